@@ -1,0 +1,70 @@
+#include "engine/loop/Engine.h"
+
+#include "engine/meta/Registry.h"
+
+#include <cassert>
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(const meta::Registry& registry, Device device, std::uint64_t seed)
+    : registry_(registry), device_(device), random_(seed), world_(&registry),
+      scheduler_(time_, &device.log) {
+    world_.setScheduler(&scheduler_);
+    previous_ = current_;
+    current_ = this;
+}
+
+Engine::~Engine() {
+    scheduler_.clear();
+    if (current_ == this) current_ = previous_;
+    ObjectTable::makeCurrent(current_ ? &current_->world_.objects() : nullptr);
+}
+
+Engine& Engine::current() {
+    assert(current_ && "no engine is running");
+    return *current_;
+}
+
+void Engine::physicsSteps() {
+    const double step = time_.fixedDeltaTime;
+    // Half a microsecond of slack absorbs the rounding of summed frame deltas.
+    while (time_.fixedAccumulator + 5e-7 >= step) {
+        time_.fixedAccumulator -= step;
+        ++time_.physicsSteps;
+        for (const auto& s : systems_) s->fixedStep(static_cast<float>(step));
+    }
+}
+
+void Engine::frame() {
+    time_.advance(frameInterval_);
+    device_.clock.advance(frameInterval_);
+    device_.log.setFrame(static_cast<int>(time_.frameCount));
+    if (world_.hasPendingLoad()) {
+        if (auto error = world_.performPendingLoad()) device_.log.error("scene load: " + *error);
+    }
+    world_.runStarts();
+    physicsSteps();
+    world_.runUpdates();
+    scheduler_.runStep();
+    for (const auto& s : systems_) s->frameStep(time_.deltaTime, time_.unscaledDeltaTime);
+    world_.runLateUpdates();
+    world_.runAnimatorIK();
+    world_.flushDestroys();
+    device_.prefs.commit();
+}
+
+void Engine::runFrames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void Engine::shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    world_.shutdown();
+    scheduler_.clear();
+    device_.prefs.commit();
+}
+
+} // namespace engine

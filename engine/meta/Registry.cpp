@@ -1,0 +1,58 @@
+#include "engine/meta/Registry.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine::meta {
+
+Registry::Registry() {
+    nameType(const_cast<TypeInfo&>(*typeOf<void>()), "void");
+    nameType(const_cast<TypeInfo&>(*typeOf<bool>()), "bool");
+    nameType(const_cast<TypeInfo&>(*typeOf<int>()), "int");
+    nameType(const_cast<TypeInfo&>(*typeOf<float>()), "float");
+    const_cast<TypeInfo&>(*typeOf<double>()).setName("double");
+    nameType(const_cast<TypeInfo&>(*typeOf<std::string>()), "string");
+    nameType(const_cast<TypeInfo&>(*typeOf<Vec2>()), "Vector2");
+    nameType(const_cast<TypeInfo&>(*typeOf<Vec3>()), "Vector3");
+    nameType(const_cast<TypeInfo&>(*typeOf<Vec4>()), "Vector4");
+    nameType(const_cast<TypeInfo&>(*typeOf<Quat>()), "Quaternion");
+    nameType(const_cast<TypeInfo&>(*typeOf<Color>()), "Color");
+    const_cast<TypeInfo&>(*typeOf<Ref<GameObject>>()).setName("GameObject reference");
+    const_cast<TypeInfo&>(*typeOf<Routine>()).setName("Routine");
+}
+
+TypeInfo& Registry::slot(std::type_index id, const std::string& name, Kind kind) {
+    owned_.push_back(std::make_unique<TypeInfo>(name, kind));
+    TypeInfo* info = owned_.back().get();
+    byId_.emplace(id, info);
+    return *info;
+}
+
+void Registry::nameType(TypeInfo& info, std::string name) {
+    info.setName(name);
+    byName_[std::move(name)] = &info;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::findByTypeId(const std::type_info& id) const {
+    auto it = byId_.find(std::type_index(id));
+    return it == byId_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::undefinedTypes() const {
+    std::vector<std::string> out;
+    for (const auto& t : owned_)
+        if (!t->defined()) out.push_back(t->name());
+    return out;
+}
+
+std::vector<const TypeInfo*> Registry::namedTypes() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, t] : byName_) out.push_back(t);
+    return out;
+}
+
+} // namespace engine::meta

@@ -1,0 +1,36 @@
+#pragma once
+// A loaded scene: its root objects in order. The world also keeps one scene for the objects
+// that survive scene loads.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::string& file() const { return file_; }
+    void setFile(std::string file) { file_ = std::move(file); }
+
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* findRoot(const std::string& name) const;
+
+private:
+    friend class World;
+    std::string name_;
+    int buildIndex_;
+    std::string file_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+} // namespace engine

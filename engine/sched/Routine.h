@@ -1,0 +1,158 @@
+#pragma once
+// Routines: C++20 coroutines started on a component, which owns them.
+//
+//   Routine LevelManager::OnLevelStatus() {
+//       co_await seconds(2);     // game time
+//       co_await realtime(2.5);  // real time: runs on while the game is slowed or paused
+//   }
+//
+// Rules the scheduler keeps (frame step 6):
+// - A started routine runs at once up to its first wait.
+// - A wait never ends in the frame it was made in. A wait of t seconds resumes in the first
+//   later frame whose clock (game or real) has moved at least t past the moment of the wait;
+//   nextFrame() resumes in the next frame; until(pred) in the first later frame where pred
+//   holds; a scene load once the load is done.
+// - A routine ends when its component's object is deactivated or destroyed (disabling only
+//   the component does not end it); it never resumes after that.
+// - Awaiting another routine runs it at once; the caller resumes when it finishes. Write it
+//   with a named local (`Routine r = Child(); co_await r;`): GCC 12 destroys temporaries in a
+//   co_await expression twice, so the child is owned by the caller's frame.
+
+#include "engine/scene/World.h"
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Scheduler;
+
+enum class WaitKind : std::uint8_t { None, GameTime, RealTime, NextFrame, Until, SceneLoad };
+
+// Shared by a routine and every routine it awaits.
+struct RoutineState {
+    Scheduler* scheduler = nullptr;
+    Ref<Component> owner;
+    std::uint32_t ownerEpoch = 0;
+    std::uint64_t id = 0;
+    std::coroutine_handle<> root;
+    std::coroutine_handle<> leaf; // the innermost suspended routine, resumed next
+    WaitKind wait = WaitKind::None;
+    double deadline = 0.0;
+    std::int64_t waitFrame = 0;
+    std::function<bool()> predicate;
+    SceneLoadOperation load;
+    bool stopped = false;
+    bool finished = false;
+};
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        struct FinalAwaiter {
+            bool await_ready() noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                promise_type& p = h.promise();
+                if (p.continuation) {
+                    if (p.state) p.state->leaf = p.continuation;
+                    return p.continuation;
+                }
+                if (p.state) p.state->finished = true;
+                return std::noop_coroutine();
+            }
+            void await_resume() noexcept {}
+        };
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() noexcept;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return handle_ && handle_.done(); }
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+    // Awaiting a child routine: it runs now, sharing the caller's owner and waits.
+    struct ChildAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+            child.promise().state = parent.promise().state;
+            child.promise().continuation = parent;
+            if (RoutineState* s = parent.promise().state) s->leaf = child;
+            return child;
+        }
+        void await_resume() const noexcept {}
+    };
+    ChildAwaiter operator co_await() & noexcept { return {handle_}; }
+
+private:
+    Handle handle_;
+};
+
+// Handle to a started routine, to stop it. Not an owner: the component owns the routine.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
+    std::uint64_t id() const { return id_; }
+    explicit operator bool() const { return id_ != 0; }
+
+private:
+    std::uint64_t id_ = 0;
+};
+
+// ------------------------------------------------------------------------------ waits
+
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds = 0.0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Game-time wait: follows the time scale.
+inline WaitAwaiter seconds(double t) { return {WaitKind::GameTime, t}; }
+// Real-time wait: runs on while the game is slowed or paused.
+inline WaitAwaiter realtime(double t) { return {WaitKind::RealTime, t}; }
+inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0}; }
+
+struct UntilAwaiter {
+    std::function<bool()> predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+inline UntilAwaiter until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+
+struct LoadAwaiter {
+    SceneLoadOperation load;
+    bool await_ready() const noexcept { return !load || load->done; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+inline LoadAwaiter loaded(SceneLoadOperation op) { return {std::move(op)}; }
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The Debian 12 packages the build needs. Sourced by scripts/play and scripts/test: installs
+# what is missing when run as root, otherwise says what to install and stops.
+
+PURSUIT_PACKAGES=(
+    cmake g++ make pkg-config
+    libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+
+pursuit_missing_packages() {
+    local package
+    for package in "${PURSUIT_PACKAGES[@]}"; do
+        # One status line per installed architecture; an unknown or removed package prints
+        # none, so it counts as missing like one never installed.
+        if ! dpkg-query -W -f='${db:Status-Status}\n' "$package" 2>/dev/null |
+            grep -x installed >/dev/null; then
+            printf '%s\n' "$package"
+        fi
+    done
+}
+
+pursuit_install_packages() {
+    local missing
+    mapfile -t missing < <(pursuit_missing_packages)
+    if (( ${#missing[@]} == 0 )); then
+        return 0
+    fi
+    if [[ "$(id -u)" -ne 0 ]]; then
+        echo "Run as root: apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    apt-get update || exit 1
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
+        || exit 1
+}
+
+pursuit_install_packages

@@ -1,0 +1,607 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// A fresh directory per test, named after it, removed at the end.
+class TempDir {
+  public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        path_ = fs::temp_directory_path() /
+                ("pursuit-prefs-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+fs::path plus(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+// A plain SQLite connection, to look at or prepare a file behind the store's back.
+class RawDb {
+  public:
+    explicit RawDb(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
+        EXPECT_EQ(error, nullptr) << sql << ": " << error;
+        sqlite3_free(error);
+    }
+    std::int64_t count(const std::string& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        std::int64_t n = -1;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        return n;
+    }
+    sqlite3* get() const { return db_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+// Transactions recorded in a WAL file: frames of the current WAL generation (their salts
+// match the header's) that carry a database size, which only a commit frame does.
+int walCommits(const fs::path& wal) {
+    const std::string bytes = readBytes(wal);
+    const auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    if (bytes.size() < 32)
+        return 0;
+    const std::size_t frameSize = 24 + be32(8);
+    int commits = 0;
+    for (std::size_t at = 32; at + frameSize <= bytes.size(); at += frameSize) {
+        if (be32(at + 8) != be32(16) || be32(at + 12) != be32(20))
+            break;
+        if (be32(at + 4) != 0)
+            ++commits;
+    }
+    return commits;
+}
+
+// --- values and types ----------------------------------------------------------------------
+
+void storeOneOfEach(Prefs& prefs) {
+    prefs.setInt("int", 42);
+    prefs.setFloat("float", 1.25f);
+    prefs.setString("string", "hello");
+}
+
+// Reads of every kind of every key: wrong kinds and absent keys give the default.
+void expectTypedReads(const Prefs& prefs) {
+    struct Case {
+        const char* key;
+        bool has;
+        int asInt;
+        float asFloat;
+        const char* asString;
+    };
+    const Case cases[] = {
+        {"int", true, 42, 2.5f, "def"},      {"float", true, -7, 1.25f, "def"},
+        {"string", true, -7, 2.5f, "hello"}, {"absent", false, -7, 2.5f, "def"},
+        {"Int", false, -7, 2.5f, "def"}, // keys are case-sensitive
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(prefs.hasKey(c.key), c.has);
+        EXPECT_EQ(prefs.getInt(c.key, -7), c.asInt);
+        EXPECT_EQ(prefs.getFloat(c.key, 2.5f), c.asFloat);
+        EXPECT_EQ(prefs.getString(c.key, "def"), c.asString);
+    }
+    EXPECT_EQ(prefs.getString("absent"), "");
+}
+
+TEST(PrefsValues, aValueReadsBackOnlyAsTheKindItWasStoredAs) {
+    Prefs prefs = Prefs::inMemory();
+    storeOneOfEach(prefs);
+    prefs.commit();
+    expectTypedReads(prefs);
+    EXPECT_EQ(prefs.pendingWrites(), 0u) << "reads and defaults never queue a write";
+}
+
+TEST(PrefsValues, kindsAndDefaultsAreTheSameAfterReopeningTheFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    {
+        Prefs prefs = Prefs::openFile(file);
+        storeOneOfEach(prefs);
+        prefs.commit();
+    }
+    std::string report;
+    const Prefs prefs = Prefs::openFile(file, &report);
+    EXPECT_EQ(report, "");
+    expectTypedReads(prefs);
+}
+
+TEST(PrefsValues, extremeValuesAndAwkwardKeysSurviveTheFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    const std::pair<std::string, int> ints[] = {
+        {"min", std::numeric_limits<int>::min()},
+        {"max", std::numeric_limits<int>::max()},
+        {"", 0}, // the empty key
+        {"'; DROP TABLE prefs; --", -1},
+        {"nul\0inside"s, 5},
+        {"nul", 6}, // must not collide with the key above
+        {"Score", 1},
+        {"score", 2},
+    };
+    const std::pair<std::string, float> floats[] = {
+        {"tenth", 0.1f},
+        {"negativeZero", -0.0f},
+        {"inf", std::numeric_limits<float>::infinity()},
+        {"-inf", -std::numeric_limits<float>::infinity()},
+        {"nan", std::numeric_limits<float>::quiet_NaN()},
+        {"tiny", std::numeric_limits<float>::denorm_min()},
+        {"huge", std::numeric_limits<float>::max()},
+    };
+    const std::pair<std::string, std::string> strings[] = {
+        {"empty", ""},
+        {"binary", "a\0b\xff\x01"s},
+        {"ключ", "Zürich 東京"},
+        {"long", std::string(100000, 'x')},
+        {"quote\"d", "it's \"quoted\""},
+    };
+    {
+        Prefs prefs = Prefs::openFile(file);
+        for (const auto& [k, v] : ints)
+            prefs.setInt(k, v);
+        for (const auto& [k, v] : floats)
+            prefs.setFloat(k, v);
+        for (const auto& [k, v] : strings)
+            prefs.setString(k, v);
+    } // closing commits
+    const Prefs prefs = Prefs::openFile(file);
+    for (const auto& [k, v] : ints)
+        EXPECT_EQ(prefs.getInt(k, 99), v) << k;
+    for (const auto& [k, v] : floats) {
+        const float got = prefs.getFloat(k, 99.f);
+        if (std::isnan(v))
+            EXPECT_TRUE(std::isnan(got)) << k;
+        else
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(v)) << k;
+    }
+    for (const auto& [k, v] : strings)
+        EXPECT_EQ(prefs.getString(k, "?"), v) << k;
+    RawDb raw(file);
+    EXPECT_EQ(raw.count("SELECT count(*) FROM prefs"),
+              std::ssize(ints) + std::ssize(floats) + std::ssize(strings));
+}
+
+TEST(PrefsValues, storingAnotherKindUnderAKeyReplacesIt) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    {
+        Prefs prefs = Prefs::openFile(file);
+        prefs.setInt("level", 3);
+        prefs.commit();
+        prefs.setString("level", "three");
+        EXPECT_EQ(prefs.getInt("level", -1), -1);
+    }
+    const Prefs prefs = Prefs::openFile(file);
+    EXPECT_EQ(prefs.getInt("level", -1), -1);
+    EXPECT_EQ(prefs.getString("level"), "three");
+}
+
+// --- the write queue -----------------------------------------------------------------------
+
+TEST(PrefsQueue, aKeyChangedManyTimesInAFrameIsOneWrite) {
+    Prefs prefs = Prefs::inMemory();
+    prefs.setInt("a", 1);
+    prefs.setInt("a", 2);
+    prefs.setFloat("a", 2.f);
+    prefs.setString("b", "x");
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
+    prefs.commit();
+    EXPECT_EQ(prefs.pendingWrites(), 0u);
+    EXPECT_EQ(prefs.getFloat("a", 0.f), 2.f) << "an in-memory commit keeps the values";
+}
+
+TEST(PrefsQueue, settingTheValueAlreadyHeldQueuesNothing) {
+    Prefs prefs = Prefs::inMemory();
+    prefs.setInt("i", 1);
+    prefs.setFloat("f", 0.f);
+    prefs.setString("s", "x");
+    prefs.commit();
+    prefs.setInt("i", 1);
+    prefs.setFloat("f", 0.f);
+    prefs.setString("s", "x");
+    EXPECT_EQ(prefs.pendingWrites(), 0u);
+    prefs.setFloat("f", -0.f); // a different value, though it compares equal
+    prefs.setFloat("i", 1.f);  // a different kind
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
+}
+
+TEST(PrefsQueue, deletingRemovesTheKeyNowAndFromTheFileOnCommit) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    {
+        Prefs prefs = Prefs::openFile(file);
+        prefs.setInt("kept", 1);
+        prefs.setInt("gone", 2);
+        prefs.commit();
+        prefs.deleteKey("gone");
+        EXPECT_FALSE(prefs.hasKey("gone"));
+        EXPECT_EQ(prefs.getInt("gone", -1), -1);
+        EXPECT_EQ(prefs.pendingWrites(), 1u);
+        prefs.deleteKey("never there");
+        EXPECT_EQ(prefs.pendingWrites(), 1u);
+        prefs.setString("brief", "set and deleted before any commit");
+        prefs.deleteKey("brief");
+    }
+    const Prefs prefs = Prefs::openFile(file);
+    EXPECT_TRUE(prefs.hasKey("kept"));
+    EXPECT_FALSE(prefs.hasKey("gone"));
+    EXPECT_FALSE(prefs.hasKey("brief"));
+}
+
+TEST(PrefsQueue, changesReachTheFileOnlyAtCommitAndAllInOneTransaction) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    Prefs::openFile(file).close(); // the schema, checkpointed away on close
+    Prefs prefs = Prefs::openFile(file);
+    RawDb other(file);
+    // Not "k" + std::to_string(i): GCC 12 raises a false -Wrestrict on it (PR105651).
+    for (int i = 0; i < 50; ++i)
+        prefs.setInt(std::string("k").append(std::to_string(i)), i);
+    prefs.setString("name", "x");
+    EXPECT_EQ(other.count("SELECT count(*) FROM prefs"), 0);
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 0);
+    prefs.commit();
+    EXPECT_EQ(other.count("SELECT count(*) FROM prefs"), 51);
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 1);
+    prefs.commit(); // nothing queued: no empty transaction either
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 1);
+}
+
+TEST(PrefsQueue, aFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    Prefs prefs = Prefs::openFile(file);
+    RawDb other(file);
+    other.exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 1, 1);"); // holds the lock
+    prefs.setInt("a", 1);
+    prefs.setString("b", "x");
+    ::testing::internal::CaptureStderr();
+    prefs.commit();
+    prefs.commit();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(prefs.pendingWrites(), 2u);
+    EXPECT_EQ(log, "prefs: cannot save 2 changes to " + file.string() +
+                       " (database is locked); will retry every frame\n");
+    other.exec("ROLLBACK");
+    prefs.commit();
+    EXPECT_EQ(prefs.pendingWrites(), 0u);
+    EXPECT_EQ(other.count("SELECT count(*) FROM prefs WHERE key IN ('a', 'b')"), 2);
+}
+
+// --- opening, closing, moving --------------------------------------------------------------
+
+TEST(PrefsFile, openingCreatesDirectoriesAndCloseCommitsOnceOnly) {
+    TempDir dir;
+    const fs::path file = dir.path() / "a" / "b" / "prefs.db";
+    Prefs prefs = Prefs::openFile(file);
+    EXPECT_TRUE(fs::exists(file));
+    prefs.setInt("coins", 10);
+    prefs.close();
+    prefs.close();
+    EXPECT_EQ(prefs.getInt("coins", 0), 10) << "a closed store still reads its image";
+    prefs.setInt("coins", 11); // not saved any more
+    prefs.close();
+    EXPECT_EQ(Prefs::openFile(file).getInt("coins", 0), 10);
+}
+
+TEST(PrefsFile, aMovedStoreKeepsItsFileAndQueue) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    Prefs first = Prefs::openFile(file);
+    first.setInt("a", 1);
+    Prefs second = std::move(first);
+    EXPECT_EQ(second.pendingWrites(), 1u);
+    second.setInt("b", 2);
+    second.commit();
+    Prefs third = Prefs::inMemory();
+    third = std::move(second);
+    third.setInt("c", 3);
+    third = Prefs::inMemory(); // closing the file store it held commits "c"
+    const Prefs reopened = Prefs::openFile(file);
+    EXPECT_EQ(reopened.getInt("a", 0) + reopened.getInt("b", 0) + reopened.getInt("c", 0), 6);
+}
+
+TEST(PrefsFile, anEmptyFileIsTakenAsANewStore) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    writeBytes(file, "");
+    std::string report = "stale";
+    {
+        Prefs prefs = Prefs::openFile(file, &report);
+        prefs.setInt("a", 1);
+    }
+    EXPECT_EQ(report, "");
+    EXPECT_FALSE(fs::exists(plus(file, ".damaged-1")));
+    EXPECT_EQ(Prefs::openFile(file).getInt("a", 0), 1);
+}
+
+TEST(PrefsFile, rowsThatDoNotHoldTheirKindAreIgnored) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    {
+        Prefs prefs = Prefs::openFile(file);
+        prefs.setInt("good", 1);
+    }
+    {
+        RawDb raw(file);
+        raw.exec("INSERT INTO prefs VALUES('unknownKind', 9, 1), ('intAsText', 1, 'one'),"
+                 " ('intTooWide', 1, 5000000000), ('stringAsNumber', 3, 4);");
+    }
+    std::string report;
+    ::testing::internal::CaptureStderr();
+    const Prefs prefs = Prefs::openFile(file, &report);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report, "");
+    EXPECT_NE(log.find("ignored 4 entries"), std::string::npos) << log;
+    EXPECT_EQ(prefs.getInt("good", 0), 1);
+    for (const char* key : {"unknownKind", "intAsText", "intTooWide", "stringAsNumber"})
+        EXPECT_FALSE(prefs.hasKey(key)) << key;
+}
+
+TEST(PrefsFile, aPlaceWhereNoFileCanBeMadeFallsBackToMemoryWithAReport) {
+    TempDir dir;
+    writeBytes(dir.path() / "plain", "not a directory");
+    const fs::path file = dir.path() / "plain" / "prefs.db";
+    std::string report;
+    Prefs prefs = Prefs::openFile(file, &report);
+    EXPECT_EQ(report.rfind("prefs: cannot use " + file.string() + " (cannot create ", 0), 0u)
+        << report;
+    EXPECT_TRUE(report.ends_with("; running without saving")) << report;
+    prefs.setInt("a", 1);
+    prefs.commit();
+    EXPECT_EQ(prefs.getInt("a", 0), 1);
+    EXPECT_EQ(readBytes(dir.path() / "plain"), "not a directory");
+}
+
+TEST(PrefsFile, defaultFileFollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data", "/home/u", "/data/pursuit/prefs.db"},
+        {nullptr, "/home/u", "/home/u/.local/share/pursuit/prefs.db"},
+        {"", "/home/u", "/home/u/.local/share/pursuit/prefs.db"},
+        {"relative", "/home/u", "/home/u/.local/share/pursuit/prefs.db"},
+        {nullptr, nullptr, "pursuit/prefs.db"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Prefs::defaultFileFrom(c.xdg, c.home), fs::path(c.expected))
+            << (c.xdg ? c.xdg : "(unset)");
+}
+
+// --- damaged and foreign files -------------------------------------------------------------
+
+struct DamagedCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+    const char* reason;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void makeForeign(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("CREATE TABLE users(name TEXT); INSERT INTO users VALUES('ann'), ('bob');");
+}
+
+// Another program's WAL database, closed without a checkpoint: half its data is in -wal.
+void makeForeignWithWal(const fs::path& file) {
+    RawDb raw(file);
+    raw.exec("PRAGMA journal_mode=WAL; CREATE TABLE users(name TEXT);"
+             " INSERT INTO users VALUES('ann'), ('bob');");
+    sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void makeFutureVersion(const fs::path& file) {
+    Prefs::openFile(file).close();
+    RawDb(file).exec("PRAGMA user_version = 7");
+}
+
+void makeMissingTable(const fs::path& file) {
+    Prefs::openFile(file).close();
+    RawDb(file).exec("DROP TABLE prefs");
+}
+
+const DamagedCase kDamaged[] = {
+    {"garbage",
+     [](const fs::path& f) {
+         std::string bytes(8192, '\0');
+         for (std::size_t i = 0; i < bytes.size(); ++i)
+             bytes[i] = static_cast<char>((i * 7919) % 251);
+         writeBytes(f, bytes);
+     },
+     "file is not a database"},
+    {"text", [](const fs::path& f) { writeBytes(f, "coins=10\n"); }, "file is not a database"},
+    {"foreign", makeForeign, "a SQLite database of another application"},
+    {"foreignWithWal", makeForeignWithWal, "a SQLite database of another application"},
+    {"futureVersion", makeFutureVersion, "store version 7, this build reads 1"},
+    {"missingTable", makeMissingTable, "its prefs table is missing or has other columns"},
+};
+
+class PrefsDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(PrefsDamaged, isMovedAsideIntactReportedAndReplacedByAFreshStore) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    GetParam().make(file);
+    const std::string bytes = readBytes(file);
+    const std::optional<std::string> wal = fs::exists(plus(file, "-wal"))
+                                               ? std::optional(readBytes(plus(file, "-wal")))
+                                               : std::nullopt;
+
+    std::string report;
+    Prefs prefs = Prefs::openFile(file, &report);
+
+    const fs::path aside = plus(file, ".damaged-1");
+    EXPECT_EQ(report, "prefs: " + file.string() + " is not a valid Pursuit store (" +
+                          GetParam().reason + "); moved aside to " + aside.string() +
+                          "; starting from defaults");
+    EXPECT_EQ(readBytes(aside), bytes);
+    if (wal) {
+        EXPECT_EQ(readBytes(plus(aside, "-wal")), *wal);
+    }
+    EXPECT_FALSE(prefs.hasKey("coins"));
+    prefs.setInt("coins", 5);
+    prefs.close();
+    std::string again;
+    EXPECT_EQ(Prefs::openFile(file, &again).getInt("coins", 0), 5);
+    EXPECT_EQ(again, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsDamaged, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsFile, aForeignDatabaseMovedAsideStillOpensWithAllItsRows) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    makeForeignWithWal(file);
+    std::string report;
+    Prefs::openFile(file, &report);
+    RawDb moved(plus(file, ".damaged-1"));
+    EXPECT_EQ(moved.count("SELECT count(*) FROM users"), 2);
+}
+
+TEST(PrefsFile, aSecondDamagedFileTakesTheNextFreeName) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    writeBytes(plus(file, ".damaged-1"), "older");
+    writeBytes(file, "newer garbage, long enough to be read as a database header....");
+    std::string report;
+    Prefs::openFile(file, &report);
+    EXPECT_TRUE(report.ends_with("moved aside to " + plus(file, ".damaged-2").string() +
+                                 "; starting from defaults"))
+        << report;
+    EXPECT_EQ(readBytes(plus(file, ".damaged-1")), "older");
+}
+
+// --- a crash mid-stream --------------------------------------------------------------------
+
+// The child: one frame after another, each a few writes and a commit, then tells the parent
+// the frame number. Continues from whatever frame the file already holds.
+[[noreturn]] void writeFrames(const fs::path& file, int pipeOut) {
+    Prefs prefs = Prefs::openFile(file);
+    const int first = prefs.getInt("frame", -1) + 1;
+    for (int f = first; f < first + 1000000; ++f) {
+        prefs.setInt("frame", f);
+        prefs.setInt("f." + std::to_string(f), 3 * f);
+        prefs.setInt("slot." + std::to_string(f % 16), f);
+        prefs.setString("s." + std::to_string(f % 7), "frame " + std::to_string(f));
+        prefs.commit();
+        if (prefs.pendingWrites() != 0 || ::write(pipeOut, &f, sizeof f) != sizeof f)
+            _exit(2);
+    }
+    _exit(0);
+}
+
+// Reads frame numbers until `killAfter` arrived, kills the child, then drains what it had
+// already said. Returns the last frame reported.
+int killWhileWriting(pid_t child, int pipeIn, int killAfter) {
+    int last = -1, frame = 0, seen = 0;
+    while (::read(pipeIn, &frame, sizeof frame) == sizeof frame) {
+        last = frame;
+        if (++seen == killAfter)
+            ::kill(child, SIGKILL);
+    }
+    return last;
+}
+
+TEST(PrefsCrash, aKilledWriterLeavesEveryReportedFrameAndNoPartOfALaterOne) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            writeFrames(file, fds[1]);
+        }
+        ::close(fds[1]);
+        const int told = killWhileWriting(child, fds[0], 60 + 45 * round);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        std::string report;
+        const Prefs prefs = Prefs::openFile(file, &report);
+        EXPECT_EQ(report, "");
+        const int last = prefs.getInt("frame", -1);
+        ASSERT_GE(last, told);
+        for (int f = 0; f <= last; ++f)
+            ASSERT_EQ(prefs.getInt("f." + std::to_string(f), -1), 3 * f) << "frame " << f;
+        EXPECT_FALSE(prefs.hasKey("f." + std::to_string(last + 1)));
+        EXPECT_EQ(prefs.getInt("slot." + std::to_string(last % 16), -1), last);
+        EXPECT_EQ(prefs.getString("s." + std::to_string(last % 7)),
+                  "frame " + std::to_string(last));
+    }
+}
+
+} // namespace
+} // namespace engine
