@@ -1,5 +1,6 @@
 #include "app/scenario/ScriptAst.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -8,23 +9,49 @@ namespace app::scenario {
 
 namespace {
 
-template <class... Fs> struct Overloaded : Fs... {
-    using Fs::operator()...;
-};
+template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
 template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
+
+bool isPlainChar(char c) {
+    switch (c) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\f':
+    case '\v':
+    case '"':
+    case '#':
+    case '(':
+    case ')':
+    case ',':
+    case ':':
+        return false;
+    default:
+        return true;
+    }
+}
 
 // A word that reads back as itself without quotes, also between call arguments.
 bool isPlainWord(std::string_view text) {
-    if (text.empty()) {
-        return false;
-    }
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v' ||
-            c == '"' || c == '#' || c == '(' || c == ')' || c == ',' || c == ':') {
+    return !text.empty() && std::all_of(text.begin(), text.end(), isPlainChar);
+}
+
+// Object names may also hold balanced parentheses bare: `Enemy(Clone)`.
+bool isPlainPathName(std::string_view name) {
+    int depth = 0;
+    for (const char c : name) {
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth < 0) {
+                return false;
+            }
+        } else if (!isPlainChar(c)) {
             return false;
         }
     }
-    return true;
+    return !name.empty() && depth == 0;
 }
 
 std::string word(std::string_view text) {
@@ -41,7 +68,7 @@ bool pathReadsBare(const Query& q) {
         if (end == std::string::npos) {
             end = q.path.size();
         }
-        if (!isPlainWord(std::string_view(q.path).substr(start, end - start))) {
+        if (!isPlainPathName(std::string_view(q.path).substr(start, end - start))) {
             return false;
         }
         start = end + 1;
@@ -49,10 +76,12 @@ bool pathReadsBare(const Query& q) {
     return true;
 }
 
-std::string seconds(double value) { return formatNumber(value) + "s"; }
+std::string seconds(double value) {
+    return formatNumber(value) + "s";
+}
 
 constexpr std::array<std::string_view, 6> adKindNames{"interstitial",  "banner", "rewarded",
-                                                     "native-hidden", "init",   "rewarded-load"};
+                                                      "native-hidden", "init",   "rewarded-load"};
 
 } // namespace
 
@@ -100,7 +129,9 @@ std::string_view describe(Comparison op) {
     return "==";
 }
 
-std::string_view describe(AdKind kind) { return adKindNames[static_cast<std::size_t>(kind)]; }
+std::string_view describe(AdKind kind) {
+    return adKindNames[static_cast<std::size_t>(kind)];
+}
 
 std::string describe(const Literal& literal) {
     return std::visit(Overloaded{
@@ -178,7 +209,9 @@ std::string describe(const Action& action) {
                         [&](std::int64_t n) {
                             return "pref int " + word(c.key) + ' ' + std::to_string(n);
                         },
-                        [&](double x) { return "pref float " + word(c.key) + ' ' + formatNumber(x); },
+                        [&](double x) {
+                            return "pref float " + word(c.key) + ' ' + formatNumber(x);
+                        },
                         [&](const std::string& s) {
                             return "pref string " + word(c.key) + ' ' + quoteText(s);
                         },
@@ -290,7 +323,9 @@ std::string describe(const Action& action) {
             [](const Clear&) { return std::string("clear"); },
             [](const Print& c) { return "print " + describe(c.query); },
             [](const Screen&) { return std::string("screen"); },
-            [](const Help& c) { return c.topic.empty() ? std::string("help") : "help " + word(c.topic); },
+            [](const Help& c) {
+                return c.topic.empty() ? std::string("help") : "help " + word(c.topic);
+            },
         },
         action);
 }

@@ -223,11 +223,11 @@ struct Help { // the console prompt only; a script may not contain it
 
 using Action =
     std::variant<Seed, ClockSet, ClockShift, PrefSet, PrefDelete, Platform, Fps, Boot, Restart,
-                 Load, LoadFile, Frames, Wait, WaitUntil, Press, Call, Set, TouchButton,
-                 TouchAxis, PointerDown, PointerUp, PointerMove, KeyBack, Move, Trigger, Kill,
-                 Damage, AdRewarded, Expect, ExpectScene, ExpectActive, ExpectText, ExpectEvent,
-                 ExpectEvents, ExpectAd, ExpectAds, ExpectSound, ExpectLog, ExpectUrl,
-                 ExpectToast, ExpectExitDialog, ExpectQuit, Clear, Print, Screen, Help>;
+                 Load, LoadFile, Frames, Wait, WaitUntil, Press, Call, Set, TouchButton, TouchAxis,
+                 PointerDown, PointerUp, PointerMove, KeyBack, Move, Trigger, Kill, Damage,
+                 AdRewarded, Expect, ExpectScene, ExpectActive, ExpectText, ExpectEvent,
+                 ExpectEvents, ExpectAd, ExpectAds, ExpectSound, ExpectLog, ExpectUrl, ExpectToast,
+                 ExpectExitDialog, ExpectQuit, Clear, Print, Screen, Help>;
 
 struct Command {
     std::string file;

@@ -2,8 +2,7 @@
 
 namespace app::scenario {
 
-std::optional<std::string> readQuoted(std::string_view text, std::size_t& pos,
-                                      std::string& error) {
+std::optional<std::string> readQuoted(std::string_view text, std::size_t& pos, std::string& error) {
     std::string out;
     std::size_t i = pos + 1; // past the opening quote
     while (i < text.size()) {
@@ -43,7 +42,7 @@ std::string shown(const Token& token) {
 namespace {
 
 class LineLexer {
-public:
+  public:
     explicit LineLexer(std::string_view line) : line_(line) {}
 
     LexedLine run() {
@@ -71,7 +70,7 @@ public:
         return out;
     }
 
-private:
+  private:
     bool skipBlanks() {
         while (pos_ < line_.size() && isBlank(line_[pos_])) {
             ++pos_;
@@ -120,7 +119,11 @@ private:
         }
         token.raw = std::string(line_.substr(start, pos_ - start));
         if (depth > 0) {
-            error_ = "unclosed \"(\" in \"" + token.raw + "\"";
+            std::string_view shownRaw = token.raw;
+            while (!shownRaw.empty() && isBlank(shownRaw.back())) {
+                shownRaw.remove_suffix(1);
+            }
+            error_ = "unclosed \"(\" in \"" + std::string(shownRaw) + "\"";
             return std::nullopt;
         }
         token.quoted = strings == 1 && line_[start] == '"' && lastStringEnd == pos_;
@@ -136,6 +139,8 @@ private:
 
 } // namespace
 
-LexedLine lexLine(std::string_view line) { return LineLexer(line).run(); }
+LexedLine lexLine(std::string_view line) {
+    return LineLexer(line).run();
+}
 
 } // namespace app::scenario

@@ -73,13 +73,13 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 // leaves the first message in error_; name_ is the command's words read so far, so
 // messages start "expect ad interstitial expects ...".
 class CommandParser {
-public:
+  public:
     explicit CommandParser(const std::vector<Token>& tokens) : t_(tokens) {}
 
     std::optional<Action> run();
     const std::string& error() const { return error_; }
 
-private:
+  private:
     using Handler = std::optional<Action> (CommandParser::*)();
     struct Entry {
         std::string_view name;
@@ -208,12 +208,10 @@ std::optional<Action> CommandParser::run() {
     if (first.quoted) {
         return fail("a command starts with a bare word, got " + shown(first));
     }
-    {
-        for (const Entry& entry : commands()) {
-            if (entry.name == first.raw) {
-                name_ = first.raw;
-                return (this->*entry.handler)();
-            }
+    for (const Entry& entry : commands()) {
+        if (entry.name == first.raw) {
+            name_ = first.raw;
+            return (this->*entry.handler)();
         }
     }
     std::string message = "unknown command " + shown(first);
@@ -583,8 +581,8 @@ std::optional<Action> CommandParser::move() {
         return done(std::move(m));
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<double> c = number(i == 0 ? "X Y Z numbers or near TARGET"
-                                                      : "three numbers X Y Z");
+        const std::optional<double> c =
+            number(i == 0 ? "X Y Z numbers or near TARGET" : "three numbers X Y Z");
         if (!c) {
             return std::nullopt;
         }
@@ -630,8 +628,8 @@ std::optional<Action> CommandParser::ad() {
         return std::nullopt;
     }
     const std::optional<std::size_t> state = choose({"ready", "none", "complete"});
-    static constexpr std::array<RewardedState, 3> states{
-        RewardedState::Ready, RewardedState::None, RewardedState::Complete};
+    static constexpr std::array<RewardedState, 3> states{RewardedState::Ready, RewardedState::None,
+                                                         RewardedState::Complete};
     return state ? done(AdRewarded{states[*state]}) : std::nullopt;
 }
 
@@ -833,8 +831,8 @@ void parseInto(std::string_view line, const std::string& file, int lineNo, bool 
         out.errors.push_back(located(file, lineNo, "help is for the console prompt, not scripts"));
         return;
     }
-    out.commands.push_back(
-        Command{file, lineNo, std::string(trimLeft(line.substr(0, lexed.end))), std::move(*action)});
+    out.commands.push_back(Command{file, lineNo, std::string(trimLeft(line.substr(0, lexed.end))),
+                                   std::move(*action)});
 }
 
 } // namespace

@@ -10,9 +10,15 @@ namespace app::scenario {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool isIdentChar(char c) {
+    return isIdentStart(c) || isDigit(c);
+}
 
 // Length of the decimal number at the start of text (0 when there is none).
 std::size_t numberLength(std::string_view text) {
@@ -49,8 +55,9 @@ std::optional<double> toDouble(std::string_view text) {
 }
 
 // A number followed by one of the units; the units' factors convert to seconds.
-std::optional<double> numberWithUnit(std::string_view text,
-                                     std::initializer_list<std::pair<std::string_view, double>> units) {
+std::optional<double>
+numberWithUnit(std::string_view text,
+               std::initializer_list<std::pair<std::string_view, double>> units) {
     const std::size_t length = numberLength(text);
     if (length == 0) {
         return std::nullopt;
@@ -73,7 +80,7 @@ const char* const numberHint = "numbers are written like 12, -3 or 0.25";
 // (depth > 0) blanks, commas and closing parentheses end a term; at the top level only the
 // end of the word does.
 class TermReader {
-public:
+  public:
     TermReader(std::string_view text, std::string& error) : s_(text), error_(error) {}
 
     std::optional<Query> wholeQuery() {
@@ -92,7 +99,7 @@ public:
         return op;
     }
 
-private:
+  private:
     bool atEnd() const { return pos_ >= s_.size(); }
     char peek(std::size_t ahead = 0) const {
         return pos_ + ahead < s_.size() ? s_[pos_ + ahead] : '\0';
@@ -440,6 +447,10 @@ private:
             if (peek() == ')') {
                 ++pos_;
                 break;
+            }
+            if (atEnd()) {
+                fail<Query>("missing \")\" after the arguments of " + seg.name);
+                return false;
             }
             fail<Query>("expected \",\" or \")\" after argument " +
                         std::to_string(seg.args.size()) + " of " + seg.name + ", got \"" +

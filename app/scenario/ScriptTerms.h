@@ -26,7 +26,10 @@ std::optional<double> parseClockShift(std::string_view text);
 bool isIdentifier(std::string_view text);
 
 // A query (the left side of a check, a target): `Type.a.0`, `Type.Op(1, "x")`, `/A/B:Type.m`,
-// `"/A B/C".activeSelf`. A bare word is a Name query. On failure, error says why.
+// `"/A B/C".activeSelf`. A bare word is a Name query. An unquoted object name runs to the next
+// '/' or ':' and so may hold dots and `(Clone)`; members of the object itself therefore follow
+// a quoted path (`"/Level/Player".position`) or a component (`/Level/Player:Transform.x`).
+// On failure, error says why.
 std::optional<Query> readQuery(std::string_view word, std::string& error);
 // A value: a literal (`null`, `true`, `3`, `"text"`, `(1, 2)`, a bare word) or a query.
 std::optional<Operand> readOperand(std::string_view word, std::string& error);

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -48,6 +49,22 @@ PURSUIT_META_LEAF(Vec4, convertVec4)
 PURSUIT_META_LEAF(Color, convertColor)
 PURSUIT_META_LEAF(Ref<GameObject>, convertObject)
 #undef PURSUIT_META_LEAF
+
+// Text that may also be an empty reference (null), as a status text is before it is set.
+template <> struct Convert<std::optional<std::string>> {
+    static Value read(const void* p) {
+        const auto& o = *static_cast<const std::optional<std::string>*>(p);
+        return o ? Value(*o) : Value();
+    }
+    static bool write(void* p, const Value& v, std::string& e) {
+        auto& o = *static_cast<std::optional<std::string>*>(p);
+        if (v.is<std::monostate>()) return o.reset(), true;
+        std::string s;
+        if (!convertString(v, s, e)) return false;
+        o = std::move(s);
+        return true;
+    }
+};
 
 template <> struct Convert<float> {
     static Value read(const void* p) { return Value(*static_cast<const float*>(p)); }

@@ -18,6 +18,8 @@ Registry::Registry() {
     nameType(const_cast<TypeInfo&>(*typeOf<Color>()), "Color");
     const_cast<TypeInfo&>(*typeOf<Ref<GameObject>>()).setName("GameObject reference");
     const_cast<TypeInfo&>(*typeOf<Routine>()).setName("Routine");
+    const_cast<TypeInfo&>(*typeOf<Event>()).setName("Event");
+    const_cast<TypeInfo&>(*typeOf<Prefab>()).setName("Template");
 }
 
 TypeInfo& Registry::slot(std::type_index id, const std::string& name, Kind kind) {

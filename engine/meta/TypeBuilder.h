@@ -8,6 +8,8 @@
 #include "engine/meta/Convert.h"
 #include "engine/meta/Registry.h"
 #include "engine/sched/Routine.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Prefab.h"
 
 #include <tuple>
 #include <typeinfo>
@@ -225,13 +227,16 @@ template <class T> Kind Registry::kindOf() const {
     else if constexpr (std::is_same_v<U, bool>) return Kind::Bool;
     else if constexpr (std::is_same_v<U, int>) return Kind::Int;
     else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) return Kind::Float;
-    else if constexpr (std::is_same_v<U, std::string>) return Kind::String;
+    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::optional<std::string>>)
+        return Kind::String;
     else if constexpr (std::is_same_v<U, Vec2>) return Kind::Vec2;
     else if constexpr (std::is_same_v<U, Vec3>) return Kind::Vec3;
     else if constexpr (std::is_same_v<U, Vec4>) return Kind::Vec4;
     else if constexpr (std::is_same_v<U, Quat>) return Kind::Quat;
     else if constexpr (std::is_same_v<U, Color>) return Kind::Color;
     else if constexpr (std::is_same_v<U, Routine>) return Kind::Routine;
+    else if constexpr (std::is_same_v<U, Event>) return Kind::Event;
+    else if constexpr (std::is_same_v<U, Prefab>) return Kind::Prefab;
     else if constexpr (std::is_enum_v<U>) return Kind::Enum;
     else if constexpr (std::is_same_v<U, Ref<GameObject>>) return Kind::ObjectRef;
     else if constexpr (IsRef<U>::value) return Kind::ComponentRef;
@@ -245,12 +250,14 @@ template <class T> const TypeInfo* Registry::typeOf() {
     if (auto it = byId_.find(typeid(U)); it != byId_.end()) return it->second;
     constexpr bool leaf = std::is_same_v<U, bool> || std::is_same_v<U, int> ||
                           std::is_same_v<U, float> || std::is_same_v<U, double> ||
-                          std::is_same_v<U, std::string> || std::is_same_v<U, Vec2> ||
+                          std::is_same_v<U, std::string> || std::is_same_v<U, std::optional<std::string>> ||
+                          std::is_same_v<U, Vec2> ||
                           std::is_same_v<U, Vec3> || std::is_same_v<U, Vec4> ||
                           std::is_same_v<U, Quat> || std::is_same_v<U, Color> ||
                           std::is_same_v<U, Ref<GameObject>>;
     TypeInfo& info = slot(typeid(U), typeid(U).name(), kindOf<U>());
-    if constexpr (std::is_void_v<U> || std::is_same_v<U, Routine>) {
+    if constexpr (std::is_void_v<U> || std::is_same_v<U, Routine> || std::is_same_v<U, Event> ||
+                  std::is_same_v<U, Prefab>) {
         info.defined_ = true;
     } else if constexpr (leaf) {
         info.read_ = &Convert<U>::read;

@@ -25,6 +25,8 @@ std::string_view kindName(Kind k) {
     case Kind::Component: return "component";
     case Kind::Plain: return "type";
     case Kind::Routine: return "routine";
+    case Kind::Event: return "event";
+    case Kind::Prefab: return "template";
     }
     return "?";
 }
@@ -93,6 +95,8 @@ Value readAt(const TypeInfo& type, const void* address) {
     case Kind::Component:
     case Kind::Plain:
     case Kind::Void:
+    case Kind::Event:
+    case Kind::Prefab:
     case Kind::Routine: return Value();
     default: return type.read(address);
     }
@@ -132,6 +136,8 @@ bool writeAt(const TypeInfo& type, void* address, const Value& v, std::string& e
     case Kind::Component:
     case Kind::Plain:
     case Kind::Void:
+    case Kind::Event:
+    case Kind::Prefab:
     case Kind::Routine:
         error = "a " + std::string(kindName(type.kind())) + " cannot be set from a value";
         return false;

@@ -37,6 +37,8 @@ enum class Kind {
     Component, // a component type
     Plain,     // a plain class reached through statics or a singleton (GameData, GameManager)
     Routine,   // an operation's result that is started as a routine
+    Event,     // a list of bindings (engine::Event), set by the scene loader
+    Prefab,    // an object template (engine::Prefab), set by the scene loader
 };
 
 std::string_view kindName(Kind k);

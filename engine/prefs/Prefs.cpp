@@ -116,6 +116,11 @@ const PrefsValue* Prefs::find(std::string_view key) const {
     return it == image_.end() ? nullptr : &it->second;
 }
 
+std::optional<PrefsValue> Prefs::value(std::string_view key) const {
+    const PrefsValue* v = find(key);
+    return v ? std::optional<PrefsValue>(*v) : std::nullopt;
+}
+
 int Prefs::getInt(std::string_view key, int def) const {
     const PrefsValue* v = find(key);
     const int* i = v ? std::get_if<int>(v) : nullptr;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,6 +51,8 @@ class Prefs {
     float getFloat(std::string_view key, float def) const;
     std::string getString(std::string_view key, std::string_view def = {}) const;
     bool hasKey(std::string_view key) const;
+    // The stored value whatever its type, or nothing when absent (scenario `pref KEY`).
+    std::optional<PrefsValue> value(std::string_view key) const;
 
     // Setting a key to the value it already holds queues nothing.
     void setInt(std::string_view key, int value);

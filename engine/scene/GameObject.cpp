@@ -1,6 +1,7 @@
 #include "engine/scene/GameObject.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -12,7 +13,6 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() {
     children_.clear();
     components_.clear();
-    if (generation() != 0 && world_) world_->objects().detach(*this);
 }
 
 void GameObject::setActive(bool active) { world_->setActive(*this, active); }
@@ -58,6 +58,12 @@ std::string GameObject::path() const {
     for (const GameObject* o = this; o; o = o->parent_) out = "/" + o->name_ + out;
     return out;
 }
+
+void GameObject::adopt(std::unique_ptr<Component> component, std::uint8_t hookMask) {
+    world_->adoptComponent(*this, std::move(component), hookMask);
+}
+
+void GameObject::destroy() { world_->destroy(*this); }
 
 Component* GameObject::addComponent(const meta::TypeInfo& type) {
     if (!type.canCreate()) return nullptr;

@@ -93,6 +93,7 @@ public:
 
     template <class T> T* addComponent();
     Component* addComponent(const meta::TypeInfo& type);
+    void destroy(); // deferred to the end of the frame
 
     // Pre-order walk of this object and its descendants; `visit` returns false to stop.
     // Inactive objects (and their subtrees) are skipped unless includeInactive.
@@ -107,6 +108,7 @@ public:
 private:
     friend class World;
     friend class Scene;
+    void adopt(std::unique_ptr<Component> component, std::uint8_t hookMask);
     World* world_;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
@@ -124,14 +126,12 @@ private:
 
 } // namespace engine
 
-#include "engine/scene/World.h"
-
 namespace engine {
 template <class T> T* GameObject::addComponent() {
     static_assert(std::is_base_of_v<Component, T>, "addComponent<T> needs a Component type");
     auto owned = std::make_unique<T>();
     T* raw = owned.get();
-    world_->adoptComponent(*this, std::move(owned), hookMaskOf<T>());
+    adopt(std::move(owned), hookMaskOf<T>());
     return raw;
 }
 } // namespace engine

@@ -4,7 +4,11 @@ namespace engine {
 
 ObjectTable* ObjectTable::current_ = nullptr;
 
-Object::~Object() = default;
+// An object freed without a deferred destroy (a world torn down) still gives up its slot, so
+// no handle can reach freed memory.
+Object::~Object() {
+    if (table_) table_->detach(*this);
+}
 
 ObjectTable::ObjectTable() {
     slots_.push_back({}); // slot 0 stays empty so a zero handle never resolves
@@ -25,6 +29,7 @@ void ObjectTable::attach(Object& object) {
     }
     Slot& s = slots_[index];
     s.object = &object;
+    object.table_ = this;
     object.index_ = index;
     object.generation_ = s.generation;
 }
@@ -38,6 +43,7 @@ void ObjectTable::detach(Object& object) {
     if (s.generation == 0) s.generation = 1;
     free_.push_back(object.index_);
     object.generation_ = 0;
+    object.table_ = nullptr;
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class ObjectTable;
+
 class Object {
 public:
     Object() = default;
@@ -20,6 +22,7 @@ public:
 
 private:
     friend class ObjectTable;
+    ObjectTable* table_ = nullptr; // the table holding this object's slot, while it has one
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0; // 0: not registered
 };

@@ -18,6 +18,7 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
     int buildIndex() const { return buildIndex_; }
     const std::string& file() const { return file_; }
     void setFile(std::string file) { file_ = std::move(file); }

@@ -352,6 +352,7 @@ std::optional<std::string> World::performPendingLoad() {
         error = loadFileNow(buildTable_[static_cast<std::size_t>(index)], index);
     }
     op->failed = error.has_value();
+    if (error) op->error = *error;
     op->progress = 1.f;
     op->done = true;
     return error;

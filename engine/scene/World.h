@@ -30,6 +30,7 @@ struct SceneLoadState {
     bool done = false;
     bool failed = false;
     float progress = 0.f;
+    std::string error; // why it failed
 };
 using SceneLoadOperation = std::shared_ptr<SceneLoadState>;
 

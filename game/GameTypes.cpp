@@ -1,0 +1,14 @@
+#include "game/GameTypes.h"
+
+#include "engine/meta/Registry.h"
+#include "game/state/GameData.h"
+#include "game/state/GameManager.h"
+
+namespace game {
+
+void registerGameTypes(engine::meta::Registry& r) {
+    r.add<GameData>("GameData");
+    r.add<GameManager>("GameManager");
+}
+
+} // namespace game
