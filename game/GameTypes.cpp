@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "game/ads/AdsUtility.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void registerGameTypes(engine::meta::Registry& r) {
     r.add<GameData>("GameData");
     r.add<GameManager>("GameManager");
+    r.add<AdsUtility>("AdsUtility");
 }
 
 } // namespace game

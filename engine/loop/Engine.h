@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Records.h"
 #include "engine/core/WallClock.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/loop/Singletons.h"
@@ -38,6 +39,7 @@ struct Device {
     Prefs& prefs;
     WallClock& clock;
     Log& log;
+    Records* records = nullptr; // the run keeps its own when the device has none
 };
 
 class Engine {
@@ -60,6 +62,7 @@ public:
     Prefs& prefs() { return device_.prefs; }
     WallClock& clock() { return device_.clock; }
     Log& log() { return device_.log; }
+    Records& records() { return device_.records ? *device_.records : ownRecords_; }
 
     // Headless host: a fixed real interval between frames.
     void setFrameRate(double fps) { frameInterval_ = fps > 0 ? 1.0 / fps : frameInterval_; }
@@ -90,6 +93,7 @@ private:
 
     const meta::Registry& registry_;
     Device device_;
+    Records ownRecords_;
     Time time_;
     Random random_;
     World world_;

@@ -1,0 +1,24 @@
+#include "engine/audio/AudioClipTable.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/meta/Registry.h"
+
+namespace engine::audio {
+
+void AudioClip::describe(meta::TypeBuilder<AudioClip>& t) {
+    t.field("name", &AudioClip::name).field("length", &AudioClip::length);
+}
+
+void AudioClipTable::describe(meta::TypeBuilder<AudioClipTable>& t) {
+    t.field("clips", &AudioClipTable::clips);
+}
+
+void AudioClipTable::awake() {
+    AudioSystem* audio = AudioSystem::current();
+    if (!audio)
+        return;
+    for (const AudioClip& c : clips)
+        audio->setClipLength(c.name, c.length);
+}
+
+} // namespace engine::audio

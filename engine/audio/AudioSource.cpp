@@ -1,0 +1,163 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/Registry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::audio {
+
+void AudioSource::describe(meta::TypeBuilder<AudioSource>& t) {
+    t.computed<bool>(
+         "enabled", [](AudioSource& s) { return s.enabled(); },
+         [](AudioSource& s, bool v) { s.setEnabled(v); })
+        .field("clip", &AudioSource::clip)
+        .property("volume", &AudioSource::volume, &AudioSource::setVolume)
+        .field("mute", &AudioSource::mute)
+        .property("loop", &AudioSource::loop, &AudioSource::setLoop)
+        .field("playOnAwake", &AudioSource::playOnAwake)
+        .property("isPlaying", &AudioSource::isPlaying)
+        .op("Play", &AudioSource::play)
+        .op("PlayOneShot", &AudioSource::playOneShot)
+        .op("Stop", &AudioSource::stop)
+        .op("Pause", &AudioSource::pause)
+        .op("UnPause", &AudioSource::unPause);
+}
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.f, 1.f);
+}
+
+void AudioSource::setLoop(bool loop) {
+    settle();
+    if (loop_ && !loop && started_ && length_ > 0.f) {
+        // Re-base the start so that what is left of this pass still plays.
+        const double at = paused_ ? pausedAt_ : now();
+        startedAt_ = at - std::fmod(at - startedAt_, static_cast<double>(length_));
+    }
+    loop_ = loop;
+}
+
+double AudioSource::now() const {
+    if (const AudioSystem* audio = AudioSystem::current())
+        return audio->now();
+    return Engine::current().time().realtime;
+}
+
+bool AudioSource::mainPlaying(double at) const {
+    return started_ && (loop_ || at - startedAt_ < static_cast<double>(length_));
+}
+
+bool AudioSource::oneShotPlaying(double at) const {
+    return std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(),
+                       [at](double end) { return end > at; });
+}
+
+bool AudioSource::isPlaying() const {
+    if (paused_)
+        return false;
+    const double at = now();
+    return mainPlaying(at) || oneShotPlaying(at);
+}
+
+void AudioSource::settle() {
+    const double at = paused_ ? pausedAt_ : now();
+    if (!mainPlaying(at))
+        started_ = false;
+    std::erase_if(oneShotEnds_, [at](double end) { return end <= at; });
+}
+
+bool AudioSource::refuse(const std::string& clipName) const {
+    Log& log = Engine::current().log();
+    if (!isActiveAndEnabled()) {
+        log.warning("sound: cannot play a disabled audio source " + gameObject().path());
+        return true;
+    }
+    if (clipName.empty()) {
+        log.debug("sound: no clip to play on " + gameObject().path());
+        return true;
+    }
+    return false;
+}
+
+void AudioSource::note(const std::string& clipName, float volume, bool oneShot) const {
+    std::string line = "sound: play " + clipName + " on " + gameObject().path();
+    if (oneShot)
+        line += " (one-shot)";
+    if (mute)
+        line += " (muted)";
+    Engine::current().log().debug(line);
+    if (AudioSystem* audio = AudioSystem::current()) {
+        SoundPlay p;
+        p.clip = clipName;
+        p.sourcePath = gameObject().path();
+        p.sourceName = gameObject().name();
+        p.volume = volume;
+        p.muted = mute;
+        p.oneShot = oneShot;
+        audio->record(std::move(p));
+    }
+}
+
+void AudioSource::play() {
+    if (refuse(clip))
+        return;
+    if (paused_)
+        unPause(); // one-shots carry on; the clip starts over below
+    const AudioSystem* audio = AudioSystem::current();
+    length_ = audio ? audio->clipLength(clip) : AudioSystem::kDefaultClipLength;
+    startedAt_ = now();
+    started_ = true;
+    note(clip, volume_, false);
+}
+
+void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale) {
+    if (refuse(oneShotClip))
+        return;
+    if (paused_)
+        unPause();
+    settle();
+    const AudioSystem* audio = AudioSystem::current();
+    const float length = audio ? audio->clipLength(oneShotClip) : AudioSystem::kDefaultClipLength;
+    oneShotEnds_.push_back(now() + static_cast<double>(length));
+    note(oneShotClip, volume_ * std::max(volumeScale, 0.f), true);
+}
+
+void AudioSource::stop() {
+    started_ = false;
+    paused_ = false;
+    oneShotEnds_.clear();
+}
+
+void AudioSource::pause() {
+    if (paused_)
+        return;
+    settle();
+    if (!started_ && oneShotEnds_.empty())
+        return;
+    pausedAt_ = now();
+    paused_ = true;
+}
+
+void AudioSource::unPause() {
+    if (!paused_)
+        return;
+    const double shift = now() - pausedAt_;
+    startedAt_ += shift;
+    for (double& end : oneShotEnds_)
+        end += shift;
+    paused_ = false;
+}
+
+void AudioSource::onEnable() {
+    if (playOnAwake && !clip.empty())
+        play();
+}
+
+void AudioSource::onDisable() {
+    stop();
+}
+
+} // namespace engine::audio

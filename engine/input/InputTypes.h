@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine::meta {
+class Registry;
+}
+
+namespace engine::input {
+
+// The Input and Application statics, KeyCode and RuntimePlatform.
+void registerTypes(meta::Registry& registry);
+
+} // namespace engine::input

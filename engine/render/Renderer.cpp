@@ -1,0 +1,15 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/meta/Registry.h"
+
+namespace engine::render {
+
+void Renderer::describe(meta::TypeBuilder<Renderer>& t) {
+    t.computed<bool>(
+         "enabled", [](Renderer& r) { return r.enabled(); },
+         [](Renderer& r, bool v) { r.setEnabled(v); })
+        .field("material", &Renderer::material)
+        .property("isVisible", &Renderer::isVisible);
+}
+
+} // namespace engine::render

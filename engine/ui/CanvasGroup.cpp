@@ -1,0 +1,37 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiMath.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine::ui {
+
+void CanvasGroup::describe(meta::TypeBuilder<CanvasGroup>& t) {
+    t.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    describeEnabled(t);
+}
+
+void CanvasGroup::setAlpha(float alpha) {
+    alpha_ = clamp01(alpha);
+}
+
+float groupAlpha(const GameObject& object) {
+    float alpha = 1.f;
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
+            if (g->enabled())
+                alpha *= g->alpha();
+    return alpha;
+}
+
+bool groupsAllowInteraction(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
+            if (g->enabled() && !g->interactable)
+                return false;
+    return true;
+}
+
+} // namespace engine::ui

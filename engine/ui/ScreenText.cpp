@@ -1,0 +1,154 @@
+#include "engine/ui/ScreenText.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace engine::ui {
+
+namespace {
+
+std::string fixed2(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v == 0.f ? 0.f : v)); // no "-0.00"
+    return buf;
+}
+
+std::string shortest(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v == 0.f ? 0.f : v));
+    return buf;
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + "\"";
+}
+
+template <class T> const T* firstEnabled(const GameObject& o) {
+    for (const T* c : o.getComponents<T>())
+        if (c->enabled())
+            return c;
+    return nullptr;
+}
+
+// The object's own content is hidden, and everything under it too.
+bool hidesSubtree(const GameObject& o) {
+    if (!o.activeInHierarchy())
+        return true;
+    for (const CanvasGroup* g : o.getComponents<CanvasGroup>())
+        if (g->enabled() && g->alpha() <= 0.f)
+            return true;
+    const auto canvases = o.getComponents<Canvas>();
+    return !canvases.empty() && std::none_of(canvases.begin(), canvases.end(),
+                                             [](const Canvas* c) { return c->enabled(); });
+}
+
+const Image* visibleImage(const GameObject& o) {
+    const Image* i = firstEnabled<Image>(o);
+    return i && i->color.a > 0.f ? i : nullptr;
+}
+
+class Writer {
+  public:
+    std::string children(const GameObject& o, int depth) {
+        std::string out;
+        for (const auto& c : o.children())
+            out += object(*c, depth);
+        return out;
+    }
+
+    std::string object(const GameObject& o, int depth) {
+        if (hidesSubtree(o))
+            return {};
+        const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+        if (const Button* b = o.getComponent<Button>())
+            return button(*b, pad, depth);
+        if (const Slider* s = firstEnabled<Slider>(o))
+            return pad + o.name() + ": " + fixed2(s->value()) + " (" + shortest(s->minValue()) +
+                   ".." + shortest(s->maxValue()) + ")\n";
+        const Text* text = visibleText(o);
+        if (const Image* image = visibleImage(o)) {
+            std::string out = pad + o.name() + fill(*image) + "\n";
+            if (text)
+                out += pad + "  " + quoted(text->text) + "\n";
+            return out + children(o, depth + 1);
+        }
+        if (text)
+            return pad + quoted(text->text) + "\n" + children(o, depth + 1);
+        const std::string inside = children(o, depth + 1);
+        return inside.empty() ? inside : pad + o.name() + "\n" + inside;
+    }
+
+  private:
+    std::string button(const Button& b, const std::string& pad, int depth) {
+        const bool pressable = b.isActiveAndEnabled() && b.isInteractable();
+        const Text* saved = label_;
+        label_ = b.labelText();
+        std::string out = pad + (pressable ? "[ ] " : "[x] ") + b.label() + "\n";
+        out += children(b.gameObject(), depth + 1);
+        label_ = saved;
+        return out;
+    }
+
+    const Text* visibleText(const GameObject& o) const {
+        const Text* t = firstEnabled<Text>(o);
+        return t && t != label_ && t->color.a > 0.f ? t : nullptr;
+    }
+
+    static std::string fill(const Image& i) {
+        return i.imageType == ImageType::Filled || i.fillAmount() < 1.f
+                   ? " fill " + fixed2(i.fillAmount())
+                   : "";
+    }
+
+    const Text* label_ = nullptr; // the label of the button being written, listed on its line
+};
+
+// A nested canvas is listed inside the canvas above it, like any other object.
+bool isRootCanvas(const GameObject& o) {
+    return !o.parent() || !canvasOf(*o.parent());
+}
+
+} // namespace
+
+std::string renderScreen(const World& world) {
+    std::vector<const Canvas*> canvases;
+    world.forEachObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && isRootCanvas(o))
+            if (const Canvas* c = firstEnabled<Canvas>(o))
+                canvases.push_back(c);
+        return true;
+    });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    std::string out;
+    Writer writer;
+    for (const Canvas* c : canvases) {
+        const GameObject& o = c->gameObject();
+        if (groupAlpha(o) <= 0.f)
+            continue;
+        out += "[canvas " + o.name() + "]\n" + writer.children(o, 1);
+    }
+    return out.empty() ? "(nothing on screen)\n" : out;
+}
+
+} // namespace engine::ui

@@ -1,0 +1,23 @@
+#include "engine/ui/ScrollRect.h"
+
+#include "engine/ui/UiMath.h"
+#include "engine/ui/UiTypes.h"
+
+namespace engine::ui {
+
+void ScrollRect::describe(meta::TypeBuilder<ScrollRect>& t) {
+    t.property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+               &ScrollRect::setHorizontalNormalizedPosition)
+        .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::setVerticalNormalizedPosition);
+    describeEnabled(t);
+}
+
+void ScrollRect::setHorizontalNormalizedPosition(float p) {
+    horizontal_ = clamp01(p);
+}
+void ScrollRect::setVerticalNormalizedPosition(float p) {
+    vertical_ = clamp01(p);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,17 @@
+#pragma once
+// Registration of the interface widgets: Canvas, CanvasGroup, Text, Image, Button, Slider,
+// ScrollRect, and the sprite-size table (SpriteTable, SpriteSize) that SetNativeSize reads.
+
+#include "engine/meta/Registry.h"
+
+namespace engine::ui {
+
+void registerTypes(meta::Registry& registry);
+
+// `enabled` on a widget is the component's own enabled flag, as scenes and queries see it.
+template <class T> void describeEnabled(meta::TypeBuilder<T>& t) {
+    t.template computed<bool>(
+        "enabled", [](T& c) { return c.enabled(); }, [](T& c, bool on) { c.setEnabled(on); });
+}
+
+} // namespace engine::ui

@@ -1,0 +1,101 @@
+#include "kits/ads/AdSdk.h"
+
+#include "engine/loop/Engine.h"
+#include "kits/ads/AdsRecords.h"
+
+#include <string>
+#include <vector>
+
+namespace kits::ads {
+
+namespace {
+// Half a microsecond of slack absorbs the rounding of summed frame deltas.
+constexpr double timeSlack = 5e-7;
+
+const char* text(bool b) {
+    return b ? "true" : "false";
+}
+
+void record(std::string name, std::vector<std::string> args, const std::string& line) {
+    engine::Engine& e = engine::Engine::current();
+    e.records().add(
+        {std::string(recordChannel), std::move(name), std::move(args), e.time().frameCount});
+    e.log().info("ads: " + line);
+}
+} // namespace
+
+AdSdk& AdSdk::Instance() {
+    return engine::Engine::current().singletons().get<AdSdk>();
+}
+
+void AdSdk::initialize(bool consent) {
+    initialized_ = true;
+    consent_ = consent;
+    record("init", {text(consent)}, std::string("initialize, consent ") + text(consent));
+    initEvent_.raise();
+}
+
+void AdSdk::showInterstitial(int placement) {
+    record("interstitial", {std::to_string(placement)},
+           "show interstitial " + std::to_string(placement));
+}
+
+void AdSdk::showBanner(int placement) {
+    banner_ = placement;
+    record("banner", {std::to_string(placement)}, "show banner " + std::to_string(placement));
+}
+
+void AdSdk::hideBanner() {
+    banner_.reset();
+    record("hideBanner", {}, "hide banner");
+}
+
+bool AdSdk::rewardedReadyNow() {
+    if (!rewardedReady_ && rewardedReadyAt_ &&
+        engine::Engine::current().time().realtime + timeSlack >= *rewardedReadyAt_) {
+        rewardedReady_ = true;
+        rewardedReadyAt_.reset();
+    }
+    return rewardedReady_;
+}
+
+bool AdSdk::isRewardedVideoAvailable(int placement) {
+    const bool ready = rewardedReadyNow();
+    record("rewardedAvailable", {std::to_string(placement), text(ready)},
+           "rewarded video available on " + std::to_string(placement) + ": " + text(ready));
+    return ready;
+}
+
+void AdSdk::showRewardedVideo(int placement) {
+    const bool ready = rewardedReadyNow();
+    rewardedReady_ = false;
+    record("rewardedShow", {std::to_string(placement), text(ready)},
+           "show rewarded video " + std::to_string(placement) + (ready ? "" : " (none ready)"));
+}
+
+void AdSdk::loadRewardedVideo(int placement) {
+    // A ready video stays ready and a load in flight keeps its time.
+    if (!rewardedReadyNow() && !rewardedReadyAt_ && settings_.rewardedLoadDelay >= 0)
+        rewardedReadyAt_ = engine::Engine::current().time().realtime + settings_.rewardedLoadDelay;
+    record("rewardedLoad", {std::to_string(placement)},
+           "load rewarded video " + std::to_string(placement));
+}
+
+void AdSdk::hideNativeAd(int placement) {
+    record("nativeHidden", {std::to_string(placement)},
+           "hide native ad " + std::to_string(placement));
+}
+
+void AdSdk::setRewardedReady(bool ready) {
+    rewardedReady_ = ready;
+    rewardedReadyAt_.reset();
+    engine::Engine::current().log().info(std::string("ads: rewarded video ") +
+                                         (ready ? "ready" : "none"));
+}
+
+void AdSdk::completeRewardedVideo() {
+    engine::Engine::current().log().info("ads: rewarded video completed");
+    completedEvent_.raise();
+}
+
+} // namespace kits::ads
