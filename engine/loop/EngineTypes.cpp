@@ -1,5 +1,12 @@
 #include "engine/loop/Engine.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/input/InputTypes.h"
 #include "engine/meta/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine::meta {
 
@@ -65,6 +72,15 @@ void registerEngineTypes(Registry& r) {
                             [](GameObject& o, Vec3 v) { o.transform().setAnchoredPosition3D(v); })
             .computed<std::string>("path", [](GameObject& o) { return o.path(); });
     });
+
+    // The services, each with its own list.
+    ui::registerTypes(r);
+    audio::registerTypes(r);
+    anim::registerTypes(r);
+    render::registerTypes(r);
+    input::registerTypes(r);
+    physics::registerTypes(r);
+    tween::registerTypes(r);
 }
 
 } // namespace engine::meta

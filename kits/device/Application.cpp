@@ -10,7 +10,8 @@ std::string_view platformName(Platform platform) {
     case Platform::Android:
         return "Android";
     case Platform::Desktop:
-        return "Desktop";
+        return "LinuxPlayer"; // the engine's name for the desktop player this host runs
+
     }
     return "Android";
 }

@@ -13,7 +13,8 @@ namespace kits::device {
 
 enum class Platform { Android, Desktop };
 
-// The platform's name as the game reports it ("Android", "Desktop").
+// The name of the platform's value in the engine's platform enumeration ("Android",
+// "LinuxPlayer"), as the game reports it.
 std::string_view platformName(Platform platform);
 
 struct AppSettings {

@@ -32,9 +32,11 @@ void setIdentifier(std::string v) {
 } // namespace
 
 void registerTypes(engine::meta::Registry& r) {
-    r.addEnum<Platform>("Platform",
+    r.addEnum<Platform>("DevicePlatform",
                         {{"Android", Platform::Android}, {"Desktop", Platform::Desktop}});
-    r.add<ApplicationStatics>("Application", [](engine::meta::TypeBuilder<ApplicationStatics>& t) {
+    // "Application" is the engine's own type (platform enum, frame rate, Quit); the device
+    // bridge's settings and calls are reached as "Device".
+    r.add<ApplicationStatics>("Device", [](engine::meta::TypeBuilder<ApplicationStatics>& t) {
         t.staticProperty("platform", &platform, &setPlatform)
             .staticProperty("platformName", &platformText)
             .staticProperty("productName", &productName, &setProductName)

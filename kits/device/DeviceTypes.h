@@ -5,6 +5,6 @@ class Registry;
 }
 
 namespace kits::device {
-// Registers the device stand-in: "Application" and the "Platform" enumeration.
+// Registers the device stand-in: "Device" and the "DevicePlatform" enumeration.
 void registerTypes(engine::meta::Registry& registry);
 } // namespace kits::device

@@ -229,7 +229,7 @@ TEST_F(AdsUtilityTest, TheFeedbackSubjectNamesTheAppAndTheRunningPlatform) {
     const auto urls = device::urlsSince(records);
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0], "mailto:" + AdSdk::Instance().supportEmail() +
-                           "?subject=Issues%20With%3A%20City%20Cop%2B%20Platform%3A%20Desktop"
+                           "?subject=Issues%20With%3A%20City%20Cop%2B%20Platform%3A%20LinuxPlayer"
                            "&body=Please%20Type%20Your%20Feedback%20Below");
 }
 

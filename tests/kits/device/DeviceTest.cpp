@@ -67,7 +67,7 @@ TEST_F(DeviceTest, AppSettingsHaveDefaultsAndBelongToTheRun) {
     Application::settings().platform = Platform::Desktop;
     Application::settings().identifier = "com.example.other";
     EXPECT_FALSE(Application::isAndroid());
-    EXPECT_EQ(Application::platformName(), "Desktop");
+    EXPECT_EQ(Application::platformName(), "LinuxPlayer");
     EXPECT_EQ(Application::identifier(), "com.example.other");
 
     startRun();
@@ -77,7 +77,7 @@ TEST_F(DeviceTest, AppSettingsHaveDefaultsAndBelongToTheRun) {
 }
 
 TEST_F(DeviceTest, ThePlatformIsSetAndReadByName) {
-    const engine::meta::TypeInfo* type = registry.find("Application");
+    const engine::meta::TypeInfo* type = registry.find("Device");
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->kind(), engine::meta::Kind::Plain);
     const engine::meta::FieldInfo* platform = type->field("platform");
@@ -86,13 +86,13 @@ TEST_F(DeviceTest, ThePlatformIsSetAndReadByName) {
     ASSERT_NE(name, nullptr);
 
     std::string error;
-    const engine::meta::TypeInfo* platformType = registry.find("Platform");
+    const engine::meta::TypeInfo* platformType = registry.find("DevicePlatform");
     ASSERT_NE(platformType, nullptr);
     const int* desktop = platformType->enumValue("Desktop");
     ASSERT_NE(desktop, nullptr);
     EXPECT_TRUE(platform->set(nullptr, engine::meta::Value(*desktop), error)) << error;
     EXPECT_EQ(Application::platform(), Platform::Desktop);
-    EXPECT_TRUE(engine::meta::valuesEqual(name->get(nullptr), std::string("Desktop")));
+    EXPECT_TRUE(engine::meta::valuesEqual(name->get(nullptr), std::string("LinuxPlayer")));
 }
 
 } // namespace

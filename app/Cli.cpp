@@ -1,0 +1,183 @@
+#include "app/Cli.h"
+
+#include "app/Console.h"
+#include "app/GameApp.h"
+#include "app/scenario/Runner.h"
+#include "engine/scene/SceneLoader.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+struct Options {
+    std::string prefs;
+    std::string content = PURSUIT_CONTENT_DIR;
+    std::vector<std::string> files;
+};
+
+bool isScript(const std::string& file) {
+    return std::filesystem::path(file).extension() == ".scn";
+}
+
+// Prints a file's errors, or `ok FILE`; true when it had none.
+bool report(const std::string& file, const std::vector<std::string>& errors, std::ostream& out) {
+    for (const std::string& e : errors)
+        out << e << "\n";
+    if (errors.empty())
+        out << "ok " << file << "\n";
+    return errors.empty();
+}
+
+// Messages name a file as the loader was given it; the user gave it as `shown`.
+void rename(std::vector<std::string>& errors, const std::string& given, const std::string& shown) {
+    for (std::string& e : errors)
+        if (e.compare(0, given.size(), given) == 0)
+            e = shown + e.substr(given.size());
+}
+
+// A scene file named on the command line, from the current directory.
+std::vector<std::string> checkSceneFile(const engine::SceneLoader& loader,
+                                        const std::string& file) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(file, ec).lexically_normal().string();
+    if (ec)
+        return loader.check(file);
+    std::vector<std::string> errors = loader.check(absolute);
+    rename(errors, absolute, file);
+    return errors;
+}
+
+// A global template is checked the way a scene meets it: a scratch scene holding one instance
+// of it, whose messages then name the template's file.
+std::vector<std::string> checkTemplate(const engine::SceneLoader& loader, const std::string& name,
+                                       const std::string& file) {
+    std::error_code ec;
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) /
+                                          ("pursuit-check-" + std::to_string(::getpid()) + ".json");
+    {
+        std::ofstream scene(scratch);
+        scene << nlohmann::json{{"objects", {{{"template", name}}}}}.dump();
+    }
+    std::vector<std::string> errors = loader.check(scratch.string());
+    std::filesystem::remove(scratch, ec);
+    rename(errors, scratch.string(), file);
+    return errors;
+}
+
+int checkContent(const Options& o, std::ostream& out) {
+    engine::SceneLoader loader(GameApp::registry(), o.content);
+    bool good = true;
+    if (!o.files.empty()) {
+        const scenario::Runner runner(scenario::RunOptions{std::nullopt, o.content});
+        for (const std::string& file : o.files) {
+            const std::vector<std::string> errors =
+                isScript(file) ? runner.load(file).errors : checkSceneFile(loader, file);
+            good = report(file, errors, out) && good;
+        }
+        return good ? exitOk : exitFailed;
+    }
+    std::string error;
+    const std::vector<std::string> scenes = loader.loadBuildTable("build.json", &error);
+    if (!error.empty()) {
+        out << error << "\n";
+        good = false;
+    }
+    for (const std::string& scene : scenes)
+        good = report(scene, loader.check(scene), out) && good;
+    std::vector<std::filesystem::path> templates;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(o.content) / "templates", ec))
+        if (entry.path().extension() == ".json")
+            templates.push_back(entry.path());
+    std::sort(templates.begin(), templates.end());
+    for (const auto& t : templates) {
+        const std::string name = (std::filesystem::path("templates") / t.filename()).string();
+        good = report(name, checkTemplate(loader, t.stem().string(), name), out) && good;
+    }
+    return good ? exitOk : exitFailed;
+}
+
+int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
+    scenario::RunOptions options;
+    options.contentRoot = o.content;
+    if (!o.prefs.empty())
+        options.prefsFile = o.prefs;
+    scenario::Runner runner(std::move(options));
+    return runner.run(o.files, out, err);
+}
+
+int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path file =
+        o.prefs.empty() ? engine::Prefs::defaultFile() : std::filesystem::path(o.prefs);
+    std::string report;
+    engine::Prefs prefs = engine::Prefs::openFile(file, &report);
+    if (!report.empty())
+        err << report << "\n";
+    AppSettings settings;
+    settings.contentRoot = o.content;
+    GameApp app(std::move(settings), std::move(prefs), engine::WallClock::system());
+    app.log().setEcho(&out, engine::LogLevel::Info);
+    const scenario::CommandTable commands = scenario::standardCommands();
+    Console console(app, commands, in, out);
+    return console.run();
+}
+
+} // namespace
+
+int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+           std::ostream& err) {
+    Options o;
+    CLI::App cli("Pursuit: the game at a prompt, its scenario scripts and its content checks.",
+                 "pursuit");
+    cli.fallthrough();
+    cli.require_subcommand(1);
+    cli.add_option("--prefs", o.prefs,
+                   "The store file (play: the player's own by default; run: every script's)")
+        ->type_name("FILE");
+    cli.add_option("--content", o.content, "The content folder: build.json, scenes/, templates/")
+        ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
+        ->type_name("DIR");
+
+    CLI::App* playCmd =
+        cli.add_subcommand("play", "Play at a text prompt: scenario commands, help, quit");
+    CLI::App* runCmd = cli.add_subcommand(
+        "run", "Run scenario scripts; prints ok or FAIL per script and a summary");
+    runCmd->add_option("files", o.files, "Scenario scripts (.scn)")
+        ->required()
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
+    CLI::App* checkCmd = cli.add_subcommand(
+        "check",
+        "Validate content: every scene of build.json and every template, or the FILES given");
+    checkCmd->add_option("files", o.files, "Scene files (.json) and scenario scripts (.scn)")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e, out, err);
+        return code == 0 ? exitOk : exitUsage;
+    }
+    if (playCmd->parsed())
+        return play(o, in, out, err);
+    if (runCmd->parsed())
+        return runScripts(o, out, err);
+    if (checkCmd->parsed())
+        return checkContent(o, out);
+    return exitUsage;
+}
+
+} // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+// `pursuit play`: the game at a text prompt. Every scenario command works at the `> ` prompt,
+// plus `help` (`help expect` for one command) and `quit` (or end of input), which ends the
+// run with the store committed. After each command the screen is shown; a bad line or a
+// failed check is printed and the prompt goes on.
+
+#include "app/GameApp.h"
+#include "app/scenario/Commands.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+class Console {
+  public:
+    Console(GameApp& app, const scenario::CommandTable& commands, std::istream& in,
+            std::ostream& out);
+
+    // Boots scene 0 and reads commands until `quit` or the end of input; the exit status.
+    int run();
+
+    // Runs one typed line; false when it asks to leave.
+    bool handle(const std::string& line);
+
+  private:
+    void boot();
+    void help(const std::string& topic);
+
+    GameApp& app_;
+    const scenario::CommandTable& commands_;
+    std::istream& in_;
+    std::ostream& out_;
+    scenario::Session session_;
+    int lineNo_ = 0;
+};
+
+// `help`: one line per command; `help NAME`: that command in full. Unknown topics say so.
+std::string helpText(const std::string& topic);
+
+} // namespace app

@@ -1,0 +1,48 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/meta/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return gameObject().getComponentInParent<Rigidbody>();
+}
+
+Collider::Pose Collider::worldPose() const {
+    const Transform& t = transform();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    const Vec3 scale = t.lossyScale();
+    return {position + rotation * (scale * center), rotation, scale};
+}
+
+std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 direction,
+                                                      float maxDistance) const {
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.f))
+        return std::nullopt;
+    return physics::intersectRay(worldShape(), origin, direction / length, maxDistance);
+}
+
+void Collider::onEnable() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->add(*this);
+}
+
+void Collider::onDisable() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->colliderDisabled(*this);
+}
+
+void Collider::describe(meta::TypeBuilder<Collider>& t) {
+    t.field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center)
+        .property("enabled", &Component::enabled, &Component::setEnabled)
+        .computed<Ref<Rigidbody>>(
+            "attachedRigidbody", [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
+}
+
+} // namespace engine

@@ -1,0 +1,454 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/physics/PhysicsGround.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+
+namespace {
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+    return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+}
+
+// The trigger side of a contact goes first; between two triggers, the lower id.
+bool aGoesFirst(const Collider& a, const Collider& b) {
+    return a.isTrigger || !b.isTrigger;
+}
+
+} // namespace
+
+PhysicsWorld* PhysicsWorld::of(World& world) {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine || &engine->world() != &world)
+        return nullptr;
+    PhysicsWorld* physics = engine->system<PhysicsWorld>();
+    if (!physics)
+        return nullptr;
+    if (!physics->world_)
+        physics->world_ = &world;
+    return physics->world_ == &world ? physics : nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::current() {
+    Engine* engine = Engine::currentOrNull();
+    return engine ? of(engine->world()) : nullptr;
+}
+
+World& PhysicsWorld::world() {
+    if (!world_)
+        world_ = &Engine::current().world();
+    return *world_;
+}
+
+// ------------------------------------------------------------------------------- settings
+
+void PhysicsWorld::setGroundHeight(std::optional<float> height) {
+    ground_ = height;
+    groundOwner_.reset();
+}
+
+void PhysicsWorld::claimGround(PhysicsGround& ground, float height) {
+    ground_ = height;
+    groundOwner_ = Ref<PhysicsGround>(ground);
+}
+
+void PhysicsWorld::releaseGround(PhysicsGround& ground) {
+    if (groundOwner_.get() != &ground)
+        return; // another one has taken over since
+    ground_.reset();
+    groundOwner_.reset();
+}
+
+// -------------------------------------------------------------------------------- listing
+
+void PhysicsWorld::add(Collider& collider) {
+    if (collider.listedIn_ == this)
+        return;
+    collider.listedIn_ = this;
+    collider.physicsId_ = nextId_++;
+    colliders_.emplace_back(collider);
+}
+
+void PhysicsWorld::add(Rigidbody& body) {
+    if (body.listedIn_ == this)
+        return;
+    body.listedIn_ = this;
+    bodies_.emplace_back(body);
+}
+
+// Objects made before this system existed never reported themselves; pick them up once.
+void PhysicsWorld::listExisting() {
+    if (listedExisting_)
+        return;
+    listedExisting_ = true;
+    world().forEachObject([this](GameObject& o) {
+        if (!o.activeInHierarchy())
+            return true;
+        for (Rigidbody* b : o.getComponents<Rigidbody>())
+            if (b->isActiveAndEnabled())
+                add(*b);
+        for (Collider* c : o.getComponents<Collider>())
+            if (c->isActiveAndEnabled())
+                add(*c);
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------------------------- motion
+
+void PhysicsWorld::integrate(float dt) {
+    liveBodies_.clear();
+    std::erase_if(bodies_, [this](const Ref<Rigidbody>& ref) {
+        Rigidbody* b = ref.get();
+        if (!b)
+            return true;
+        if (!b->isActiveAndEnabled()) {
+            b->listedIn_ = nullptr; // it lists itself again when enabled
+            return true;
+        }
+        liveBodies_.push_back(b);
+        return false;
+    });
+    for (Rigidbody* b : liveBodies_) {
+        if (b->isKinematic)
+            continue;
+        if (b->useGravity)
+            b->velocity += gravity_ * dt;
+        Transform& t = b->transform();
+        if (b->velocity != Vec3(0.f))
+            t.setPosition(t.position() + b->velocity * dt);
+        if (ground_)
+            restOnGround(*b, *ground_);
+    }
+}
+
+// Lowest bottom of the solid colliders that belong to a body: those on its object and on
+// descendants that have no body of their own.
+void PhysicsWorld::lowestSolidBottom(const GameObject& object, float& bottom, bool& any) {
+    for (const auto& owned : object.components()) {
+        const Collider* c = colliderKind_.cast(owned.get());
+        if (!c || c->isTrigger || !c->isActiveAndEnabled())
+            continue;
+        bottom = std::min(bottom, c->bounds().min.y);
+        any = true;
+    }
+    for (const auto& child : object.children()) {
+        if (!child->activeInHierarchy())
+            continue;
+        const bool ownBody =
+            std::any_of(child->components().begin(), child->components().end(),
+                        [this](const auto& c) { return bodyKind_.cast(c.get()) != nullptr; });
+        if (!ownBody)
+            lowestSolidBottom(*child, bottom, any);
+    }
+}
+
+// The body on this object or its nearest parent, as Collider::attachedRigidbody finds it.
+Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const auto& owned : o->components())
+            if (Rigidbody* b = bodyKind_.cast(owned.get()))
+                return b;
+    return nullptr;
+}
+
+void PhysicsWorld::restOnGround(Rigidbody& body, float ground) {
+    float bottom = kInfinity;
+    bool any = false;
+    lowestSolidBottom(body.gameObject(), bottom, any);
+    Transform& t = body.transform();
+    Vec3 position = t.position();
+    if (!any)
+        bottom = position.y;
+    if (bottom >= ground)
+        return;
+    position.y += ground - bottom;
+    t.setPosition(position);
+    if (body.velocity.y < 0.f)
+        body.velocity.y = 0.f;
+}
+
+// -------------------------------------------------------------------------------- contacts
+
+void PhysicsWorld::gatherColliders() {
+    live_.clear();
+    shapes_.clear();
+    proxies_.clear();
+    std::erase_if(colliders_, [this](const Ref<Collider>& ref) {
+        Collider* c = ref.get();
+        if (!c)
+            return true;
+        if (!c->isActiveAndEnabled()) {
+            c->listedIn_ = nullptr;
+            return true;
+        }
+        live_.push_back(c);
+        return false;
+    });
+    for (Collider* c : live_) {
+        shapes_.push_back(c->worldShape());
+        proxies_.push_back({shapes_.back().bounds(), c->isTrigger});
+    }
+    colliderBodies_.assign(live_.size(), nullptr);
+    bodyKnown_.assign(live_.size(), 0);
+}
+
+// Found only for colliders in a candidate pair, so a step pays for the few that touch.
+Rigidbody* PhysicsWorld::bodyOfLive(std::uint32_t index) {
+    if (!bodyKnown_[index]) {
+        bodyKnown_[index] = 1;
+        colliderBodies_[index] = bodyOf(live_[index]->gameObject());
+    }
+    return colliderBodies_[index];
+}
+
+void PhysicsWorld::findContacts() {
+    found_.clear();
+    broadPhase_.findPairs(proxies_, candidates_);
+    for (const auto& [i, j] : candidates_) {
+        Rigidbody* bi = bodyOfLive(i);
+        Rigidbody* bj = bodyOfLive(j);
+        if ((!bi && !bj) || bi == bj)
+            continue; // needs a body; one body's own parts never meet
+        if (!overlap(shapes_[i], shapes_[j]))
+            continue;
+        Collider* a = live_[i];
+        Collider* b = live_[j];
+        if (b->physicsId_ < a->physicsId_) {
+            std::swap(a, b);
+            std::swap(bi, bj);
+        }
+        found_.push_back({pairKey(a->physicsId_, b->physicsId_), a, b, bi, bj});
+    }
+    std::sort(found_.begin(), found_.end(),
+              [](const Found& x, const Found& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::countContact(Collider* c, int delta) {
+    if (c)
+        c->contacts_ = static_cast<std::uint32_t>(static_cast<int>(c->contacts_) + delta);
+}
+
+// Compares the contacts of the last step with those found now (both sorted by key).
+void PhysicsWorld::mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
+                                 std::vector<std::uint64_t>& stayed) {
+    std::vector<Contact> next;
+    next.reserve(found_.size());
+    std::size_t i = 0, j = 0;
+    while (i < contacts_.size() || j < found_.size()) {
+        if (i < contacts_.size() && !contacts_[i].current) {
+            ++i; // ended at once by a disable; a new overlap is a new enter
+            continue;
+        }
+        const bool oldLeft = i < contacts_.size();
+        const bool newLeft = j < found_.size();
+        if (oldLeft && (!newLeft || contacts_[i].key < found_[j].key)) {
+            Contact& c = contacts_[i++];
+            countContact(c.a.collider.get(), -1);
+            countContact(c.b.collider.get(), -1);
+            ended.push_back(c);
+            continue;
+        }
+        const Found& f = found_[j++];
+        Contact c;
+        if (!oldLeft || f.key < contacts_[i].key) {
+            countContact(f.a, +1);
+            countContact(f.b, +1);
+            c.key = f.key;
+            c.a.collider = Ref<Collider>(f.a);
+            c.b.collider = Ref<Collider>(f.b);
+            entered.push_back(f.key);
+        } else {
+            c = contacts_[i++];
+            stayed.push_back(f.key);
+        }
+        c.a.body = Ref<Rigidbody>(f.bodyA);
+        c.b.body = Ref<Rigidbody>(f.bodyB);
+        next.push_back(c);
+    }
+    contacts_.swap(next);
+}
+
+PhysicsWorld::Contact* PhysicsWorld::findContact(std::uint64_t key) {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                               [](const Contact& c, std::uint64_t k) { return c.key < k; });
+    return it != contacts_.end() && it->key == key ? &*it : nullptr;
+}
+
+// Enter or stay on both sides of a contact, as long as it lasts: a handler on the first side
+// may end it (by switching a collider off), and then the second side hears nothing.
+void PhysicsWorld::deliverToSides(std::uint64_t key, TriggerPhase phase) {
+    Contact* c = findContact(key);
+    if (!c || !c->current)
+        return;
+    const Collider* a = c->a.collider.get();
+    const Collider* b = c->b.collider.get();
+    if (!a || !b)
+        return;
+    const bool aFirst = aGoesFirst(*a, *b);
+    for (int turn = 0; turn < 2; ++turn) {
+        c = findContact(key); // contacts are only flagged during delivery, never moved
+        if (!c || !c->current)
+            return;
+        const bool sideA = (turn == 0) == aFirst;
+        Side& self = sideA ? c->a : c->b;
+        const Side& other = sideA ? c->b : c->a;
+        if (phase == TriggerPhase::Enter)
+            self.told = true;
+        else if (!self.told)
+            continue;
+        Collider* me = self.collider.get();
+        Collider* them = other.collider.get();
+        if (me && them)
+            notifyTriggerSide(phase, *me, *them, self.body.get());
+    }
+}
+
+void PhysicsWorld::deliverEnded(const Contact& ended) {
+    const Collider* a = ended.a.collider.get();
+    const Collider* b = ended.b.collider.get();
+    if (!a || !b)
+        return;
+    const bool aFirst = aGoesFirst(*a, *b);
+    for (int turn = 0; turn < 2; ++turn) {
+        const bool sideA = (turn == 0) == aFirst;
+        const Side& self = sideA ? ended.a : ended.b;
+        const Side& other = sideA ? ended.b : ended.a;
+        if (!self.told)
+            continue;
+        Collider* me = self.collider.get();
+        Collider* them = other.collider.get();
+        if (me && them)
+            notifyTriggerSide(TriggerPhase::Exit, *me, *them, self.body.get());
+    }
+}
+
+void PhysicsWorld::colliderDisabled(Collider& collider) {
+    if (collider.listedIn_ != this || collider.contacts_ == 0)
+        return;
+    // Index walk: an exit handler may switch off another collider, which flags more
+    // contacts here, but nothing is inserted or moved until the next step.
+    for (std::size_t k = 0; k < contacts_.size(); ++k) {
+        Contact& c = contacts_[k];
+        if (!c.current || (c.a.collider.get() != &collider && c.b.collider.get() != &collider))
+            continue;
+        c.current = false;
+        countContact(c.a.collider.get(), -1);
+        countContact(c.b.collider.get(), -1);
+        const Contact ended = c;
+        deliverEnded(ended);
+    }
+}
+
+std::size_t PhysicsWorld::contactCount() const {
+    return static_cast<std::size_t>(std::count_if(contacts_.begin(), contacts_.end(),
+                                                  [](const Contact& c) { return c.current; }));
+}
+
+bool PhysicsWorld::touching(const Collider& a, const Collider& b) const {
+    return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
+        const Collider* x = c.a.collider.get();
+        const Collider* y = c.b.collider.get();
+        return c.current && ((x == &a && y == &b) || (x == &b && y == &a));
+    });
+}
+
+// ------------------------------------------------------------------------------------ step
+
+void PhysicsWorld::fixedStep(float dt) {
+    if (stepping_)
+        return; // a handler cannot run a step inside a step
+    stepping_ = true;
+    ++steps_;
+    listExisting();
+    integrate(dt);
+    gatherColliders();
+    findContacts();
+    std::vector<Contact> ended;
+    std::vector<std::uint64_t> entered, stayed;
+    mergeContacts(ended, entered, stayed);
+    for (const Contact& e : ended)
+        deliverEnded(e);
+    for (std::uint64_t key : entered)
+        deliverToSides(key, TriggerPhase::Enter);
+    for (std::uint64_t key : stayed)
+        deliverToSides(key, TriggerPhase::Stay);
+    stepping_ = false;
+}
+
+// --------------------------------------------------------------------------------- queries
+
+std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float maxDistance,
+                                           int layerMask, bool nearestOnly) {
+    std::vector<RaycastHit> out;
+    const float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0.f))
+        return out;
+    const Vec3 dir = direction / length;
+    listExisting();
+    struct Candidate {
+        RaycastHit hit;
+        std::uint32_t id;
+    };
+    std::vector<Candidate> found;
+    float reach = maxDistance;
+    for (const Ref<Collider>& ref : colliders_) {
+        Collider* c = ref.get();
+        if (!c || c->isTrigger || !c->isActiveAndEnabled())
+            continue;
+        if (!inLayerMask(c->gameObject().layer(), layerMask))
+            continue;
+        const Shape shape = c->worldShape();
+        if (!rayMayHit(shape.bounds(), origin, dir, reach))
+            continue;
+        const auto crossing = intersectRay(shape, origin, dir, reach);
+        if (!crossing)
+            continue;
+        if (nearestOnly)
+            reach = crossing->distance; // nothing farther can win
+        RaycastHit hit;
+        hit.collider = Ref<Collider>(c);
+        hit.distance = crossing->distance;
+        hit.normal = crossing->normal;
+        hit.point = origin + dir * crossing->distance;
+        found.push_back({hit, c->physicsId_});
+    }
+    std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+        return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.id < y.id;
+    });
+    if (nearestOnly && found.size() > 1)
+        found.resize(1);
+    out.reserve(found.size());
+    for (const Candidate& c : found)
+        out.push_back(c.hit);
+    return out;
+}
+
+std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                int layerMask) {
+    std::vector<RaycastHit> found = hits(origin, direction, maxDistance, layerMask, true);
+    if (found.empty())
+        return std::nullopt;
+    return found.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 int layerMask) {
+    return hits(origin, direction, maxDistance, layerMask, false);
+}
+
+std::optional<RaycastHit> PhysicsWorld::linecast(Vec3 start, Vec3 end, int layerMask) {
+    const float length = glm::length(end - start);
+    if (!(length > 1e-6f))
+        return std::nullopt;
+    return raycast(start, end - start, length, layerMask);
+}
+
+} // namespace engine::physics

@@ -1,0 +1,166 @@
+#pragma once
+// The physics of a running engine, driven in frame step 4: one fixedStep per 0.02 s of
+// accumulated game time. A step
+//   1. moves every non-kinematic rigid body: velocity += gravity x dt (when useGravity),
+//      position += velocity x dt, then rests it on the ground height (below);
+//   2. finds the trigger contacts by overlap of the shapes as they now stand (so an object
+//      placed by setting its position is found as well as a moving body): a trigger collider
+//      with any other collider, solid or trigger, when at least one of the two belongs to a
+//      rigid body (kinematic or not) and they do not belong to the same one;
+//   3. delivers, in this order, exit for the contacts that ended, enter for the new ones and
+//      stay for those that went on (so a contact reads enter, stay, stay, ..., exit, with stay
+//      first in the step after enter; moving from one zone into the next in a step reads exit
+//      from the old one, then enter into the new one). Within a phase, contacts go in the
+//      order their colliders were listed (became live); who hears what is in TriggerDelivery.h.
+//
+// Ground: a flat height, none by default; a scene sets it with a PhysicsGround. A body whose
+// lowest solid collider reaches below it is lifted so that collider's bottom sits on the
+// ground and its downward velocity is zeroed; a body with no solid collider rests with its
+// position on the ground. Rays do not hit the ground: it is not a collider.
+//
+// A collider that stops taking part while in contact (its object deactivated or destroyed,
+// the collider disabled or destroyed) ends its contacts at once, from its onDisable: the exit
+// is delivered then (for a destroy, when the deferred destroy runs at the end of the frame),
+// once, to the sides that have heard the enter and are still live. So a deactivated
+// trigger's own components hear nothing more, while the body inside it gets its exit in the
+// same frame. A contact whose enter was cut short (a handler switched a side off) only ever
+// reports exit to the sides that heard the enter.
+//
+// Queries: rays and lines meet solid, enabled colliders on active objects, on the layers of
+// the mask; triggers are not hit, nor colliders the ray starts inside.
+
+#include "engine/loop/EngineSystem.h"
+#include "engine/physics/BroadPhase.h"
+#include "engine/physics/ComponentKind.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerDelivery.h"
+#include "engine/scene/Ref.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace engine {
+class World;
+class Rigidbody;
+class PhysicsGround;
+} // namespace engine
+
+namespace engine::physics {
+
+inline constexpr int kAllLayers = -1;
+inline constexpr float kStandardGravity = -9.81f;
+
+// Whether `layer` (0..31) is in `layerMask` (bit n for layer n).
+inline bool inLayerMask(int layer, int layerMask) {
+    return layer >= 0 && layer < 32 && ((static_cast<std::uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
+class PhysicsWorld : public EngineSystem {
+  public:
+    // Binds to the running engine's world when first used.
+    PhysicsWorld() = default;
+    explicit PhysicsWorld(World& world) : world_(&world) {}
+
+    // The physics of the running engine, when `world` is that engine's world.
+    static PhysicsWorld* of(World& world);
+    // The physics of the running engine, if it has one.
+    static PhysicsWorld* current();
+
+    void fixedStep(float dt) override;
+    std::int64_t steps() const { return steps_; }
+
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 g) { gravity_ = g; }
+    std::optional<float> groundHeight() const { return ground_; }
+    void setGroundHeight(std::optional<float> height);
+    // A scene's ground component claims the height while it is live.
+    void claimGround(PhysicsGround& ground, float height);
+    void releaseGround(PhysicsGround& ground);
+
+    // Nearest solid hit first; `direction` need not be of unit length.
+    std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                      int layerMask = kAllLayers);
+    // Every solid hit along the ray, nearest first.
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                       int layerMask = kAllLayers);
+    // The first solid hit on the segment from `start` to `end`.
+    std::optional<RaycastHit> linecast(Vec3 start, Vec3 end, int layerMask = kAllLayers);
+
+    // Trigger contacts in force.
+    std::size_t contactCount() const;
+    bool touching(const Collider& a, const Collider& b) const;
+
+    // Colliders and bodies list themselves here when they become live.
+    void add(Collider& collider);
+    void add(Rigidbody& body);
+    // A listed collider stopped taking part: its contacts end now.
+    void colliderDisabled(Collider& collider);
+
+  private:
+    struct Side {
+        Ref<Collider> collider;
+        Ref<Rigidbody> body; // the body it belongs to, as of the last step
+        bool told = false;   // has heard the enter
+    };
+    struct Contact {
+        std::uint64_t key = 0; // ids of the two colliders, lower first
+        Side a, b;             // a has the lower id
+        bool current = true;
+    };
+    struct Found {
+        std::uint64_t key;
+        Collider* a;
+        Collider* b;
+        Rigidbody* bodyA;
+        Rigidbody* bodyB;
+    };
+
+    World& world();
+    void listExisting();
+    void integrate(float dt);
+    void restOnGround(Rigidbody& body, float ground);
+    void lowestSolidBottom(const GameObject& object, float& bottom, bool& any);
+    Rigidbody* bodyOf(const GameObject& object);
+    void gatherColliders();
+    Rigidbody* bodyOfLive(std::uint32_t index);
+    void findContacts();
+    void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
+                       std::vector<std::uint64_t>& stayed);
+    Contact* findContact(std::uint64_t key);
+    void deliverToSides(std::uint64_t key, TriggerPhase phase);
+    void deliverEnded(const Contact& ended);
+    void countContact(Collider* c, int delta);
+    std::vector<RaycastHit> hits(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                 bool nearestOnly);
+
+    World* world_ = nullptr;
+    Vec3 gravity_{0.f, kStandardGravity, 0.f};
+    std::optional<float> ground_;
+    Ref<PhysicsGround> groundOwner_;
+    std::int64_t steps_ = 0;
+    std::uint32_t nextId_ = 1;
+    bool listedExisting_ = false;
+    bool stepping_ = false;
+
+    ComponentKind<Collider> colliderKind_;
+    ComponentKind<Rigidbody> bodyKind_;
+
+    std::vector<Ref<Collider>> colliders_;
+    std::vector<Ref<Rigidbody>> bodies_;
+    std::vector<Contact> contacts_; // sorted by key
+
+    // Per-step scratch (raw pointers live only within one step).
+    std::vector<Collider*> live_;
+    std::vector<Shape> shapes_;
+    std::vector<Proxy> proxies_;
+    std::vector<Rigidbody*> liveBodies_;
+    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i], once looked up
+    std::vector<std::uint8_t> bodyKnown_;
+    std::vector<BroadPhase::Pair> candidates_;
+    std::vector<Found> found_;
+    BroadPhase broadPhase_;
+};
+
+} // namespace engine::physics

@@ -1,0 +1,30 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/meta/Registry.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine::physics {
+
+GameObject* RaycastHit::gameObject() const {
+    Collider* c = collider.get();
+    return c ? &c->gameObject() : nullptr;
+}
+
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+
+void RaycastHit::describe(meta::TypeBuilder<RaycastHit>& t) {
+    t.field("collider", &RaycastHit::collider)
+        .field("point", &RaycastHit::point)
+        .field("normal", &RaycastHit::normal)
+        .field("distance", &RaycastHit::distance)
+        .computed<Ref<GameObject>>("gameObject",
+                                   [](RaycastHit& h) { return Ref<GameObject>(h.gameObject()); })
+        .computed<Ref<Rigidbody>>("rigidbody",
+                                  [](RaycastHit& h) { return Ref<Rigidbody>(h.rigidbody()); });
+}
+
+} // namespace engine::physics

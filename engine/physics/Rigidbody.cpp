@@ -1,0 +1,20 @@
+#include "engine/physics/Rigidbody.h"
+
+#include "engine/meta/Registry.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void Rigidbody::onEnable() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->add(*this);
+}
+
+void Rigidbody::describe(meta::TypeBuilder<Rigidbody>& t) {
+    t.field("isKinematic", &Rigidbody::isKinematic)
+        .field("mass", &Rigidbody::mass)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("velocity", &Rigidbody::velocity);
+}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// A rigid body: moves its object under gravity and its own velocity in each physics step,
+// unless it is kinematic (then only what sets the transform moves it). Colliders on its
+// object and on descendants without a body of their own belong to it.
+//
+// Bodies do not push one another: the only contact they have is the scene's ground height
+// (see PhysicsWorld), which stops a fall. Mass is kept for the game to read and set; with no
+// forces in play it does not change the motion.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace meta {
+template <class T> class TypeBuilder;
+}
+namespace physics {
+class PhysicsWorld;
+}
+
+class Rigidbody : public Component {
+  public:
+    static void describe(meta::TypeBuilder<Rigidbody>& t);
+
+    bool isKinematic = false;
+    float mass = 1.f;
+    bool useGravity = true;
+    Vec3 velocity{0.f};
+
+    void onEnable() override;
+
+  private:
+    friend class physics::PhysicsWorld;
+    const physics::PhysicsWorld* listedIn_ = nullptr; // compared only, never followed
+};
+
+} // namespace engine

@@ -1,0 +1,13 @@
+#pragma once
+// Registers the tween engine's types: the Ease and LoopType enums, by name, so scene files
+// can set a component's easing and loop type fields.
+
+namespace engine::meta {
+class Registry;
+}
+
+namespace engine::tween {
+
+void registerTypes(meta::Registry& registry);
+
+} // namespace engine::tween

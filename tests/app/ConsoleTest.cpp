@@ -1,0 +1,88 @@
+#include "app/Console.h"
+#include "app/scenario/Runner.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string menuScene = std::string(PURSUIT_TEST_DATA) + "/scenes/runner_menu.json";
+
+// The console on a fixed clock and an in-memory store, fed typed lines.
+std::string session(const std::string& typed) {
+    const app::scenario::Runner runner;
+    std::unique_ptr<app::GameApp> game = runner.newApp(engine::Prefs::inMemory());
+    const app::scenario::CommandTable commands = app::scenario::standardCommands();
+    std::istringstream in(typed);
+    std::ostringstream out;
+    app::Console console(*game, commands, in, out);
+    EXPECT_EQ(console.run(), 0);
+    return out.str();
+}
+
+TEST(Console, BootsSceneZeroOrSaysWhichIndexIsMissing) {
+    const std::string out = session("");
+    EXPECT_NE(out.find("cannot boot: scene 0 is missing: the build table ("), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("[no scene loaded]\n(nothing on screen)\n> \n"), std::string::npos) << out;
+}
+
+TEST(Console, RunsCommandsShowsTheScreenAndGoesOnAfterErrors) {
+    const std::string out = session("load-file " + menuScene +
+                                    "\n"
+                                    "expect GameData.Coins == 5\n"
+                                    "frobnicate\n"
+                                    "expect GameData.Coinz == 5\n"
+                                    "press Play\n"
+                                    "set GameData.Coins 5\n"
+                                    "expect GameData.Coins == 5\n"
+                                    "print GameData.Coins\n"
+                                    "quit\n"
+                                    "print GameData.Coins\n");
+    const std::string screen = "[scene -1 \"RunnerMenu\"]\n(nothing on screen)\n";
+    EXPECT_NE(out.find("> " + screen +
+                       "> FAIL expect GameData.Coins == 5\n"
+                       "  expected GameData.Coins == 5, found 83886080\n" +
+                       screen),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> input:3: unknown command \"frobnicate\"\n> "), std::string::npos) << out;
+    EXPECT_NE(out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\"?\n> "),
+              std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find("> FAIL press Play\n  no button \"Play\" in the loaded scenes\n" + screen + "> "),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> ok\n" + screen + "> GameData.Coins = 5\n" + screen + "> "),
+              std::string::npos)
+        << out;
+    // Nothing after quit runs.
+    EXPECT_EQ(out.find("GameData.Coins = 5"), out.rfind("GameData.Coins = 5"));
+}
+
+TEST(Console, QuitCommitsTheStore) {
+    const app::scenario::Runner runner;
+    engine::Prefs prefs = engine::Prefs::inMemory();
+    std::unique_ptr<app::GameApp> game = runner.newApp(std::move(prefs));
+    const app::scenario::CommandTable commands = app::scenario::standardCommands();
+    std::istringstream in("set GameData.Coins 77\n");
+    std::ostringstream out;
+    app::Console(*game, commands, in, out).run();
+    EXPECT_EQ(game->prefs().getInt("Coins", 0), 77);
+    EXPECT_EQ(game->prefs().pendingWrites(), 0u);
+}
+
+TEST(Console, HelpListsTheCommandsAndDetailsOne) {
+    const std::string out = session("help\nhelp expect\nhelp nothing\n");
+    EXPECT_NE(out.find("Commands (help NAME for one of them):\n"), std::string::npos);
+    for (const char* command : {"seed N", "boot:", "wait-until", "expect QUERY", "press", "quit:"})
+        EXPECT_NE(out.find("\n  " + std::string(command)), std::string::npos) << command;
+    EXPECT_NE(out.find("expect scene N"), std::string::npos);
+    EXPECT_NE(out.find("no help for \"nothing\"; type help for the list of commands"),
+              std::string::npos);
+}
+
+} // namespace
