@@ -1,4 +1,5 @@
 #include "app/scenario/Binder.h"
+#include "app/scenario/Suggest.h"
 
 #include "app/scenario/Commands.h"
 #include "engine/meta/Registry.h"
@@ -21,34 +22,10 @@ namespace {
 template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
 template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// ", did you mean "Coins"?" for a near miss, else nothing.
+// ", did you mean "Coins"?" for a near miss, else nothing; short names allow fewer edits.
 std::string suggestion(std::string_view wrong, const std::vector<std::string>& names) {
-    const std::string* best = nullptr;
-    std::size_t bestDistance = wrong.size() < 4 ? 2 : 3;
-    for (const std::string& n : names) {
-        const std::size_t d = editDistance(wrong, n);
-        if (d < bestDistance) {
-            best = &n;
-            bestDistance = d;
-        }
-    }
-    return best ? ", did you mean \"" + *best + "\"?" : std::string();
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    return didYouMean(wrong, views, wrong.size() < 4 ? 2 : 3);
 }
 
 std::string article(std::string_view kind) {

@@ -1,4 +1,5 @@
 #include "app/scenario/ScriptParser.h"
+#include "app/scenario/Suggest.h"
 
 #include "app/scenario/ScriptLexer.h"
 #include "app/scenario/ScriptTerms.h"
@@ -50,23 +51,6 @@ std::optional<Comparison> comparisonFrom(const Token& token) {
         }
     }
     return std::nullopt;
-}
-
-std::size_t editDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) {
-        row[j] = j;
-    }
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // Reads one command from the words of a line. Every reader returns nothing on failure and
@@ -214,20 +198,11 @@ std::optional<Action> CommandParser::run() {
             return (this->*entry.handler)();
         }
     }
-    std::string message = "unknown command " + shown(first);
-    std::string_view best;
-    std::size_t bestDistance = 3; // suggest only near misses
-    for (const Entry& entry : commands()) {
-        const std::size_t d = editDistance(first.text, entry.name);
-        if (d < bestDistance) {
-            best = entry.name;
-            bestDistance = d;
-        }
-    }
-    if (!best.empty()) {
-        message += ", did you mean \"" + std::string(best) + "\"?";
-    }
-    return fail(std::move(message));
+    std::vector<std::string_view> names;
+    for (const Entry& entry : commands())
+        names.push_back(entry.name);
+    // Suggest only near misses.
+    return fail("unknown command " + shown(first) + didYouMean(first.text, names, 3));
 }
 
 // ---- argument readers ----------------------------------------------------------------

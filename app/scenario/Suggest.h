@@ -1,0 +1,18 @@
+#pragma once
+// Near-miss suggestions for misspelt names in scripts: `fram` -> "frames", `Coinz` -> "Coins".
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::scenario {
+
+// Levenshtein distance: insertions, deletions and substitutions of one character.
+std::size_t editDistance(std::string_view a, std::string_view b);
+
+// ", did you mean "NAME"?" for the closest name less than `limit` edits away, else "".
+std::string didYouMean(std::string_view wrong, const std::vector<std::string_view>& names,
+                       std::size_t limit);
+
+} // namespace app::scenario
