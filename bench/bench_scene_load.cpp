@@ -1,0 +1,244 @@
+// Loading a 5,000-object scene file: the JSON parse alone against the loader's full build
+// into a fresh world (read, parse, objects, components, every field, references resolved,
+// awake and enable). The build should cost well under the parse again: the target is a full
+// load under 30 ms and under twice the parse alone. A third case reloads through the
+// loader's cache of parsed files, which is the cost of the build without the parse.
+#include "engine/meta/Registry.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+enum class Gait { Walk, Run, Drive };
+
+struct Wave {
+    int count = 0;
+    float delay = 0.f;
+    static void describe(meta::TypeBuilder<Wave>& t) {
+        t.field("count", &Wave::count).field("delay", &Wave::delay);
+    }
+};
+
+class Health : public Component {
+  public:
+    int max = 100;
+    float regen = 0.f;
+    Color tint;
+    std::vector<float> thresholds;
+    void Heal() { regen += 1.f; }
+    static void describe(meta::TypeBuilder<Health>& t) {
+        t.field("max", &Health::max)
+            .field("regen", &Health::regen)
+            .field("tint", &Health::tint)
+            .field("thresholds", &Health::thresholds)
+            .op("Heal", &Health::Heal);
+    }
+};
+
+class Mover : public Component {
+  public:
+    float speed = 0.f;
+    Vec3 axis{0.f};
+    Gait gait = Gait::Walk;
+    std::string label;
+    Ref<GameObject> target;
+    static void describe(meta::TypeBuilder<Mover>& t) {
+        t.field("speed", &Mover::speed)
+            .field("axis", &Mover::axis)
+            .field("gait", &Mover::gait)
+            .field("label", &Mover::label)
+            .field("target", &Mover::target);
+    }
+};
+
+class Spawner : public Component {
+  public:
+    std::vector<Wave> waves;
+    Ref<Health> guard;
+    Event onHit;
+    bool armed = false;
+    static void describe(meta::TypeBuilder<Spawner>& t) {
+        t.field("waves", &Spawner::waves)
+            .field("guard", &Spawner::guard)
+            .field("onHit", &Spawner::onHit)
+            .field("armed", &Spawner::armed);
+    }
+};
+
+void registerBenchTypes(meta::Registry& r) {
+    meta::registerEngineTypes(r);
+    r.addEnum<Gait>("Gait", {{"Walk", Gait::Walk}, {"Run", Gait::Run}, {"Drive", Gait::Drive}});
+    r.add<Wave>("Wave");
+    r.add<Health>("Health");
+    r.add<Mover>("Mover");
+    r.add<Spawner>("Spawner");
+}
+
+constexpr int kRoots = 100, kChildren = 7, kGrandchildren = 6; // 100 * (1 + 7 * (1 + 6)) = 5000
+
+std::string pathOf(int root, int child = -1, int grandchild = -1) {
+    std::string p = "/Block " + std::to_string(root);
+    if (child >= 0)
+        p += "/Street " + std::to_string(child);
+    if (grandchild >= 0)
+        p += "/House " + std::to_string(grandchild);
+    return p;
+}
+
+// Components for the n-th object: one to three, cycling through the types, with a reference
+// on about every third object.
+std::string components(int n, int root) {
+    std::ostringstream out;
+    const int count = n % 3 + 1;
+    out << "\"components\": [";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            out << ", ";
+        switch ((n + i) % 3) {
+        case 0:
+            out << R"({ "type": "Health", "fields": { "max": )" << 50 + n % 50
+                << R"(, "regen": 0.5, "tint": [1, 0.5, 0.25, 1], "thresholds": [0.25, 0.5, 0.75] } })";
+            break;
+        case 1:
+            out << R"({ "type": "Mover", "fields": { "speed": )" << n % 17
+                << R"(.5, "axis": [0, 1, 0], "gait": "Run", "label": "mover )" << n << '"';
+            if (n % 3 == 1)
+                out << R"(, "target": ")" << pathOf((root + 1) % kRoots, n % kChildren) << '"';
+            else if (n % 5 == 0)
+                out << R"(, "target": "..")";
+            out << " } }";
+            break;
+        default:
+            out << R"({ "type": "Spawner", "fields": { "armed": true, "waves": [ { "count": 3, "delay": 1.5 }, { "count": 5, "delay": 0.5 } ])";
+            if (n % 4 == 0)
+                out << R"(, "guard": ")" << pathOf(root) << R"(:Health", "onHit": [ { "target": ")"
+                    << pathOf(root) << R"(:Health", "op": "Heal" } ])";
+            out << " } }";
+            break;
+        }
+    }
+    out << "]";
+    return out.str();
+}
+
+std::string makeScene() {
+    std::ostringstream out;
+    int n = 0;
+    out << "{ \"name\": \"Bench\", \"objects\": [\n";
+    for (int r = 0; r < kRoots; ++r) {
+        if (r)
+            out << ",\n";
+        // Every root holds a Health, so references to "<root>:Health" always resolve.
+        out << R"({ "name": "Block )" << r << R"(", "position": [)" << r
+            << R"(, 0, 0], "components": [ { "type": "Health" } ], "children": [)";
+        ++n;
+        for (int c = 0; c < kChildren; ++c) {
+            if (c)
+                out << ",";
+            out << "\n  { \"name\": \"Street " << c << "\", \"rotation\": [0, " << c * 10
+                << ", 0], " << components(n++, r) << ", \"children\": [";
+            for (int g = 0; g < kGrandchildren; ++g) {
+                if (g)
+                    out << ",";
+                out << "\n    { \"name\": \"House " << g << "\", \"position\": [" << g
+                    << ", 0, 1], \"scale\": [1, 2, 1], " << components(n++, r) << " }";
+            }
+            out << " ] }";
+        }
+        out << " ] }";
+    }
+    out << "\n] }\n";
+    return out.str();
+}
+
+class BenchContent {
+  public:
+    BenchContent()
+        : root_(fs::temp_directory_path() / ("pursuit-bench-scene-" + std::to_string(::getpid()))) {
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "scenes");
+        text_ = makeScene();
+        std::ofstream(root_ / "scenes/bench.json", std::ios::binary) << text_;
+        registerBenchTypes(registry_);
+    }
+    ~BenchContent() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& root() const { return root_; }
+    const std::string& text() const { return text_; }
+    const meta::Registry& registry() const { return registry_; }
+
+  private:
+    fs::path root_;
+    std::string text_;
+    meta::Registry registry_;
+};
+
+const BenchContent& content() {
+    static const BenchContent c;
+    return c;
+}
+
+void BM_ParseOnly(benchmark::State& state) {
+    const std::string& text = content().text();
+    for (auto _ : state) {
+        nlohmann::json doc = nlohmann::json::parse(text, nullptr, true, true);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+// A fresh loader each time, so its cache of parsed files never skips the parse.
+void loadIntoFreshWorld(benchmark::State& state, bool freshLoader) {
+    SceneLoader shared(content().registry(), content().root());
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto loader = std::make_unique<SceneLoader>(content().registry(), content().root());
+        SceneLoader& use = freshLoader ? *loader : shared;
+        auto world = std::make_unique<World>(&content().registry());
+        world->setSceneBuilder(use.builder());
+        state.ResumeTiming();
+
+        std::optional<std::string> error = world->loadFileNow("scenes/bench.json");
+
+        state.PauseTiming();
+        if (error) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        objects = 0;
+        world->forEachObject([&](GameObject&) { return ++objects, true; });
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+}
+
+void BM_FullLoad(benchmark::State& state) {
+    loadIntoFreshWorld(state, true);
+}
+BENCHMARK(BM_FullLoad)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadCachedParse(benchmark::State& state) {
+    loadIntoFreshWorld(state, false);
+}
+BENCHMARK(BM_ReloadCachedParse)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
