@@ -191,9 +191,9 @@ private:
     }
 
     template <class Tuple, std::size_t... I>
-    static bool convertArgs(Tuple& values, std::span<const Value> args,
-                            const std::vector<const TypeInfo*>& params, std::string& error,
-                            std::index_sequence<I...>) {
+    static bool convertArgs(Tuple& values, [[maybe_unused]] std::span<const Value> args,
+                            [[maybe_unused]] const std::vector<const TypeInfo*>& params,
+                            [[maybe_unused]] std::string& error, std::index_sequence<I...>) {
         bool ok = true;
         ((ok = ok && writeAt(*params[I], &std::get<I>(values), args[I], error)), ...);
         return ok;

@@ -89,6 +89,7 @@ public:
 
 private:
     friend class World;
+    friend class GameObject; // its component queries skip destroyed components
     GameObject* owner_ = nullptr;
     const meta::TypeInfo* type_ = nullptr;
     std::uint64_t sequence_ = 0; // creation order

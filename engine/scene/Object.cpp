@@ -42,6 +42,7 @@ void ObjectTable::detach(Object& object) {
     ++s.generation;
     if (s.generation == 0) s.generation = 1;
     free_.push_back(object.index_);
+    ++endings_;
     object.generation_ = 0;
     object.table_ = nullptr;
 }

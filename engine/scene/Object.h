@@ -45,6 +45,12 @@ public:
 
     std::size_t liveCount() const { return slots_.size() - free_.size() - 1; }
 
+    // Counts endings: an object leaving its slot, or components whose routines and
+    // invocations must end (the world notes each deactivation and destroy). A holder of many
+    // handles that finds this unchanged since it last checked them knows none has ended.
+    std::uint64_t endings() const { return endings_; }
+    void noteEnding() { ++endings_; }
+
     // The table of the engine that is running; handles resolve through it.
     static ObjectTable* current() { return current_; }
     static void makeCurrent(ObjectTable* table) { current_ = table; }
@@ -56,6 +62,7 @@ private:
     };
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
+    std::uint64_t endings_ = 0;
     static ObjectTable* current_;
 };
 

@@ -131,6 +131,7 @@ void World::refreshActive(GameObject& object, bool parentActive) {
         if (!now) {
             // Deactivation ends the routines and invocations the components own.
             for (const auto& c : object.components_) ++c->epoch_;
+            objects_.noteEnding();
         }
         for (const Ref<Component>& ref : handlesOf(object.components_)) {
             if (Component* c = ref.get()) updateLive(*c);
@@ -219,6 +220,7 @@ void World::destroyComponentNow(Component& c) {
     if (c.live_) stopBeingLive(c);
     c.destroyed_ = true;
     ++c.epoch_;
+    objects_.noteEnding();
     if (c.awoken_) c.onDestroy();
     GameObject& owner = *c.owner_;
     auto erase = [&](std::vector<Component*>& list) {
@@ -244,10 +246,21 @@ void World::destroyNow(GameObject& object) {
         refreshActive(object, false);
     }
     object.destroyed_ = true;
-    for (const Ref<GameObject>& ref : handlesOf(object.children_))
-        if (GameObject* child = ref.get()) destroyNow(*child);
-    for (const Ref<Component>& ref : handlesOf(object.components_))
-        if (Component* c = ref.get()) destroyComponentNow(*c);
+    // Destroy hooks may add children or components to this object: they go with it, so no
+    // hook list keeps an entry for something its teardown frees.
+    for (bool more = true; more;) {
+        more = false;
+        for (const Ref<GameObject>& ref : handlesOf(object.children_))
+            if (GameObject* child = ref.get(); child && !child->destroyed_) {
+                destroyNow(*child);
+                more = true;
+            }
+        for (const Ref<Component>& ref : handlesOf(object.components_))
+            if (Component* c = ref.get(); c && !c->destroyed_) {
+                destroyComponentNow(*c);
+                more = true;
+            }
+    }
     objects_.detach(object);
     if (object.parent_ && object.parent_->destroyed_) return; // the parent's teardown frees it
     std::unique_ptr<GameObject> owned = takeOut(object);
@@ -291,6 +304,8 @@ void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()
     // ones leave a null entry, so the bounded index walk stays valid.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Each entry is a separate allocation: ask for the component a few entries ahead.
+        if (i + 8 < n) __builtin_prefetch(list[i + 8]);
         Component* c = list[i];
         if (c && c->live_ && c->started_) (c->*hook)();
     }
@@ -302,6 +317,7 @@ void World::runLateUpdates() { runHookList(lateUpdaters_, &Component::lateUpdate
 void World::runAnimatorIK() {
     const std::size_t n = ikPassers_.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n) __builtin_prefetch(ikPassers_[i + 8]);
         Component* c = ikPassers_[i];
         if (c && c->live_ && c->started_) c->onAnimatorIK(0);
     }
@@ -310,20 +326,30 @@ void World::runAnimatorIK() {
 // ------------------------------------------------------------------------------------ scenes
 
 SceneLoadOperation World::loadScene(int buildIndex) {
+    // A later request in the same frame wins; the earlier one still ends, so nothing waits
+    // on it forever.
+    if (pendingLoad_) {
+        pendingLoad_->done = pendingLoad_->failed = true;
+        pendingLoad_->progress = 1.f;
+        pendingLoad_->error = "replaced by a later load of scene " + std::to_string(buildIndex);
+    }
     pendingLoad_ = std::make_shared<SceneLoadState>();
     pendingLoad_->buildIndex = buildIndex;
     return pendingLoad_;
 }
 
 void World::endScene(Scene& scene) {
-    // Disable for everything first, then destroy, as a scene unload does.
-    for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
-        if (GameObject* o = ref.get(); o && o->activeInHierarchy_) {
-            o->activeSelf_ = false;
-            refreshActive(*o, false);
-        }
-    for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
-        if (GameObject* o = ref.get()) destroyNow(*o);
+    // Disable for everything first, then destroy, as a scene unload does. Objects that these
+    // hooks make land in the ending scene and end with it.
+    while (!scene.roots_.empty()) {
+        for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
+            if (GameObject* o = ref.get(); o && o->activeInHierarchy_) {
+                o->activeSelf_ = false;
+                refreshActive(*o, false);
+            }
+        for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
+            if (GameObject* o = ref.get()) destroyNow(*o);
+    }
     if (listsDirty_) compactHookLists();
 }
 

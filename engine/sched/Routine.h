@@ -19,6 +19,7 @@
 //   co_await expression twice, so the child is owned by the caller's frame.
 
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -31,21 +32,23 @@ class Scheduler;
 
 enum class WaitKind : std::uint8_t { None, GameTime, RealTime, NextFrame, Until, SceneLoad };
 
-// Shared by a routine and every routine it awaits.
+// Shared by a routine and every routine it awaits. What the scheduler reads every frame comes
+// first, in one run of memory.
 struct RoutineState {
-    Scheduler* scheduler = nullptr;
-    Ref<Component> owner;
-    std::uint32_t ownerEpoch = 0;
-    std::uint64_t id = 0;
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf; // the innermost suspended routine, resumed next
-    WaitKind wait = WaitKind::None;
+    const Time* clocks = nullptr; // the scheduler's, read when a wait is made
     double deadline = 0.0;
     std::int64_t waitFrame = 0;
-    std::function<bool()> predicate;
-    SceneLoadOperation load;
+    Ref<Component> owner;
+    std::uint32_t ownerEpoch = 0;
+    WaitKind wait = WaitKind::None;
     bool stopped = false;
     bool finished = false;
+    std::uint64_t id = 0;
+    // What the rarer waits wait on, kept by their awaiter in the suspended routine's frame.
+    const std::function<bool()>* predicate = nullptr;
+    const SceneLoadState* load = nullptr;
 };
 
 class [[nodiscard]] Routine {
@@ -53,6 +56,9 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+        // A started routine's state lives in its own frame, so the scheduler's walk reaches
+        // state and frame in one allocation. Awaited children point at their root's.
+        RoutineState own;
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -129,7 +135,16 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept;
+    // Inline: every resumed routine makes its next wait here, so this is on the per-frame path.
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState* s = h.promise().state;
+        if (!s) return;
+        s->leaf = h;
+        s->wait = kind;
+        s->waitFrame = s->clocks->frameCount;
+        if (kind == WaitKind::GameTime) s->deadline = s->clocks->time + seconds;
+        else if (kind == WaitKind::RealTime) s->deadline = s->clocks->realtime + seconds;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -142,7 +157,7 @@ inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0}; }
 struct UntilAwaiter {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) noexcept;
+    void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 inline UntilAwaiter until(std::function<bool()> predicate) { return {std::move(predicate)}; }
@@ -150,7 +165,7 @@ inline UntilAwaiter until(std::function<bool()> predicate) { return {std::move(p
 struct LoadAwaiter {
     SceneLoadOperation load;
     bool await_ready() const noexcept { return !load || load->done; }
-    void await_suspend(Routine::Handle h) noexcept;
+    void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
 inline LoadAwaiter loaded(SceneLoadOperation op) { return {std::move(op)}; }

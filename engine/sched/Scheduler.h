@@ -4,15 +4,14 @@
 //
 // Ending is lazy and O(1): each entry remembers its component's epoch, which the world bumps
 // when the object is deactivated or destroyed; a stale entry is dropped without running.
+// Routines look at their owners only in passes after the object table counted an ending.
 
 #include "engine/sched/Routine.h"
 #include "engine/time/Time.h"
 
 #include <cstdint>
 #include <memory>
-#include <queue>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -58,40 +57,35 @@ public:
     // Ends every routine now (an engine shutting down).
     void clear();
 
-    // Used by the wait awaiters.
+    // Sets a routine's wait as the awaiters do (they write the same fields inline).
     void setWait(RoutineState& state, WaitKind kind, double seconds);
 
 private:
     bool alive(const RoutineState& s) const;
     bool ready(const RoutineState& s) const;
-    void destroy(RoutineState& s);
+    void destroyAt(std::size_t index);
     void resume(RoutineState& s);
 
-    struct InvokeKey {
-        std::uint32_t slot, generation;
-        const meta::OpInfo* op;
-        bool operator==(const InvokeKey&) const = default;
-    };
-    struct InvokeKeyHash {
-        std::size_t operator()(const InvokeKey& k) const {
-            return std::hash<std::uint64_t>()((std::uint64_t(k.slot) << 32) ^ k.generation) ^
-                   std::hash<const void*>()(k.op);
-        }
-    };
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    // One per (component, operation) with invocations pending, chained per object slot.
     struct InvokeCounter {
+        const meta::OpInfo* op = nullptr; // null while free
+        std::uint32_t slot = 0, generation = 0; // the owner's handle
         std::uint32_t cancelEpoch = 0;
         std::uint32_t pending = 0;
+        std::uint32_t ownerEpoch = 0; // the owner's epoch its pending entries were made in
+        std::uint32_t next = kNone;   // the slot's next counter
     };
+    // A queued invocation: small, since the queue moves it about; who and what are in its
+    // counter.
     struct Invocation {
         double due;
         std::uint64_t sequence;
-        double rate;
-        std::int64_t frame; // never fires in the frame it was scheduled in
-        Ref<Component> owner;
-        std::uint32_t ownerEpoch;
         std::uint32_t counter; // index into counters_
         std::uint32_t cancelEpoch;
-        const meta::OpInfo* op;
+        std::uint32_t ownerEpoch;
+        std::uint32_t frame; // low bits of the frame it was made in: it never fires in that one
+        float rate;          // repeating when > 0
     };
     struct Later {
         bool operator()(const Invocation& a, const Invocation& b) const {
@@ -100,19 +94,21 @@ private:
     };
     std::uint32_t counterFor(const Component& owner, const meta::OpInfo* op, bool create);
     void releaseCounter(std::uint32_t index);
+    void queue(const Invocation& inv);
 
     const Time& time_;
     Log* log_;
-    std::vector<std::unique_ptr<RoutineState>> routines_;
+    // In start order; each points into its routine's root frame, null once ended.
+    std::vector<RoutineState*> routines_;
     std::uint64_t nextRoutineId_ = 1;
-    bool resuming_ = false;
+    std::size_t ended_ = 0; // routines ended since the list was last compacted
+    std::uint64_t seenEndings_ = ~std::uint64_t{0}; // the table's endings at the last full check
 
-    std::priority_queue<Invocation, std::vector<Invocation>, Later> invokes_;
+    std::vector<Invocation> invokes_; // a heap, soonest first
     std::uint64_t nextSequence_ = 1;
     std::vector<InvokeCounter> counters_;
-    std::vector<InvokeKey> counterKeys_;
     std::vector<std::uint32_t> freeCounters_;
-    std::unordered_map<InvokeKey, std::uint32_t, InvokeKeyHash> counterIndex_;
+    std::vector<std::uint32_t> slotCounters_; // first counter of each object slot
 };
 
 } // namespace engine
