@@ -76,6 +76,11 @@ std::vector<std::string> checkTemplate(const engine::SceneLoader& loader, const 
 }
 
 int checkContent(const Options& o, std::ostream& out) {
+    // Components may read the clocks while their fields are set: give them a run to read.
+    engine::Prefs prefs = engine::Prefs::inMemory();
+    engine::WallClock clock = engine::WallClock::fixed(0, 0);
+    engine::Log log;
+    const engine::Engine run(GameApp::registry(), engine::Device{prefs, clock, log});
     engine::SceneLoader loader(GameApp::registry(), o.content);
     bool good = true;
     if (!o.files.empty()) {

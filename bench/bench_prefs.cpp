@@ -61,13 +61,16 @@ void BM_PrefsFrameCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsFrameCommit)->ArgName("writesPerFrame")->Arg(1)->Arg(10)->Arg(100)->UseRealTime();
 
-// Same WAL mode and synchronous level as the store, so the difference is the batching.
+// WAL mode like the store. With synchronous=NORMAL (1, the store's level) the difference is
+// the batching alone; with SQLite's default FULL (2) every autocommit also waits for an fsync.
 void BM_SqliteAutocommitPerChange(benchmark::State& state) {
     BenchDir dir("autocommit");
     sqlite3* db = nullptr;
     sqlite3_open((dir / "raw.db").c_str(), &db);
+    const std::string sync = state.range(0) == 2 ? "FULL" : "NORMAL";
+    sqlite3_exec(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + ";").c_str(), nullptr,
+                 nullptr, nullptr);
     sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
                  " value) WITHOUT ROWID;",
                  nullptr, nullptr, nullptr);
@@ -90,7 +93,7 @@ void BM_SqliteAutocommitPerChange(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SqliteAutocommitPerChange)->UseRealTime();
+BENCHMARK(BM_SqliteAutocommitPerChange)->ArgName("synchronous")->Arg(1)->Arg(2)->UseRealTime();
 
 // The classic safe save: write the whole file anew, fsync it, rename it over the old one.
 void BM_RewriteFileFsyncRenamePerChange(benchmark::State& state) {

@@ -2,6 +2,8 @@
 
 #include "engine/meta/Registry.h"
 #include "game/ads/AdsUtility.h"
+#include "game/level/LevelTypes.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 
@@ -11,6 +13,8 @@ void registerGameTypes(engine::meta::Registry& r) {
     r.add<GameData>("GameData");
     r.add<GameManager>("GameManager");
     r.add<AdsUtility>("AdsUtility");
+    r.add<SoundManager>("SoundManager");
+    registerLevelTypes(r);
 }
 
 } // namespace game

@@ -43,7 +43,9 @@ void AudioSource::setLoop(bool loop) {
 double AudioSource::now() const {
     if (const AudioSystem* audio = AudioSystem::current())
         return audio->now();
-    return Engine::current().time().realtime;
+    // A scene built with no engine running (a content check) has no clock yet.
+    Engine* engine = Engine::currentOrNull();
+    return engine ? engine->time().realtime : 0.0;
 }
 
 bool AudioSource::mainPlaying(double at) const {

@@ -136,10 +136,14 @@ TEST_F(CliTest, CheckWithoutFilesValidatesTheContentFolder) {
 
 TEST_F(CliTest, PlayReadsCommandsUntilQuitAndKeepsTheStore) {
     const std::string store = (dir_ / "player.db").string();
-    const Ran first = pursuit("play --prefs " + store, "set GameData.Coins 3\\nquit\\n");
+    // A content folder without scenes: the prompt says which index is missing and goes on.
+    fs::create_directories(dir_ / "content");
+    std::ofstream(dir_ / "content" / "build.json") << "{ \"scenes\": [] }";
+    const std::string content = " --content " + (dir_ / "content").string();
+    const Ran first = pursuit("play --prefs " + store + content, "set GameData.Coins 3\\nquit\\n");
     EXPECT_EQ(first.status, 0);
     EXPECT_NE(first.out.find("cannot boot: scene 0 is missing"), std::string::npos) << first.out;
-    const Ran second = pursuit("play --prefs " + store, "expect GameData.Coins == 3\\n");
+    const Ran second = pursuit("play --prefs " + store + content, "expect GameData.Coins == 3\\n");
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.out.find("> ok\n"), std::string::npos) << second.out;
 }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,8 +15,10 @@ namespace {
 const std::string menuScene = std::string(PURSUIT_TEST_DATA) + "/scenes/runner_menu.json";
 
 // The console on a fixed clock and an in-memory store, fed typed lines.
-std::string session(const std::string& typed) {
-    const app::scenario::Runner runner;
+std::string session(const std::string& typed, const std::filesystem::path& content = PURSUIT_CONTENT_DIR) {
+    app::scenario::RunOptions options;
+    options.contentRoot = content;
+    const app::scenario::Runner runner(options);
     std::unique_ptr<app::GameApp> game = runner.newApp(engine::Prefs::inMemory());
     const app::scenario::CommandTable commands = app::scenario::standardCommands();
     std::istringstream in(typed);
@@ -23,7 +29,12 @@ std::string session(const std::string& typed) {
 }
 
 TEST(Console, BootsSceneZeroOrSaysWhichIndexIsMissing) {
-    const std::string out = session("");
+    const std::filesystem::path content =
+        std::filesystem::temp_directory_path() / ("pursuit-console-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content);
+    std::ofstream(content / "build.json") << "{ \"scenes\": [] }";
+    const std::string out = session("", content);
+    std::filesystem::remove_all(content);
     EXPECT_NE(out.find("cannot boot: scene 0 is missing: the build table ("), std::string::npos)
         << out;
     EXPECT_NE(out.find("[no scene loaded]\n(nothing on screen)\n> \n"), std::string::npos) << out;
@@ -83,6 +94,16 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
     EXPECT_NE(out.find("expect scene N"), std::string::npos);
     EXPECT_NE(out.find("no help for \"nothing\"; type help for the list of commands"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Console, BootsTheFirstSceneOfTheContent) {
+    const std::string out = session("load 1\n");
+    EXPECT_NE(out.find("[scene 0 \"Startup\"]\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> [scene 1 \"MainMenu\"]\n"), std::string::npos) << out;
 }
 
 } // namespace

@@ -1,0 +1,9 @@
+#include "game/level/ChapterScript.h"
+
+namespace game {
+
+void ChapterScript::describe(engine::meta::TypeBuilder<ChapterScript>& t) {
+    t.field("isFreeMode", &ChapterScript::isFreeMode).field("levelArray", &ChapterScript::levelArray);
+}
+
+} // namespace game

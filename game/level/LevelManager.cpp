@@ -1,0 +1,287 @@
+#include "game/level/LevelManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsUtility.h"
+#include "game/level/ChapterScript.h"
+#include "game/level/LevelData.h"
+#include "game/state/GameManager.h"
+#include "kits/ads/AdSdk.h"
+#include "kits/analytics/Analytics.h"
+
+namespace game {
+
+namespace {
+
+constexpr int freePlayChapter = 3;
+constexpr float objectiveDialogTimeScale = 0.0001f;
+constexpr int nativeAdPlacement = 0;
+constexpr int playBannerPlacement = 0;
+
+// The recorded controller belongs to the run, not to the process.
+struct LevelManagerStatics {
+    engine::Ref<LevelManager> instance;
+};
+
+engine::Engine& host() { return engine::Engine::current(); }
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+engine::Ref<LevelManager> instanceRef() { return LevelManager::Instance(); }
+
+} // namespace
+
+LevelManager* LevelManager::Instance() {
+    auto& recorded = host().singletons().get<LevelManagerStatics>().instance;
+    if (!recorded) recorded = host().world().findFirst<LevelManager>(true);
+    return recorded.get();
+}
+
+// ------------------------------------------------------------------ creation-time set-up
+
+void LevelManager::awake() {
+    showBikeButtons();
+    readChapter();
+    buildLevels();
+    keepChosenBike();
+    keepChosenCar();
+
+    Current = GameManager::Instance().CurrentLevel;
+    setActive(ShooterObject, false);
+    HideOrActiveCanvas(false);
+    ActivateLevel();
+
+    showChapterHud();
+    bringPlayerIn();
+    scaleMusicVolume(0.5f); // the music plays under the level at half volume
+    if (isFreeMode) FreeModeAdManager();
+    kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
+}
+
+void LevelManager::showBikeButtons() {
+    setActive(BikeExitBtn, true);
+    setActive(BikeSpawnBtn, false);
+    GameManager& state = GameManager::Instance();
+    state.isAdsStop = false;
+    state.isgamestart = false;
+}
+
+void LevelManager::readChapter() {
+    chapterIndex = GameManager::currentChapter();
+    // The menus guarantee the chapter indexes `chapters`.
+    isFreeMode = chapters[static_cast<std::size_t>(chapterIndex)]->isFreeMode;
+}
+
+void LevelManager::buildLevels() {
+    const ChapterScript& chapter = *chapters[static_cast<std::size_t>(chapterIndex)];
+    Levels.clear();
+    Levels.reserve(chapter.levelArray.size());
+    for (const ObjectRef& level : chapter.levelArray)
+        Levels.emplace_back(level ? level->getComponent<LevelData>() : nullptr);
+}
+
+void LevelManager::keepChosenBike() {
+    const int chosen = GameManager::Instance().CurrentBike;
+    for (std::size_t i = 0; i < Bike.size(); ++i) {
+        if (static_cast<int>(i) + 1 == chosen) CurrentBike = Bike[i];
+        else if (Bike[i]) Bike[i]->destroy();
+    }
+}
+
+void LevelManager::keepChosenCar() {
+    const int chosen = GameManager::Instance().CurrentCar;
+    std::size_t kept = 0; // no match keeps item 0's reference, whose car is destroyed below
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+        if (static_cast<int>(i) + 1 == chosen) kept = i;
+        else if (cars[i]) cars[i]->destroy();
+    }
+    if (cars.empty()) return;
+    cars[0] = cars[kept];
+    setCarCameraTarget(cars[0].get());
+}
+
+void LevelManager::showChapterHud() {
+    const bool freePlay = chapterIndex == freePlayChapter;
+    if (shootingButton && shootingButton->parent()) shootingButton->parent()->setActive(freePlay);
+    setActive(coinsCount, freePlay);
+    if (coinsCount) {
+        if (auto* counter = coinsCount->getComponentInChildren<engine::ui::Text>(true)) counter->text = "0";
+    }
+    if (freePlay && pauseText) pauseText->text = "Be the dirty cop.";
+}
+
+void LevelManager::bringPlayerIn() {
+    if (currentLevel && currentLevel->CutScene) {
+        CutSceneOn();
+        return;
+    }
+    SpawnPlayer();
+    InitializeObjective();
+}
+
+// ------------------------------------------------------------------------------ start step
+
+void LevelManager::start() {
+    GameManager::Instance().GameStatus.reset();
+    logStartEvent();
+    rt.discardContents();
+    if (isTimerEnabled) {
+        GameTimer();
+        invokeRepeating("GameTimer", 1.f, 1.f);
+    }
+}
+
+void LevelManager::logStartEvent() const {
+    const int chapter = GameManager::currentChapter();
+    std::string event;
+    if (chapter == freePlayChapter) {
+        if (Current == 1) event = "User_Started_FreeMode";
+        else if (Current == 2) event = "User_Started_ZombieMode";
+    } else {
+        event = "User_Started_" + std::to_string(chapter + 1) + "_" + std::to_string(Current);
+    }
+    if (!event.empty()) kits::analytics::Analytics::logDesignEvent(event);
+}
+
+// ----------------------------------------------------------------------------- operations
+
+void LevelManager::ActivateLevel() {
+    for (const auto& level : Levels)
+        if (level) level->gameObject().setActive(false);
+    currentLevel = Levels[static_cast<std::size_t>(Current - 1)];
+    LevelData& level = *currentLevel;
+    level.gameObject().setActive(true);
+    setActive(populationObject, level.isCivilians);
+    Objectives = level.Objective;
+    LevelTime = level.LevelTime;
+}
+
+void LevelManager::HideOrActiveCanvas(bool hide) {
+    for (const auto& canvas : Canvas) {
+        if (!canvas) continue;
+        if (auto* group = canvas->gameObject().getComponent<engine::ui::CanvasGroup>())
+            group->setAlpha(hide ? 0.f : 1.f);
+        else
+            canvas->gameObject().setActive(!hide);
+    }
+}
+
+void LevelManager::InitializeObjective() {
+    setActive(Game_Elements.objectiveDialog, true);
+    if (objectiveText && currentLevel) objectiveText->text = currentLevel->ObjectiveString;
+    host().time().timeScale = objectiveDialogTimeScale;
+}
+
+// ---------------------------------------------------------------------------- disable step
+
+void LevelManager::onDisable() {
+    scaleMusicVolume(2.f); // undoes the halving at creation
+    AdsUtility::hideBanner();
+    AdsUtility::showBanner(playBannerPlacement);
+}
+
+// ------------------------------------------------------------------------------ stand-ins
+
+void LevelManager::SpawnPlayer() { note("SpawnPlayer"); }
+void LevelManager::CutSceneOn() { note("CutSceneOn"); }
+void LevelManager::GameTimer() { note("GameTimer"); }
+void LevelManager::FreeModeAdManager() { note("FreeModeAdManager"); }
+
+void LevelManager::setCarCameraTarget(engine::GameObject* target) {
+    carCameraTarget_ = target;
+    note("car camera follows " + (target ? target->path() : std::string("nothing")));
+}
+
+// ------------------------------------------------------------------------------- helpers
+
+// The music is the first audio source on the sound manager's object. The sound manager is
+// found by its registered name, which keeps the level code free of the presentation code;
+// with none loaded the volume steps are skipped.
+void LevelManager::scaleMusicVolume(float factor) const {
+    const engine::meta::TypeInfo* type = host().registry().find("SoundManager");
+    if (!type) return;
+    engine::Component* manager = host().world().findFirst(*type, false);
+    if (!manager) return;
+    if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>())
+        music->setVolume(music->volume() * factor);
+}
+
+void LevelManager::note(const std::string& what) const { host().log().info("LevelManager: " + what); }
+
+void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
+    using L = LevelManager;
+    t.staticProperty("Instance", &instanceRef)
+        .field("chapterIndex", &L::chapterIndex)
+        .field("playerType", &L::playerType)
+        .field("PlayerMain", &L::PlayerMain)
+        .field("ShooterObject", &L::ShooterObject)
+        .field("fpsCamera", &L::fpsCamera)
+        .field("Bike", &L::Bike)
+        .field("cars", &L::cars)
+        .field("carControls", &L::carControls)
+        .field("carCameraObject", &L::carCameraObject)
+        .field("populationObject", &L::populationObject)
+        .field("freeModeAdLoader", &L::freeModeAdLoader)
+        .field("parkingFiller", &L::parkingFiller)
+        .field("bikeExitButton", &L::bikeExitButton)
+        .field("bikeSpawnButton", &L::bikeSpawnButton)
+        .field("joystick", &L::joystick)
+        .field("run", &L::run)
+        .field("zoomButton", &L::zoomButton)
+        .field("fadeImage", &L::fadeImage)
+        .field("enemyCount", &L::enemyCount)
+        .field("coinsCount", &L::coinsCount)
+        .field("completeCoinsText", &L::completeCoinsText)
+        .field("pauseText", &L::pauseText)
+        .field("killed", &L::killed)
+        .field("CurrentBike", &L::CurrentBike)
+        .field("rt", &L::rt)
+        .field("Game_Elements", &L::Game_Elements)
+        .field("SFX_Elements", &L::SFX_Elements)
+        .field("chapters", &L::chapters)
+        .field("Levels", &L::Levels)
+        .field("Canvas", &L::Canvas)
+        .field("Current", &L::Current)
+        .field("isTimerEnabled", &L::isTimerEnabled)
+        .field("isFreeMode", &L::isFreeMode)
+        .field("BikeExitBtn", &L::BikeExitBtn)
+        .field("BikeSpawnBtn", &L::BikeSpawnBtn)
+        .field("isShooter", &L::isShooter)
+        .field("shooterPlayer", &L::shooterPlayer)
+        .field("shooterWeapons", &L::shooterWeapons)
+        .field("shooterNpcRegistry", &L::shooterNpcRegistry)
+        .field("objectiveText", &L::objectiveText)
+        .field("LevelTime", &L::LevelTime)
+        .field("Objectives", &L::Objectives)
+        .field("Instruction", &L::Instruction)
+        .field("bikeButton", &L::bikeButton)
+        .field("carButton", &L::carButton)
+        .field("shootingButton", &L::shootingButton)
+        .field("collectedCoins", &L::collectedCoins)
+        .field("cross", &L::cross)
+        .field("isfirst", &L::isfirst)
+        .field("currentPlayerID", &L::currentPlayerID)
+        .field("transitionImage", &L::transitionImage)
+        .field("currentLevel", &L::currentLevel)
+        .field("iscomplete", &L::iscomplete)
+        .field("ispause", &L::ispause)
+        .field("allAudioSource", &L::allAudioSource)
+        .field("civilainCasualityCount", &L::civilainCasualityCount)
+        .op("ActivateLevel", &L::ActivateLevel)
+        .op("HideOrActiveCanvas", &L::HideOrActiveCanvas)
+        .op("InitializeObjective", &L::InitializeObjective)
+        .op("SpawnPlayer", &L::SpawnPlayer)
+        .op("CutSceneOn", &L::CutSceneOn)
+        .op("GameTimer", &L::GameTimer)
+        .op("FreeModeAdManager", &L::FreeModeAdManager);
+}
+
+} // namespace game

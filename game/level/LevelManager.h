@@ -1,0 +1,131 @@
+#pragma once
+// The gameplay scene's controller, on the object tagged "GameController". At creation it reads
+// the run's choices, keeps only the chosen car and bike, activates the chosen level and brings
+// the player in (or plays the intro); at start it logs the start event and starts the timer.
+// Mission objects, the shooter kit and the HUD reach it through Instance().
+
+#include "engine/meta/Registry.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/level/LevelRecords.h"
+#include "game/level/PlayerType.h"
+
+#include <string>
+#include <vector>
+
+namespace engine::ui {
+class Canvas;
+class Image;
+class Text;
+} // namespace engine::ui
+
+namespace game {
+
+class ChapterScript;
+class LevelData;
+
+class LevelManager : public engine::Component {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    // Fields in the order the scene files and the other game parts know them. Transforms are
+    // held as their objects; the shooter kit's components as the objects carrying them.
+    int chapterIndex = 0;
+    PlayerType playerType = PlayerType::Shooter;
+    ObjectRef PlayerMain;
+    ObjectRef ShooterObject;
+    ObjectRef fpsCamera;
+    std::vector<ObjectRef> Bike; // item i is bike number i + 1
+    std::vector<ObjectRef> cars; // item i is car number i + 1; item 0 is the kept car after creation
+    ObjectRef carControls;
+    ObjectRef carCameraObject;
+    ObjectRef populationObject;
+    ObjectRef freeModeAdLoader;
+    ObjectRef parkingFiller;
+    ObjectRef bikeExitButton;
+    ObjectRef bikeSpawnButton;
+    ObjectRef joystick;
+    ObjectRef run;
+    ObjectRef zoomButton;
+    engine::Ref<engine::ui::Image> fadeImage;
+    engine::Ref<engine::ui::Text> enemyCount;
+    ObjectRef coinsCount; // a text among its children, the coin image as its second child
+    engine::Ref<engine::ui::Text> completeCoinsText;
+    engine::Ref<engine::ui::Text> pauseText;
+    int killed = 0;
+    ObjectRef CurrentBike; // the kept bike, or empty
+    engine::render::RenderTexture rt;
+    Game_Dialogues Game_Elements;
+    SFX_Objects SFX_Elements;
+    std::vector<engine::Ref<ChapterScript>> chapters; // indexed by chapter number
+    std::vector<engine::Ref<LevelData>> Levels;
+    std::vector<engine::Ref<engine::ui::Canvas>> Canvas;
+    int Current = 1; // 1-based
+    bool isTimerEnabled = false;
+    bool isFreeMode = false;
+    ObjectRef BikeExitBtn;
+    ObjectRef BikeSpawnBtn;
+    bool isShooter = false;
+    ObjectRef shooterPlayer;
+    ObjectRef shooterWeapons;
+    ObjectRef shooterNpcRegistry;
+    engine::Ref<engine::ui::Text> objectiveText;
+    float LevelTime = 0.f;
+    int Objectives = 0;
+    std::vector<std::string> Instruction;
+    ObjectRef bikeButton;
+    ObjectRef carButton;
+    ObjectRef shootingButton;
+    int collectedCoins = 0;
+    std::vector<ObjectRef> cross;
+    bool isfirst = false;
+    int currentPlayerID = -1;
+    ObjectRef transitionImage;
+    engine::Ref<LevelData> currentLevel;
+    bool iscomplete = false;
+    bool ispause = false;
+    std::vector<engine::Ref<engine::audio::AudioSource>> allAudioSource;
+    int civilainCasualityCount = 0;
+
+    // The controller of the loaded gameplay scene, or null when none is loaded.
+    static LevelManager* Instance();
+
+    void awake() override;     // creation-time set-up
+    void start() override;     // start step
+    void onDisable() override; // the scene unloads
+
+    void ActivateLevel();
+    void HideOrActiveCanvas(bool hide);
+    void InitializeObjective();
+
+    // Filled in by the player-mode, flow, timer and ad-pacing code; for now each only notes
+    // in the log that it ran, so set-up order can be checked.
+    void SpawnPlayer();       // player modes: places the player in the next stage's mode
+    void CutSceneOn();        // flow: intro cutscene, ends with SpawnPlayer + InitializeObjective
+    void GameTimer();         // outcome: one second of the level timer
+    void FreeModeAdManager(); // ad pacing: the free-mode ad breaks, for the life of the level
+
+    // The transform the car camera follows. Held here until the car kit's follow camera
+    // exists; then it is that camera's field.
+    engine::GameObject* carCameraTarget() const { return carCameraTarget_.get(); }
+
+    static void describe(engine::meta::TypeBuilder<LevelManager>& t);
+
+private:
+    void showBikeButtons();
+    void readChapter();
+    void buildLevels();
+    void keepChosenBike();
+    void keepChosenCar();
+    void showChapterHud();
+    void bringPlayerIn();
+    void logStartEvent() const;
+    void setCarCameraTarget(engine::GameObject* target);
+    void scaleMusicVolume(float factor) const;
+    void note(const std::string& what) const;
+
+    ObjectRef carCameraTarget_;
+};
+
+} // namespace game
