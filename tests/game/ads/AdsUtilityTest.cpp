@@ -11,6 +11,7 @@
 #include "kits/ads/AdsRecords.h"
 #include "kits/device/Application.h"
 #include "kits/device/DeviceRecords.h"
+#include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,9 @@ using kits::ads::AdSdk;
 namespace ads = kits::ads;
 namespace device = kits::device;
 
-class AdsUtilityTest : public ::testing::Test {
+class AdsUtilityTest : public ::test::DeviceRun {
   protected:
-    AdsUtilityTest() {
-        engine::meta::registerEngineTypes(registry);
-        kits::registerKitTypes(registry);
-        game::registerGameTypes(registry);
-        startRun();
-    }
-    void startRun() {
-        engine.reset();
-        engine =
-            std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log, &records});
-    }
+    AdsUtilityTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) { startRun(); }
     // Lines logged since the start of the test, in order.
     std::vector<std::string> logLines() const {
         std::vector<std::string> out;
@@ -50,13 +41,6 @@ class AdsUtilityTest : public ::testing::Test {
         const auto lines = logLines();
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     }
-
-    engine::meta::Registry registry;
-    engine::Prefs prefs = engine::Prefs::inMemory();
-    engine::WallClock clock = engine::WallClock::fixed(0, 0);
-    engine::Log log;
-    engine::Records records;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 // ----------------------------------------------------------------------- interstitials

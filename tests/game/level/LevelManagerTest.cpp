@@ -14,6 +14,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,10 @@ using game::GameManager;
 using game::LevelManager;
 
 // The level fixture scene loaded for a chosen chapter, level, car and bike.
-class LevelManagerTest : public ::testing::Test {
+class LevelManagerTest : public ::test::DeviceRun {
 protected:
-    LevelManagerTest() {
-        engine::meta::registerEngineTypes(registry);
-        game::registerGameTypes(registry);
-        engine = std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log});
+    LevelManagerTest() : DeviceRun({&game::registerGameTypes}) {
+        startRun();
         engine->world().setSceneBuilder(loader.builder());
     }
 
@@ -76,12 +75,7 @@ protected:
         return -1;
     }
 
-    engine::meta::Registry registry;
-    engine::Prefs prefs = engine::Prefs::inMemory();
-    engine::WallClock clock = engine::WallClock::fixed(0, 0);
-    engine::Log log;
     engine::SceneLoader loader{registry, PURSUIT_TEST_DATA};
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(LevelManagerTest, BuildsTheChosenChaptersLevelsAndActivatesTheChosenOne) {

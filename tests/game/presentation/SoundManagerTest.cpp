@@ -12,6 +12,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
 #include "game/presentation/SoundManager.h"
+#include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -34,20 +35,17 @@ class SoundInstanceProbe : public engine::Component {
     engine::Ref<SoundManager> seen;
 };
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public ::test::DeviceRun {
   protected:
-    SoundManagerTest() : loader(registry, PURSUIT_TEST_DATA "/scenes") {
-        engine::meta::registerEngineTypes(registry);
-        game::registerGameTypes(registry);
+    SoundManagerTest()
+        : DeviceRun({&game::registerGameTypes}), loader(registry, PURSUIT_TEST_DATA "/scenes") {
         registry.add<SoundInstanceProbe>("SoundInstanceProbe");
-        startRun();
+        newRun();
     }
-    ~SoundManagerTest() override { engine->shutdown(); }
 
-    void startRun() {
-        if (engine) engine->shutdown();
-        engine.reset();
-        engine = std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log});
+    // A run with the engine's services and the sound fixtures as its build table.
+    void newRun() {
+        startRun();
         engine::installServices(*engine);
         engine->world().setBuildTable({"sound_startup.json", "sound_menu.json", "sound_early.json",
                                        "sound_inactive.json", "runner_menu.json"});
@@ -78,12 +76,7 @@ class SoundManagerTest : public ::testing::Test {
                            [&](const engine::LogLine& l) { return l.text == text; });
     }
 
-    engine::meta::Registry registry;
-    engine::Prefs prefs = engine::Prefs::inMemory();
-    engine::WallClock clock = engine::WallClock::fixed(0, 0);
-    engine::Log log;
     engine::SceneLoader loader;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(SoundManagerTest, TheFirstManagerStartsTheMenuMusicAndIsKept) {
@@ -275,7 +268,7 @@ TEST_F(SoundManagerTest, AManagerAskedForDuringItsSceneLoadIsFoundAndStays) {
 TEST_F(SoundManagerTest, ANewRunForgetsTheRecordedInstance) {
     load(0);
     ASSERT_TRUE(SoundManager::Instance());
-    startRun();
+    newRun();
     EXPECT_FALSE(SoundManager::_instance());
     load(4);
     EXPECT_FALSE(SoundManager::Instance());

@@ -7,6 +7,7 @@
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 #include "game/state/PrefKeys.h"
+#include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,9 @@ using game::GameData;
 using game::GameManager;
 
 // One run of the app on a store that outlives it, as a device has.
-class GameStateTest : public ::testing::Test {
+class GameStateTest : public ::test::DeviceRun {
 protected:
-    GameStateTest() {
-        engine::meta::registerEngineTypes(registry);
-        game::registerGameTypes(registry);
-        startRun();
-    }
-    void startRun() {
-        engine.reset();
-        engine = std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log});
-    }
-
-    engine::meta::Registry registry;
-    engine::Prefs prefs = engine::Prefs::inMemory();
-    engine::WallClock clock = engine::WallClock::fixed(0, 0);
-    engine::Log log;
-    std::unique_ptr<engine::Engine> engine;
+    GameStateTest() : DeviceRun({&game::registerGameTypes}) { startRun(); }
 };
 
 TEST_F(GameStateTest, AnEmptyStoreReadsTheFirstRunDefaults) {

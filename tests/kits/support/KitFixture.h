@@ -9,6 +9,7 @@
 #include "engine/meta/Registry.h"
 #include "engine/prefs/Prefs.h"
 #include "kits/KitTypes.h"
+#include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
@@ -18,32 +19,15 @@
 
 namespace kits::test {
 
-class KitFixture : public ::testing::Test {
+class KitFixture : public ::test::DeviceRun {
   protected:
-    KitFixture() {
-        engine::meta::registerEngineTypes(registry);
-        kits::registerKitTypes(registry);
-        startRun();
-    }
-    // A new run of the app on the same device.
-    void startRun() {
-        engine.reset();
-        engine =
-            std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log, &records});
-    }
+    KitFixture() : DeviceRun({&kits::registerKitTypes}) { startRun(); }
     void frames(int count) { engine->runFrames(count); }
     bool logged(std::string_view text) const {
         return std::any_of(log.lines().begin(), log.lines().end(), [&](const engine::LogLine& l) {
             return l.text.find(text) != std::string::npos;
         });
     }
-
-    engine::meta::Registry registry;
-    engine::Prefs prefs = engine::Prefs::inMemory();
-    engine::WallClock clock = engine::WallClock::fixed(0, 0);
-    engine::Log log;
-    engine::Records records;
-    std::unique_ptr<engine::Engine> engine;
 };
 
 } // namespace kits::test
