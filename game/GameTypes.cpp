@@ -3,6 +3,7 @@
 #include "engine/meta/Registry.h"
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
+#include "game/menus/AssetsLoadingScript.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -15,6 +16,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     r.add<AdsUtility>("AdsUtility");
     r.add<SoundManager>("SoundManager");
     registerLevelTypes(r);
+    r.add<AssetsLoadingScript>("AssetsLoadingScript");
 }
 
 } // namespace game
