@@ -218,7 +218,7 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
         {"expect log \"hello\"", "expected a log line containing \"hello\", found none among 0 "
                                  "line(s) since the last clear"},
         {"expect scene 2", "expected scene 2, found scene -1 \"RunnerMenu\""},
-        {"load 4", "scene 4 is missing: the build table"},
+        {"load 7", "scene 7 is missing: the build table"},
         {"wait-until Time.frameCount >= 100 within 50ms",
          "expected Time.frameCount >= 100 within 0.05s, found 3 after 3 frame(s)"},
         {"wait-until GameManager.GameStatus == \"Loose\" within 0ms",
