@@ -4,6 +4,9 @@
 #include "kits/ads/AdsTypes.h"
 #include "kits/analytics/AnalyticsTypes.h"
 #include "kits/device/DeviceTypes.h"
+#include "kits/minimap/MinimapTypes.h"
+#include "kits/shooter/ShooterTypes.h"
+#include "kits/vehicles/VehiclesTypes.h"
 
 namespace kits {
 
@@ -11,6 +14,9 @@ void registerKitTypes(engine::meta::Registry& registry) {
     ads::registerTypes(registry);
     analytics::registerTypes(registry);
     device::registerTypes(registry);
+    minimap::registerTypes(registry);
+    shooter::registerTypes(registry);
+    vehicles::registerTypes(registry);
 }
 
 } // namespace kits

@@ -1,0 +1,56 @@
+#include "kits/minimap/Minimap.h"
+
+#include "engine/meta/TypeBuilder.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+namespace kits::minimap {
+
+void Minimap::describe(engine::meta::TypeBuilder<Minimap>& t) {
+    t.computed<bool>(
+         "enabled", [](Minimap& m) { return m.enabled(); }, [](Minimap& m, bool on) { m.setEnabled(on); })
+        .field("target", &Minimap::target)
+        .computed<int>("markerCount", [](Minimap& m) { return static_cast<int>(m.markers().size()); });
+}
+
+std::vector<MinimapMarker*> Minimap::markers() const {
+    std::vector<MinimapMarker*> out = world().findAll<MinimapMarker>();
+    std::erase_if(out, [](const MinimapMarker* m) { return m->removed(); });
+    return out;
+}
+
+std::vector<MinimapMarker*> Minimap::visibleMarkers() const {
+    std::vector<MinimapMarker*> out = markers();
+    std::erase_if(out, [](const MinimapMarker* m) { return m->hidden() || !m->enabled(); });
+    return out;
+}
+
+void Minimap::lateUpdate() {
+    const engine::GameObject* followed = target.get();
+    if (!followed)
+        return;
+    const engine::Vec3 over = followed->transform().position();
+    const engine::Vec3 own = transform().position();
+    transform().setPosition({over.x, own.y, over.z});
+}
+
+void MinimapMarker::describe(engine::meta::TypeBuilder<MinimapMarker>& t) {
+    t.computed<bool>(
+         "enabled", [](MinimapMarker& m) { return m.enabled(); },
+         [](MinimapMarker& m, bool on) { m.setEnabled(on); })
+        .property("hidden", &MinimapMarker::hidden)
+        .op("Hide", &MinimapMarker::hide)
+        .op("Show", &MinimapMarker::show)
+        .op("Remove", &MinimapMarker::remove);
+}
+
+void MinimapMarker::remove() {
+    if (removed_)
+        return;
+    removed_ = true;
+    hidden_ = true;
+    world().destroy(*this);
+}
+
+} // namespace kits::minimap

@@ -1,0 +1,37 @@
+#include "kits/shooter/EnemyAttack.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "kits/shooter/EnemyAI.h"
+#include "kits/shooter/PlayerCharacter.h"
+
+#include <glm/geometric.hpp>
+
+namespace kits::shooter {
+
+void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
+    t.field("damage", &EnemyAttack::damage)
+        .field("interval", &EnemyAttack::interval)
+        .field("range", &EnemyAttack::range)
+        .field("melee", &EnemyAttack::melee);
+}
+
+void EnemyAttack::update() {
+    EnemyAI* ai = gameObject().getComponent<EnemyAI>();
+    if (!ai || !ai->isActiveAndEnabled() || !ai->attacking) {
+        sinceLastBlow_ = 0.f;
+        return;
+    }
+    PlayerCharacter* player = ai->target();
+    if (!player || player->dead) return;
+    const float distance = glm::length(player->transform().position() - transform().position());
+    if (distance > range) return;
+    sinceLastBlow_ += engine::Engine::current().time().deltaTime;
+    if (sinceLastBlow_ < interval) return;
+    sinceLastBlow_ = 0.f;
+    player->ApplyDamage(damage, engine::Ref<engine::GameObject>(gameObject()), melee);
+}
+
+} // namespace kits::shooter

@@ -1,0 +1,28 @@
+#pragma once
+// An enemy's blows: while its AI's attack is on and the living player is within reach, one
+// blow of `damage` every `interval` seconds of game time, the first one after a full interval.
+
+#include "engine/scene/Component.h"
+
+namespace engine::meta {
+template <class T> class TypeBuilder;
+}
+
+namespace kits::shooter {
+
+class EnemyAttack : public engine::Component {
+  public:
+    static void describe(engine::meta::TypeBuilder<EnemyAttack>& t);
+
+    float damage = 5.f;
+    float interval = 1.f;
+    float range = 30.f;
+    bool melee = false;
+
+    void update() override;
+
+  private:
+    float sinceLastBlow_ = 0.f;
+};
+
+} // namespace kits::shooter

@@ -1,0 +1,66 @@
+#include "kits/shooter/EnemyCharacter.h"
+
+#include "engine/meta/TypeBuilder.h"
+#include "kits/shooter/EnemyAI.h"
+#include "kits/shooter/EnemyAttack.h"
+#include "kits/shooter/NpcRegistry.h"
+#include "kits/shooter/ShooterEvents.h"
+
+#include <algorithm>
+
+namespace kits::shooter {
+
+void EnemyCharacter::describe(engine::meta::TypeBuilder<EnemyCharacter>& t) {
+    t.field("hitPoints", &EnemyCharacter::hitPoints)
+        .field("ragdollOnDeath", &EnemyCharacter::ragdollOnDeath)
+        .field("dead", &EnemyCharacter::dead)
+        .field("ragdolled", &EnemyCharacter::ragdolled)
+        .field("npcRegistry", &EnemyCharacter::npcRegistry)
+        .op("ApplyDamage", &EnemyCharacter::ApplyDamage)
+        .op("BecomeRagdoll", &EnemyCharacter::BecomeRagdoll);
+}
+
+void EnemyCharacter::start() {
+    if (!npcRegistry) npcRegistry = world().findFirst<NpcRegistry>();
+    if (NpcRegistry* registry = npcRegistry.get()) registry->Register(this);
+}
+
+void EnemyCharacter::onDestroy() {
+    if (NpcRegistry* registry = npcRegistry.get()) registry->Unregister(this);
+}
+
+void EnemyCharacter::ApplyDamage(float amount, engine::Ref<engine::GameObject> /*attacker*/,
+                                 bool /*melee*/) {
+    if (dead || !enabled() || amount <= 0.f) return;
+    hitPoints = std::max(0.f, hitPoints - amount);
+    if (hitPoints > 0.f) return;
+    die();
+    if (ragdollOnDeath) BecomeRagdoll();
+}
+
+void EnemyCharacter::BecomeRagdoll() {
+    if (ragdolled) return;
+    ragdolled = true;
+    if (!dead) {
+        hitPoints = 0.f;
+        die();
+    }
+    ShooterEvents::current().enemyRagdoll(gameObject());
+}
+
+void EnemyCharacter::die() {
+    dead = true;
+    stopFighting();
+    ShooterEvents::current().enemyDied(gameObject());
+}
+
+void EnemyCharacter::stopFighting() {
+    if (EnemyAI* ai = gameObject().getComponent<EnemyAI>()) {
+        ai->huntPlayer = false;
+        ai->attacking = false;
+        ai->setEnabled(false);
+    }
+    if (EnemyAttack* attack = gameObject().getComponent<EnemyAttack>()) attack->setEnabled(false);
+}
+
+} // namespace kits::shooter

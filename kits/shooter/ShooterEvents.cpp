@@ -1,0 +1,11 @@
+#include "kits/shooter/ShooterEvents.h"
+
+#include "engine/loop/Engine.h"
+
+namespace kits::shooter {
+
+ShooterEvents& ShooterEvents::current() {
+    return engine::Engine::current().singletons().get<ShooterEvents>();
+}
+
+} // namespace kits::shooter

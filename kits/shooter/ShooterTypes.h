@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine::meta {
+class Registry;
+}
+
+namespace kits::shooter {
+// The first-person shooter kit's components: player character, weapon rack and weapons,
+// enemy characters with their AI and attack, NPC registry and health display.
+void registerTypes(engine::meta::Registry& registry);
+} // namespace kits::shooter

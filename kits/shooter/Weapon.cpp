@@ -1,0 +1,61 @@
+#include "kits/shooter/Weapon.h"
+
+#include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Queries.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Transform.h"
+#include "kits/shooter/EnemyCharacter.h"
+#include "kits/shooter/PlayerCharacter.h"
+
+#include <algorithm>
+
+namespace kits::shooter {
+
+void Weapon::describe(engine::meta::TypeBuilder<Weapon>& t) {
+    t.field("owned", &Weapon::owned)
+        .field("ammoInMagazine", &Weapon::ammoInMagazine)
+        .field("spareAmmo", &Weapon::spareAmmo)
+        .field("magazineSize", &Weapon::magazineSize)
+        .field("damage", &Weapon::damage)
+        .field("range", &Weapon::range)
+        .field("hitMask", &Weapon::hitMask)
+        .field("cameraObject", &Weapon::cameraObject)
+        .op("Fire", &Weapon::Fire)
+        .op("Reload", &Weapon::Reload);
+}
+
+bool Weapon::Fire() {
+    if (!owned || ammoInMagazine <= 0) return false;
+    --ammoInMagazine;
+    const engine::Transform& from = aim();
+    const auto hit = engine::physics::raycast(from.position(), from.forward(), range, hitMask);
+    if (!hit) return false;
+    engine::Collider* collider = hit->collider.get();
+    collider->sendMessage("PlayDeathSequence", false);
+    // Colliders may sit on the character's limbs, below its damage component.
+    EnemyCharacter* enemy = collider->gameObject().getComponentInParent<EnemyCharacter>();
+    if (!enemy || enemy->dead) return false;
+    enemy->ApplyDamage(damage, shooter(), false);
+    return true;
+}
+
+void Weapon::Reload() {
+    const int wanted = std::max(0, magazineSize - ammoInMagazine);
+    const int taken = std::min(wanted, std::max(0, spareAmmo));
+    ammoInMagazine += taken;
+    spareAmmo -= taken;
+}
+
+const engine::Transform& Weapon::aim() const {
+    if (const engine::GameObject* camera = cameraObject.get()) return camera->transform();
+    if (const engine::render::Camera* main = engine::render::Camera::main()) return main->transform();
+    return transform();
+}
+
+engine::Ref<engine::GameObject> Weapon::shooter() const {
+    if (const PlayerCharacter* player = gameObject().getComponentInParent<PlayerCharacter>())
+        return engine::Ref<engine::GameObject>(player->gameObject());
+    return engine::Ref<engine::GameObject>(gameObject());
+}
+
+} // namespace kits::shooter

@@ -1,0 +1,41 @@
+#pragma once
+// One gun of the player's weapon rack: whether the player owns it, its cartridges (magazine
+// and spare), and the shot: a ray from the camera that damages the enemy character it meets.
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+
+namespace engine::meta {
+template <class T> class TypeBuilder;
+}
+
+namespace kits::shooter {
+
+class Weapon : public engine::Component {
+  public:
+    static void describe(engine::meta::TypeBuilder<Weapon>& t);
+
+    bool owned = false;
+    int ammoInMagazine = 30;
+    int spareAmmo = 90;
+    int magazineSize = 30;
+    float damage = 25.f;
+    float range = 500.f;
+    int hitMask = engine::physics::kAllLayers;
+    // Where shots start and which way they go; the main camera when unset, else this object.
+    engine::Ref<engine::GameObject> cameraObject;
+
+    // One shot, if owned and loaded. Returns whether it hit an enemy character. A hit on an
+    // object with a death sequence (a civilian) plays it.
+    bool Fire();
+    // Tops the magazine up from the spare cartridges.
+    void Reload();
+
+  private:
+    const engine::Transform& aim() const;
+    engine::Ref<engine::GameObject> shooter() const;
+};
+
+} // namespace kits::shooter

@@ -1,0 +1,48 @@
+#include "kits/shooter/WeaponManager.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
+#include "kits/shooter/Weapon.h"
+
+#include <string>
+
+namespace kits::shooter {
+
+void WeaponManager::describe(engine::meta::TypeBuilder<WeaponManager>& t) {
+    t.field("weaponOrder", &WeaponManager::weaponOrder)
+        .field("isSniperLevel", &WeaponManager::isSniperLevel)
+        .field("currentWeapon", &WeaponManager::currentWeapon)
+        .op("SelectWeapon", &WeaponManager::SelectWeapon)
+        .op("FireCurrent", &WeaponManager::FireCurrent);
+}
+
+void WeaponManager::start() {
+    engine::Engine& e = engine::Engine::current();
+    const int slot = isSniperLevel ? kSniperSlot : e.prefs().getInt(kStoredSlotKey, kDefaultSlot);
+    if (!SelectWeapon(slot))
+        e.log().warning("shooter: no weapon in slot " + std::to_string(slot));
+}
+
+bool WeaponManager::SelectWeapon(int slot) {
+    Weapon* weapon = weaponAt(slot);
+    if (!weapon) return false;
+    weapon->owned = true;
+    currentWeapon = slot;
+    for (std::size_t i = 0; i < weaponOrder.size(); ++i)
+        if (engine::GameObject* o = weaponOrder[i].get()) o->setActive(static_cast<int>(i) == slot);
+    return true;
+}
+
+Weapon* WeaponManager::weaponAt(int slot) const {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= weaponOrder.size()) return nullptr;
+    const engine::GameObject* o = weaponOrder[static_cast<std::size_t>(slot)].get();
+    return o ? o->getComponent<Weapon>() : nullptr;
+}
+
+bool WeaponManager::FireCurrent() {
+    Weapon* weapon = current();
+    return weapon && weapon->isActiveAndEnabled() && weapon->Fire();
+}
+
+} // namespace kits::shooter

@@ -1,0 +1,47 @@
+#include "kits/vehicles/FollowCamera.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+
+#include <cmath>
+
+namespace kits::vehicles {
+
+void FollowCamera::describe(engine::meta::TypeBuilder<FollowCamera>& t) {
+    t.computed<bool>(
+         "enabled", [](FollowCamera& c) { return c.enabled(); },
+         [](FollowCamera& c, bool on) { c.setEnabled(on); })
+        .field("target", &FollowCamera::target)
+        .field("offset", &FollowCamera::offset)
+        .field("smoothSpeed", &FollowCamera::smoothSpeed);
+}
+
+engine::Vec3 FollowCamera::desiredPosition() const {
+    const engine::GameObject* followed = target.get();
+    if (!followed)
+        return transform().position();
+    const engine::Transform& t = followed->transform();
+    const float yaw = t.eulerAngles().y;
+    return t.position() + engine::math::angleAxis(yaw, engine::math::up()) * offset;
+}
+
+void FollowCamera::lateUpdate() {
+    engine::GameObject* followed = target.get();
+    if (!followed)
+        return;
+    const engine::Vec3 goal = desiredPosition();
+    const float dt = engine::Engine::current().time().deltaTime;
+    const bool join = joined_.get() != followed || smoothSpeed <= 0.f;
+    joined_ = followed;
+    if (join) {
+        transform().setPosition(goal);
+    } else {
+        const float blend = 1.f - std::exp(-smoothSpeed * dt);
+        transform().setPosition(glm::mix(transform().position(), goal, blend));
+    }
+    const engine::Vec3 look = followed->transform().position();
+    if (engine::math::distance(look, transform().position()) > 1e-4f)
+        transform().lookAt(look);
+}
+
+} // namespace kits::vehicles

@@ -1,0 +1,148 @@
+#include "kits/vehicles/VehicleController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "kits/vehicles/Steering.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kits::vehicles {
+
+namespace {
+// Below this speed steering bites less, down to nothing at a standstill.
+constexpr float kFullTurnSpeed = 1.f;
+
+float moveTowards(float from, float to, float maxStep) {
+    if (std::fabs(to - from) <= maxStep)
+        return to;
+    return from + (to > from ? maxStep : -maxStep);
+}
+
+engine::Vec3 flatForward(const engine::Transform& t) {
+    engine::Vec3 f = t.forward();
+    f.y = 0.f;
+    const float len = glm::length(f);
+    return len > 1e-5f ? f / len : engine::math::forward();
+}
+} // namespace
+
+VehicleController::VehicleController(float maxSpeed_, float acceleration_, float turnRate_)
+    : maxSpeed(maxSpeed_), acceleration(acceleration_), turnRate(turnRate_) {}
+
+void VehicleController::driveTo(engine::Vec3 target) {
+    destination_ = target;
+}
+
+void VehicleController::cancelDrive() {
+    if (!destination_)
+        return;
+    destination_.reset();
+    throttle = steer = 0.f;
+}
+
+// Child objects are awake by the first start, so the first engine sound waits for it.
+void VehicleController::start() {
+    started_ = true;
+    playSounds(true);
+}
+
+void VehicleController::onEnable() {
+    if (started_)
+        playSounds(true);
+}
+
+void VehicleController::onDisable() {
+    halt(gameObject().getComponent<engine::Rigidbody>());
+    playSounds(false);
+}
+
+void VehicleController::update() {
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic) {
+        speed_ = 0.f;
+        return;
+    }
+    const float dt = engine::Engine::current().time().deltaTime;
+    if (dt <= 0.f)
+        return;
+    if (destination_) {
+        followDestination();
+        if (!destination_) {
+            halt(body);
+            return;
+        }
+    }
+    move(*body, dt);
+}
+
+void VehicleController::followDestination() {
+    if (groundDistance(transform().position(), *destination_) <= reachDistance) {
+        cancelDrive();
+        return;
+    }
+    const DriveInput in = steerToward(transform(), *destination_, maxSpeed);
+    throttle = in.throttle;
+    steer = in.steer;
+}
+
+void VehicleController::move(engine::Rigidbody& body, float dt) {
+    const float wanted = std::clamp(throttle, -1.f, 1.f) * maxSpeed;
+    speed_ = moveTowards(speed_, wanted, std::max(acceleration, 0.f) * dt);
+
+    const float grip = std::clamp(speed_ / kFullTurnSpeed, -1.f, 1.f); // reversing turns the other way
+    const float yaw = std::clamp(steer, -1.f, 1.f) * turnRate * grip * dt;
+    if (yaw != 0.f)
+        transform().setRotation(engine::math::angleAxis(yaw, engine::math::up()) * transform().rotation());
+
+    const engine::Vec3 heading = flatForward(transform()) * speed_;
+    body.velocity = {heading.x, body.velocity.y, heading.z};
+}
+
+// A stop with the brakes on: no coasting on a body nothing else slows.
+void VehicleController::halt(engine::Rigidbody* body) {
+    speed_ = 0.f;
+    if (body && !body->isKinematic)
+        body->velocity = {0.f, body->velocity.y, 0.f};
+}
+
+void VehicleController::playSounds(bool on) {
+    for (const auto& child : gameObject().children()) {
+        for (auto* source : child->getComponentsInChildren<engine::audio::AudioSource>()) {
+            if (!source->isActiveAndEnabled())
+                continue;
+            if (on && !source->isPlaying())
+                source->play();
+            else if (!on)
+                source->stop();
+        }
+    }
+}
+
+template <class T> void VehicleController::describeVehicle(engine::meta::TypeBuilder<T>& t) {
+    t.template computed<bool>(
+         "enabled", [](T& c) { return c.enabled(); }, [](T& c, bool on) { c.setEnabled(on); })
+        .field("throttle", &VehicleController::throttle)
+        .field("steer", &VehicleController::steer)
+        .field("maxSpeed", &VehicleController::maxSpeed)
+        .field("acceleration", &VehicleController::acceleration)
+        .field("turnRate", &VehicleController::turnRate)
+        .field("reachDistance", &VehicleController::reachDistance)
+        .property("speed", &VehicleController::speed)
+        .property("isDrivingTo", &VehicleController::isDrivingTo)
+        .op("DriveTo", &VehicleController::driveTo)
+        .op("CancelDrive", &VehicleController::cancelDrive);
+}
+
+void CarController::describe(engine::meta::TypeBuilder<CarController>& t) {
+    describeVehicle(t);
+}
+
+void BikeController::describe(engine::meta::TypeBuilder<BikeController>& t) {
+    describeVehicle(t);
+}
+
+} // namespace kits::vehicles
