@@ -48,6 +48,7 @@ LevelManager* LevelManager::Instance() {
 // ------------------------------------------------------------------ creation-time set-up
 
 void LevelManager::awake() {
+    subscribeToShooterKit();
     showBikeButtons();
     readChapter();
     buildLevels();
@@ -192,7 +193,6 @@ void LevelManager::onDisable() {
 
 void LevelManager::SpawnPlayer() { note("SpawnPlayer"); }
 void LevelManager::CutSceneOn() { note("CutSceneOn"); }
-void LevelManager::GameTimer() { note("GameTimer"); }
 void LevelManager::FreeModeAdManager() { note("FreeModeAdManager"); }
 
 void LevelManager::setCarCameraTarget(engine::GameObject* target) {
@@ -280,8 +280,20 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .op("InitializeObjective", &L::InitializeObjective)
         .op("SpawnPlayer", &L::SpawnPlayer)
         .op("CutSceneOn", &L::CutSceneOn)
+        .op("FreeModeAdManager", &L::FreeModeAdManager)
+        .op("EnemyKilled", &L::EnemyKilled)
+        .op("UpdateKillCount", &L::UpdateKillCount)
+        .op("CivilianKilled", &L::CivilianKilled)
+        .op("OnLevelCheck", &L::OnLevelCheck)
         .op("GameTimer", &L::GameTimer)
-        .op("FreeModeAdManager", &L::FreeModeAdManager);
+        .op("OnLevelStatus", &L::OnLevelStatus)
+        .op("UpdateLevel", &L::UpdateLevel)
+        .op("UpdateCoins", &L::UpdateCoins)
+        .op("AddCoins", &L::AddCoins)
+        .op("CoinsAnimator", &L::CoinsAnimator)
+        .op("DelayedSoundFX", &L::DelayedSoundFX)
+        .op("OnEnemyRagdoll", &L::OnEnemyRagdoll)
+        .op("OnPlayerDied", &L::OnPlayerDied);
 }
 
 } // namespace game

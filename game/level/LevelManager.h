@@ -8,6 +8,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/sched/Routine.h"
 #include "game/level/LevelRecords.h"
 #include "game/level/PlayerType.h"
 
@@ -94,6 +95,7 @@ public:
     void awake() override;     // creation-time set-up
     void start() override;     // start step
     void onDisable() override; // the scene unloads
+    void onDestroy() override; // leaves the shooter kit's hub
 
     void ActivateLevel();
     void HideOrActiveCanvas(bool hide);
@@ -103,8 +105,24 @@ public:
     // in the log that it ran, so set-up order can be checked.
     void SpawnPlayer();       // player modes: places the player in the next stage's mode
     void CutSceneOn();        // flow: intro cutscene, ends with SpawnPlayer + InitializeObjective
-    void GameTimer();         // outcome: one second of the level timer
     void FreeModeAdManager(); // ad pacing: the free-mode ad breaks, for the life of the level
+
+    // Objectives, HUD counters, timer and the level's result.
+    void EnemyKilled();
+    void UpdateKillCount();
+    void CivilianKilled();
+    void OnLevelCheck(bool isFPSDeath);
+    void GameTimer(); // one second of the level timer
+    engine::Routine OnLevelStatus();
+    void UpdateLevel();
+    void UpdateCoins();
+    void AddCoins(int coins);
+    engine::Routine CoinsAnimator(int coinsAmount);
+    engine::Routine DelayedSoundFX(float delay);
+    // The shooter kit's reports, reached through its hub: an enemy down as a ragdoll takes
+    // one objective; the on-foot player's death loses the level unless it is already won.
+    void OnEnemyRagdoll();
+    void OnPlayerDied();
 
     // The transform the car camera follows. Held here until the car kit's follow camera
     // exists; then it is that camera's field.
@@ -124,6 +142,12 @@ private:
     void setCarCameraTarget(engine::GameObject* target);
     void scaleMusicVolume(float factor) const;
     void note(const std::string& what) const;
+    void subscribeToShooterKit();
+    void unsubscribeFromShooterKit();
+    void playJingle(const std::string& clip);
+    void muteMusic() const;
+    void showResult(bool lost);
+    void payPickedCoin();
 
     ObjectRef carCameraTarget_;
 };

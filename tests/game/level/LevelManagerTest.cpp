@@ -247,7 +247,8 @@ TEST_F(LevelManagerTest, StartStepDiscardsTheRenderTextureAndRunsTheTimerOnlyWhe
         lm.isTimerEnabled = timer;
         engine->frame();
         EXPECT_EQ(lm.rt.discardCount(), 1);
-        EXPECT_EQ(log.containsSinceMark("LevelManager: GameTimer"), timer);
+        // The first second is counted off at once; the repeating call waits a second.
+        EXPECT_FLOAT_EQ(lm.LevelTime, timer ? 89.f : 90.f);
     }
 }
 
