@@ -13,6 +13,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace test {
 
@@ -34,6 +36,19 @@ protected:
         if (engine) engine->shutdown();
         engine.reset();
         engine = std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log, &records});
+    }
+
+    // The analytics design events and the ad calls ("interstitial 6") recorded so far.
+    std::vector<std::string> events() const {
+        std::vector<std::string> out;
+        for (const auto* r : records.since("analytics", "designEvent")) out.push_back(r->args.at(0));
+        return out;
+    }
+    std::vector<std::string> adCalls() const {
+        std::vector<std::string> out;
+        for (const auto* r : records.since("ads"))
+            out.push_back(r->name + (r->args.empty() ? "" : " " + r->args[0]));
+        return out;
     }
 
     engine::meta::Registry registry;

@@ -56,17 +56,6 @@ protected:
         return o && o->activeInHierarchy();
     }
     std::string text(const std::string& path) { return at(path)->getComponent<engine::ui::Text>()->text; }
-    std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto* r : engine->records().since("analytics", "designEvent")) out.push_back(r->args.at(0));
-        return out;
-    }
-    std::vector<std::string> adCalls() const {
-        std::vector<std::string> out;
-        for (const auto* r : engine->records().since("ads"))
-            out.push_back(r->name + (r->args.empty() ? "" : " " + r->args[0]));
-        return out;
-    }
     // Index of the first log line containing `needle`, or -1.
     int logIndex(std::string_view needle) const {
         const auto& lines = log.lines();

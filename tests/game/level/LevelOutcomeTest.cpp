@@ -96,17 +96,6 @@ protected:
             if (p.clip == clip) out.push_back(p);
         return out;
     }
-    std::vector<std::string> events() const {
-        std::vector<std::string> out;
-        for (const auto* r : engine->records().since("analytics", "designEvent")) out.push_back(r->args.at(0));
-        return out;
-    }
-    std::vector<std::string> adCalls() const {
-        std::vector<std::string> out;
-        for (const auto* r : engine->records().since("ads"))
-            out.push_back(r->name + (r->args.empty() ? "" : " " + r->args[0]));
-        return out;
-    }
     int interstitials() const {
         int n = 0;
         for (const std::string& call : adCalls()) n += call.rfind("interstitial", 0) == 0;
