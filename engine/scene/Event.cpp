@@ -24,20 +24,15 @@ bool runBinding(const EventBinding& b, const meta::Value* passed) {
 }
 } // namespace
 
-bool Event::invoke() const {
-    bool ok = true;
-    // Copy: a binding may change this event's owner (a panel that hides its own button).
-    const std::vector<EventBinding> snapshot = bindings;
-    for (const EventBinding& b : snapshot) ok = runBinding(b, nullptr) && ok;
-    const auto listeners = listeners_;
-    for (const auto& l : listeners) l();
-    return ok;
-}
+bool Event::invoke() const { return run(nullptr); }
 
-bool Event::invoke(const meta::Value& value) const {
+bool Event::invoke(const meta::Value& value) const { return run(&value); }
+
+bool Event::run(const meta::Value* passed) const {
     bool ok = true;
+    // Copies: a binding may change this event's owner (a panel that hides its own button).
     const std::vector<EventBinding> snapshot = bindings;
-    for (const EventBinding& b : snapshot) ok = runBinding(b, &value) && ok;
+    for (const EventBinding& b : snapshot) ok = runBinding(b, passed) && ok;
     const auto listeners = listeners_;
     for (const auto& l : listeners) l();
     return ok;

@@ -43,6 +43,7 @@ public:
     std::size_t size() const { return bindings.size() + listeners_.size(); }
 
 private:
+    bool run(const meta::Value* passed) const;
     std::vector<std::function<void()>> listeners_;
 };
 
