@@ -4,6 +4,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"
+#include "game/mission/MissionTypes.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -16,6 +17,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     r.add<AdsUtility>("AdsUtility");
     r.add<SoundManager>("SoundManager");
     registerLevelTypes(r);
+    registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
 }
 

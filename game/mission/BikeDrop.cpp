@@ -1,0 +1,99 @@
+#include "game/mission/BikeDrop.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace game {
+
+namespace {
+
+constexpr double presentationSettle = 0.75; // game time
+
+void setActive(engine::GameObject* object, bool active) {
+    if (object)
+        object->setActive(active);
+}
+
+} // namespace
+
+void BikeDrop::start() {
+    if (getOutPosition)
+        return;
+    // A new child starts at the parent's origin with no rotation of its own.
+    getOutPosition = &world().createObject("Get Out Position", &gameObject());
+}
+
+// Every activation (a spawn included) brings the riding presentation up, mounted or not.
+void BikeDrop::onEnable() {
+    GetIn();
+}
+
+void BikeDrop::GetIn() {
+    startRoutine(In());
+    engine::Engine::current().log().info("show");
+}
+
+engine::Routine BikeDrop::Act() {
+    if (opened || temp)
+        co_return;
+    GetIn();
+    opened = true;
+    temp = true;
+    co_await engine::seconds(waitTime);
+    temp = false;
+}
+
+void BikeDrop::BikeExitbtn() {
+    startRoutine(Out());
+    opened = false;
+    temp = false;
+}
+
+// Leaves `opened` set on purpose: after a parking dismount only BikeExitbtn re-arms the mount.
+void BikeDrop::GetOut() {
+    startRoutine(Out());
+}
+
+engine::Routine BikeDrop::In() {
+    setActive(BikeCamera.get(), true);
+    setActive(firstRider(), true);
+    setActive(VehcileControls.get(), true);
+    co_await engine::seconds(presentationSettle);
+}
+
+// Two frames: the camera, controls and rider go first; the bike goes one frame later, so the
+// camera is never left following a bike that is already gone.
+engine::Routine BikeDrop::Out() {
+    setActive(VehcileControls.get(), false);
+    setActive(BikeCamera.get(), false);
+    setActive(firstRider(), false);
+    co_await engine::nextFrame();
+    setActive(bikeenter.get(), false);
+    setActive(VehcileControls.get(), false);
+    gameObject().setActive(false);
+}
+
+engine::GameObject* BikeDrop::firstRider() const {
+    return BikeRider.empty() ? nullptr : BikeRider.front().get();
+}
+
+void BikeDrop::describe(engine::meta::TypeBuilder<BikeDrop>& t) {
+    using B = BikeDrop;
+    t.field("BikeRider", &B::BikeRider)
+        .field("BikeCamera", &B::BikeCamera)
+        .field("getOutPosition", &B::getOutPosition)
+        .field("bikeenter", &B::bikeenter)
+        .field("opened", &B::opened)
+        .field("waitTime", &B::waitTime)
+        .field("temp", &B::temp)
+        .field("VehcileControls", &B::VehcileControls)
+        .op("GetIn", &B::GetIn)
+        .op("Act", &B::Act)
+        .op("BikeExitbtn", &B::BikeExitbtn)
+        .op("GetOut", &B::GetOut)
+        .op("In", &B::In)
+        .op("Out", &B::Out);
+}
+
+} // namespace game

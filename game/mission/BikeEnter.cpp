@@ -1,0 +1,68 @@
+#include "game/mission/BikeEnter.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "game/level/LevelManager.h"
+#include "game/mission/BikeDrop.h"
+
+namespace game {
+
+namespace {
+
+constexpr float enterDelay = 0.1f; // game time between the tap and the mount
+
+bool isBike(const engine::Collider& collider) {
+    return collider.gameObject().compareTag("Bike");
+}
+
+void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object)
+        object->setActive(active);
+}
+
+} // namespace
+
+void BikeEnter::onEnable() {
+    if (LevelManager* controller = LevelManager::Instance())
+        Vehicle = controller->CurrentBike;
+}
+
+void BikeEnter::onTriggerEnter(engine::Collider& other) {
+    if (!isBike(other))
+        return;
+    Vehicle = &other.gameObject();
+    setActive(BikeEnterBtn, true);
+}
+
+void BikeEnter::onTriggerExit(engine::Collider& other) {
+    if (!isBike(other))
+        return;
+    Vehicle.reset();
+    setActive(BikeEnterBtn, false);
+}
+
+void BikeEnter::CarEnter() {
+    invoke("enter", enterDelay);
+}
+
+// The bike is read only now: one that left the trigger during the delay is not mounted, though
+// the player has already stopped counting as on foot.
+void BikeEnter::enter() {
+    if (LevelManager* controller = LevelManager::Instance())
+        controller->isShooter = false;
+    if (Vehicle) {
+        // "Act" goes to the bike's object, so every component there with an Act hears it.
+        if (auto* drop = Vehicle->getComponentInParent<BikeDrop>())
+            drop->sendMessage("Act", false);
+    }
+    setActive(BikeEnterBtn, false);
+}
+
+void BikeEnter::describe(engine::meta::TypeBuilder<BikeEnter>& t) {
+    t.field("BikeEnterBtn", &BikeEnter::BikeEnterBtn)
+        .field("Vehicle", &BikeEnter::Vehicle)
+        .op("CarEnter", &BikeEnter::CarEnter)
+        .op("enter", &BikeEnter::enter);
+}
+
+} // namespace game
