@@ -125,6 +125,8 @@ GameObject* SceneFileBuilder::buildInstance(const Json& instance, const JsonSour
             continue;
         if (key == "overrides")
             applyOverrides(*root, it.value(), source, at.child(key));
+        else if (key == "children") // after the template's own children
+            buildChildren(*root, it.value(), source, at.child(key));
         else
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in an instance");
     }

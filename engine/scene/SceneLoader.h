@@ -12,7 +12,8 @@
 //                "scale", "rect": { "anchoredPosition", "sizeDelta" },
 //                "components": [ { "type", "enabled", "fields": { .. } } ], "children": [..] }
 // instance:    { "template": "Coin", "name", "position", .., "overrides":
-//                { "active": false, "fields": { "childPath:Type": { "field": value } } } }
+//                { "active": false, "fields": { "childPath:Type": { "field": value } } },
+//                "children": [..] }  (added after the template's own children)
 // Templates: the file's own "templates" first, then content/templates/<Name>.json.
 // References: "/Root/Child" from the scene, "./Child", "../Sibling", "." from the object that
 // holds the component; a component is "path:Type", or a path alone for the first of the

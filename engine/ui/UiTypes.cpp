@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/SpriteTable.h"
@@ -26,6 +27,7 @@ void registerTypes(meta::Registry& r) {
     r.add<SpriteTable>("SpriteTable");
     r.add<Image>("Image");
     r.add<Button>("Button");
+    r.add<Panel>("Panel");
     r.add<Slider>("Slider");
     r.add<ScrollRect>("ScrollRect");
 }

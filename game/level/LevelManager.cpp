@@ -14,6 +14,7 @@
 #include "game/state/GameManager.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
+#include "kits/vehicles/FollowCamera.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void LevelManager::awake() {
     showChapterHud();
     bringPlayerIn();
     scaleMusicVolume(0.5f); // the music plays under the level at half volume
-    if (isFreeMode) FreeModeAdManager();
+    if (isFreeMode) startRoutine(FreeModeAdManager());
     kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
 }
 
@@ -189,15 +190,9 @@ void LevelManager::onDisable() {
     AdsUtility::showBanner(playBannerPlacement);
 }
 
-// ------------------------------------------------------------------------------ stand-ins
-
-void LevelManager::SpawnPlayer() { note("SpawnPlayer"); }
-void LevelManager::CutSceneOn() { note("CutSceneOn"); }
-void LevelManager::FreeModeAdManager() { note("FreeModeAdManager"); }
-
 void LevelManager::setCarCameraTarget(engine::GameObject* target) {
-    carCameraTarget_ = target;
-    note("car camera follows " + (target ? target->path() : std::string("nothing")));
+    if (!carCameraObject) return;
+    if (auto* camera = carCameraObject->getComponent<kits::vehicles::FollowCamera>()) camera->target = target;
 }
 
 // ------------------------------------------------------------------------------- helpers
@@ -279,8 +274,33 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .op("HideOrActiveCanvas", &L::HideOrActiveCanvas)
         .op("InitializeObjective", &L::InitializeObjective)
         .op("SpawnPlayer", &L::SpawnPlayer)
+        .op("ChangePlayer", &L::ChangePlayer)
+        .op("DisableCurrentConfiguration", &L::DisableCurrentConfiguration)
+        .op("MakeMeACar", &L::MakeMeACar)
+        .op("MakeMeABike", &L::MakeMeABike)
+        .op("MakeMeAShooter", &L::MakeMeAShooter)
+        .op("ButtonsManager", &L::ButtonsManager)
+        .op("DelayedChangePlayer", &L::DelayedChangePlayer)
+        .op("DelayedKinematica", &L::DelayedKinematica)
+        .op("DelayedEnabler", &L::DelayedEnabler)
         .op("CutSceneOn", &L::CutSceneOn)
+        .op("CutSceneOff", &L::CutSceneOff)
+        .op("Fade", &L::Fade)
+        .op("crosshire", &L::crosshire)
+        .op("changecrosshire", &L::changecrosshire)
+        .op("OK_DIALOG_PRESSED", &L::OK_DIALOG_PRESSED)
+        .op("PauseGame", &L::PauseGame)
+        .op("ResumeGame", &L::ResumeGame)
+        .op("RetryLevel", &L::RetryLevel)
+        .op("NextLevel", &L::NextLevel)
+        .op("MainMenu", &L::MainMenu)
+        .op("AdWait", &L::AdWait)
+        .op("WaitForNativeAd", &L::WaitForNativeAd)
+        .op("VehicleAudioSourceManager", &L::VehicleAudioSourceManager)
+        .op("StopAllSounds", &L::StopAllSounds)
         .op("FreeModeAdManager", &L::FreeModeAdManager)
+        .op("DelayedAd", &L::DelayedAd)
+        .op("showNativeAd", &L::showNativeAd)
         .op("EnemyKilled", &L::EnemyKilled)
         .op("UpdateKillCount", &L::UpdateKillCount)
         .op("CivilianKilled", &L::CivilianKilled)

@@ -101,11 +101,40 @@ public:
     void HideOrActiveCanvas(bool hide);
     void InitializeObjective();
 
-    // Filled in by the player-mode, flow, timer and ad-pacing code; for now each only notes
-    // in the log that it ran, so set-up order can be checked.
-    void SpawnPlayer();       // player modes: places the player in the next stage's mode
-    void CutSceneOn();        // flow: intro cutscene, ends with SpawnPlayer + InitializeObjective
-    void FreeModeAdManager(); // ad pacing: the free-mode ad breaks, for the life of the level
+    // Player modes: stages, switches and the zones' buttons.
+    void SpawnPlayer();
+    void ChangePlayer();
+    bool DisableCurrentConfiguration(PlayerType currentPlayerType, PlayerType desiredCurrentType);
+    void MakeMeACar();
+    void MakeMeABike();
+    void MakeMeAShooter();
+    void ButtonsManager(PlayerType desiredPlayerType, bool value);
+    engine::Routine DelayedChangePlayer(float delay);
+    engine::Routine DelayedKinematica(float delay);
+    engine::Routine DelayedEnabler();
+
+    // Flow: intro cutscene, fade, crosshairs, the dialog and panel buttons, leaving the level.
+    void CutSceneOn();
+    engine::Routine CutSceneOff(float delay);
+    void Fade(float duration, float delay);
+    void crosshire(bool active);
+    engine::Routine changecrosshire(bool active);
+    void OK_DIALOG_PRESSED();
+    void PauseGame();
+    void ResumeGame();
+    void RetryLevel();
+    void NextLevel();
+    void MainMenu();
+    engine::Routine AdWait(int no);
+    engine::Routine WaitForNativeAd(int no);
+    void VehicleAudioSourceManager(bool value);
+    void StopAllSounds();
+
+    // Ad pacing: free-mode breaks, the pause ad, the result banner, the kill-count report.
+    engine::Routine FreeModeAdManager();
+    engine::Routine DelayedAd(float duration);
+    void showNativeAd();
+    void reportKillCount() const;
 
     // Objectives, HUD counters, timer and the level's result.
     void EnemyKilled();
@@ -123,10 +152,6 @@ public:
     // one objective; the on-foot player's death loses the level unless it is already won.
     void OnEnemyRagdoll();
     void OnPlayerDied();
-
-    // The transform the car camera follows. Held here until the car kit's follow camera
-    // exists; then it is that camera's field.
-    engine::GameObject* carCameraTarget() const { return carCameraTarget_.get(); }
 
     static void describe(engine::meta::TypeBuilder<LevelManager>& t);
 
@@ -148,8 +173,21 @@ private:
     void muteMusic() const;
     void showResult(bool lost);
     void payPickedCoin();
-
-    ObjectRef carCameraTarget_;
+    // Player modes.
+    engine::GameObject* keptCar() const;
+    void placeOnFoot();
+    void placeCar();
+    void placeBike();
+    void tearDown(PlayerType mode);
+    engine::GameObject* avatarOf(PlayerType mode) const;
+    void moveSpawnPointTo(const engine::GameObject& avatar, PlayerType mode);
+    void setMinimapTarget(engine::GameObject* target) const;
+    void startSniperPost();
+    void setCurrentTriggerActive(bool active) const;
+    // Flow.
+    void setCrosshairs(bool active);
+    engine::Routine hideAfterFrame(ObjectRef object);
+    void leaveTo(int buildIndex);
 };
 
 } // namespace game

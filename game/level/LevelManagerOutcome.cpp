@@ -32,7 +32,6 @@ constexpr double panelDelay = 2.0;           // game time
 constexpr double lostInterstitialDelay = 2.0; // real time
 constexpr double wonInterstitialDelay = 2.5;  // real time
 constexpr int resultBannerPlacement = 1;
-constexpr int panelBannerPlacement = 2;
 constexpr int resultInterstitialPlacement = 2;
 constexpr float resultTimeScale = 0.00001f;
 constexpr float countUpDelay = 0.5f;
@@ -48,9 +47,12 @@ void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->setActive(active);
 }
 
-bool isLost() {
+// A level whose objectives are all done stays won, whatever happened after: the player's death
+// ends an endless level that reached its target, and a death or time-out after the last
+// objective still counts as the win its jingle announced.
+bool isLost(int objectivesLeft) {
     const auto& status = GameManager::Instance().GameStatus;
-    return status && *status == loseStatus;
+    return status && *status == loseStatus && objectivesLeft > 0;
 }
 
 std::string levelName() {
@@ -173,11 +175,10 @@ engine::Routine LevelManager::OnLevelStatus() {
     co_await engine::seconds(panelDelay);
 
     cancelInvoke("GameTimer");
-    AdsUtility::hideBanner();
-    AdsUtility::showBanner(panelBannerPlacement);
+    showNativeAd();
     setActive(SFX_Elements.CoundDownSFX, false);
 
-    const bool lost = isLost();
+    const bool lost = isLost(Objectives);
     showResult(lost);
     if (lost) co_await engine::realtime(lostInterstitialDelay);
     else co_await engine::realtime(wonInterstitialDelay);

@@ -5,6 +5,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelRecords.h"
+#include "game/level/PlayerTrigger.h"
 #include "game/level/PlayerType.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void registerLevelTypes(engine::meta::Registry& r) {
     r.add<ChapterScript>("ChapterScript");
     r.add<LevelData>("LevelData");
     r.add<LevelManager>("LevelManager");
+    r.add<PlayerTrigger>("PlayerTrigger");
 }
 
 } // namespace game

@@ -226,6 +226,21 @@ TEST_F(SceneLoaderTest, TemplatesExpandWithOverridesAndNesting) {
     EXPECT_EQ(component<Counter>("/Coin 1").count, 7);
 }
 
+TEST_F(SceneLoaderTest, AnInstanceAddsChildrenAfterTheTemplatesOwn) {
+    loadOk(R"({
+      "templates": { "Level": { "components": [ { "type": "Probe", "fields": { "target": "./Enemies" } } ],
+                                "children": [ { "name": "SpawnPoint" } ] } },
+      "objects": [
+        { "template": "Level", "name": "Sniper",
+          "overrides": { "fields": { "Enemies/Boss:Counter": { "count": 4 } } },
+          "children": [ { "name": "Enemies", "children": [
+            { "name": "Boss", "components": [ { "type": "Counter" } ] } ] } ] } ] })");
+    EXPECT_THAT(childNames(object("/Sniper")), ElementsAre("SpawnPoint", "Enemies"));
+    EXPECT_EQ(component<Counter>("/Sniper/Enemies/Boss").count, 4);
+    // The template's reference finds the instance's own child.
+    EXPECT_EQ(component<Probe>("/Sniper").target.get(), &object("/Sniper/Enemies"));
+}
+
 TEST_F(SceneLoaderTest, InstantiatePlacesALiveCopyAtOnce) {
     write("templates/Enemy.json", R"({ "name": "Enemy", "position": [5, 5, 5], "components": [
         { "type": "Probe", "fields": { "target": "./Gun", "counter": "/Boss" } } ],

@@ -10,10 +10,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "kits/KitTypes.h"
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "kits/vehicles/FollowCamera.h"
 #include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +33,7 @@ using game::LevelManager;
 // The level fixture scene loaded for a chosen chapter, level, car and bike.
 class LevelManagerTest : public ::test::DeviceRun {
 protected:
-    LevelManagerTest() : DeviceRun({&game::registerGameTypes}) {
+    LevelManagerTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
         startRun();
         engine->world().setSceneBuilder(loader.builder());
     }
@@ -85,7 +87,7 @@ TEST_F(LevelManagerTest, BuildsTheChosenChaptersLevelsAndActivatesTheChosenOne) 
     EXPECT_FLOAT_EQ(lm.LevelTime, 120.5f);
     EXPECT_FALSE(active("/Population"));
     EXPECT_FALSE(lm.isFreeMode);
-    EXPECT_EQ(lm.currentPlayerID, -1);
+    EXPECT_EQ(lm.currentPlayerID, 0); // the first stage is taken at creation
 }
 
 TEST_F(LevelManagerTest, ActivateLevelSwitchesToTheNewCurrentLevel) {
@@ -113,7 +115,7 @@ TEST_F(LevelManagerTest, KeepsOnlyTheChosenCarAsItemZeroAndTheCarCameraFollowsIt
         GameObject* chosen = c.kept ? at(c.kept) : nullptr;
         if (chosen) {
             EXPECT_EQ(lm.cars[0].get(), chosen);
-            EXPECT_EQ(lm.carCameraTarget(), chosen);
+            EXPECT_EQ(lm.carCameraObject->getComponent<kits::vehicles::FollowCamera>()->target.get(), chosen);
         }
         engine->frame(); // destroys are deferred to the end of the frame
         for (int i = 1; i <= 3; ++i) {
@@ -154,7 +156,6 @@ TEST_F(LevelManagerTest, ChapterHudDependsOnTheFreePlayChapter) {
         EXPECT_EQ(text("/Hud/CoinsPanel/Count"), "0");
         EXPECT_EQ(text("/Hud/PauseLine"), freePlay ? "Be the dirty cop." : "Paused");
         EXPECT_EQ(lm.isFreeMode, freePlay);
-        EXPECT_EQ(logIndex("FreeModeAdManager") >= 0, freePlay);
     }
 }
 
@@ -164,8 +165,10 @@ TEST_F(LevelManagerTest, WithoutCutsceneThePlayerSpawnsAndTheObjectiveWaitsAtCre
     GameManager::Instance().isAdsStop = true;
     load();
     // All of this happens before the first frame.
-    EXPECT_GE(logIndex("LevelManager: SpawnPlayer"), 0);
-    EXPECT_LT(logIndex("LevelManager: CutSceneOn"), 0);
+    LevelManager& lm = *LevelManager::Instance();
+    EXPECT_EQ(lm.currentPlayerID, 0);
+    EXPECT_EQ(lm.playerType, game::PlayerType::Car);
+    EXPECT_LT(logIndex("crosss hire"), 0);
     EXPECT_TRUE(active("/Dialogs/Objective"));
     EXPECT_EQ(text("/Dialogs/Objective/Body"), "Park in every bay.");
     EXPECT_FLOAT_EQ(engine->time().timeScale, 0.0001f);
@@ -179,9 +182,10 @@ TEST_F(LevelManagerTest, WithoutCutsceneThePlayerSpawnsAndTheObjectiveWaitsAtCre
 
 TEST_F(LevelManagerTest, ALevelWithACutsceneLeavesSpawnAndObjectiveToTheIntro) {
     choose(0, 2);
-    load();
-    EXPECT_GE(logIndex("LevelManager: CutSceneOn"), 0);
-    EXPECT_LT(logIndex("LevelManager: SpawnPlayer"), 0);
+    LevelManager& lm = load();
+    EXPECT_TRUE(active("/Chapters/Chapter0/Level2/Intro"));
+    EXPECT_GE(logIndex("crosss hire"), 0);
+    EXPECT_EQ(lm.currentPlayerID, -1);
     EXPECT_FALSE(active("/Dialogs/Objective"));
     EXPECT_FLOAT_EQ(engine->time().timeScale, 1.f);
 }
@@ -222,7 +226,9 @@ TEST_F(LevelManagerTest, StartStepLogsTheStartEventPerChapterAndLevel) {
         EXPECT_TRUE(events().empty()); // nothing before the start step
         engine->frame();
         EXPECT_EQ(events(), c.events);
-        EXPECT_FALSE(GameManager::Instance().GameStatus.has_value());
+        // Running: cleared by the start step (an on-foot stage's enabler writes empty text).
+        const auto& status = GameManager::Instance().GameStatus;
+        EXPECT_TRUE(!status || status->empty());
     }
 }
 

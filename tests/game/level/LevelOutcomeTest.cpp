@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "kits/KitTypes.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"
@@ -34,7 +35,7 @@ using kits::shooter::ShooterEvents;
 // running at normal speed (the objective dialog is taken as dismissed).
 class LevelOutcomeTest : public ::test::DeviceRun {
 protected:
-    LevelOutcomeTest() : DeviceRun({&game::registerGameTypes}) {
+    LevelOutcomeTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
         startRun();
         engine::installServices(*engine);
         engine->world().setSceneBuilder(loader.builder());
@@ -141,14 +142,14 @@ TEST_F(LevelOutcomeTest, LevelCheckTriesObjectivesFirstAndHonoursEndlessLevels) 
     };
     const std::vector<Case> cases = {
         {"objectives done", 1, 4, 0, "", false, "complete", true},
-        // The jingle follows the objectives; the panel follows the status alone.
-        {"objectives done outranks a loss for the jingle", 1, 4, 0, "Loose", false, "complete", false},
+        // Objectives done is a win, jingle and panel, whatever the status says.
+        {"objectives done outranks a loss", 1, 4, 0, "Loose", false, "complete", true},
         {"lost", 1, 4, 2, "Loose", false, "failed", false},
         {"parked with bays left: failure jingle, won panel", 1, 4, 2, "Parked", false, "failed", true},
         {"undecided", 1, 4, 2, "", false, nullptr, false},
         {"undecided with no status", 1, 4, 2, std::nullopt, false, nullptr, false},
         {"endless ignores objective checks", 3, 1, 0, "Loose", false, nullptr, false},
-        {"endless: death after the target plays the win jingle", 3, 1, 0, "Loose", true, "complete", false},
+        {"endless: death after the target is a win", 3, 1, 0, "Loose", true, "complete", true},
         {"endless: death before the target is a loss", 3, 1, 4, "Loose", true, "failed", false},
     };
     for (const Case& c : cases) {
