@@ -128,7 +128,8 @@ CommandTable standardCommands() {
     CommandTable table;
     registerCoreCommands(table);
     registerServiceCommands(table);
-    // Still to come: touch controls, the shooter kit (kill, damage).
+    registerShooterCommands(table);
+    // Still to come: touch controls.
     return table;
 }
 

@@ -132,6 +132,9 @@ void registerCoreCommands(CommandTable& table);
 // The services' commands: widgets, input, triggers, audio, ads, analytics, device bridge.
 void registerServiceCommands(CommandTable& table);
 
+// The shooter kit's commands: damage and kill.
+void registerShooterCommands(CommandTable& table);
+
 // Every command that works in this build: the explicit list of each layer's registrations.
 CommandTable standardCommands();
 

@@ -6,6 +6,7 @@
 #include "app/scenario/Commands.h"
 #include "app/scenario/Compare.h"
 #include "engine/core/WallClock.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -167,6 +168,15 @@ Outcome set(Session& s, const Set& c) {
     return error ? Outcome::failed(*error) : Outcome::done();
 }
 
+// A placement, not a push: the bodies that move with the object are left at rest there, so
+// nothing carries on at the speed it had where it was (the physics keeps no pose of its own
+// to snap back to). Its trigger contacts are found at the next physics step.
+void place(engine::GameObject& object, engine::Vec3 to) {
+    object.transform().setPosition(to);
+    for (engine::Rigidbody* body : object.getComponentsInChildren<engine::Rigidbody>(true))
+        body->velocity = engine::Vec3(0.f);
+}
+
 Outcome move(Session& s, const Move& c) {
     Result<engine::GameObject*> target = s.queries().object(c.target);
     if (!target)
@@ -180,7 +190,7 @@ Outcome move(Session& s, const Move& c) {
         // Within one unit, and never exactly on it.
         to = (*other)->transform().position() + engine::Vec3(0.5f, 0.f, 0.f);
     }
-    (*target)->transform().setPosition(to);
+    place(**target, to);
     return Outcome::done();
 }
 

@@ -10,7 +10,8 @@
 namespace kits::shooter {
 
 void EnemyAI::describe(engine::meta::TypeBuilder<EnemyAI>& t) {
-    t.field("huntPlayer", &EnemyAI::huntPlayer)
+    t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .field("huntPlayer", &EnemyAI::huntPlayer)
         .field("attacking", &EnemyAI::attacking)
         .field("playerCharacter", &EnemyAI::playerCharacter)
         .op("AttackInBetween", &EnemyAI::AttackInBetween)

@@ -12,7 +12,8 @@
 namespace kits::shooter {
 
 void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
-    t.field("damage", &EnemyAttack::damage)
+    t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .field("damage", &EnemyAttack::damage)
         .field("interval", &EnemyAttack::interval)
         .field("range", &EnemyAttack::range)
         .field("melee", &EnemyAttack::melee);

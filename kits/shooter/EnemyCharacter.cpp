@@ -11,7 +11,8 @@
 namespace kits::shooter {
 
 void EnemyCharacter::describe(engine::meta::TypeBuilder<EnemyCharacter>& t) {
-    t.field("hitPoints", &EnemyCharacter::hitPoints)
+    t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .field("hitPoints", &EnemyCharacter::hitPoints)
         .field("ragdollOnDeath", &EnemyCharacter::ragdollOnDeath)
         .field("dead", &EnemyCharacter::dead)
         .field("ragdolled", &EnemyCharacter::ragdolled)

@@ -8,6 +8,7 @@
 #include "kits/shooter/HealthDisplay.h"
 #include "kits/shooter/NpcRegistry.h"
 #include "kits/shooter/PlayerCharacter.h"
+#include "kits/shooter/PlayerMotor.h"
 #include "kits/shooter/Weapon.h"
 #include "kits/shooter/WeaponManager.h"
 
@@ -15,6 +16,7 @@ namespace kits::shooter {
 
 void registerTypes(engine::meta::Registry& r) {
     r.add<PlayerCharacter>("PlayerCharacter");
+    r.add<PlayerMotor>("PlayerMotor");
     r.add<Weapon>("Weapon");
     r.add<WeaponManager>("WeaponManager");
     r.add<EnemyCharacter>("EnemyCharacter");

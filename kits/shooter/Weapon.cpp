@@ -4,7 +4,7 @@
 #include "engine/physics/Queries.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
-#include "kits/shooter/EnemyCharacter.h"
+#include "kits/shooter/Damage.h"
 #include "kits/shooter/PlayerCharacter.h"
 
 #include <algorithm>
@@ -30,13 +30,8 @@ bool Weapon::Fire() {
     const engine::Transform& from = aim();
     const auto hit = engine::physics::raycast(from.position(), from.forward(), range, hitMask);
     if (!hit) return false;
-    engine::Collider* collider = hit->collider.get();
-    collider->sendMessage("PlayDeathSequence", false);
-    // Colliders may sit on the character's limbs, below its damage component.
-    EnemyCharacter* enemy = collider->gameObject().getComponentInParent<EnemyCharacter>();
-    if (!enemy || enemy->dead) return false;
-    enemy->ApplyDamage(damage, shooter(), false);
-    return true;
+    // Colliders may sit on a character's limbs, below what takes the damage.
+    return applyHit(hit->collider->gameObject(), damage, shooter()).hitLivingEnemy();
 }
 
 void Weapon::Reload() {

@@ -1,6 +1,6 @@
 #pragma once
 // One gun of the player's weapon rack: whether the player owns it, its cartridges (magazine
-// and spare), and the shot: a ray from the camera that damages the enemy character it meets.
+// and spare), and the shot: a ray from the camera whose hit goes through applyHit (Damage.h).
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
@@ -27,8 +27,9 @@ class Weapon : public engine::Component {
     // Where shots start and which way they go; the main camera when unset, else this object.
     engine::Ref<engine::GameObject> cameraObject;
 
-    // One shot, if owned and loaded. Returns whether it hit an enemy character. A hit on an
-    // object with a death sequence (a civilian) plays it.
+    // One shot, if owned and loaded: the object hit takes `damage` through applyHit (an enemy,
+    // the player, a civilian's death sequence or another damageable thing). Returns whether it
+    // hit a living enemy character.
     bool Fire();
     // Tops the magazine up from the spare cartridges.
     void Reload();

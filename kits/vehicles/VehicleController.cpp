@@ -90,6 +90,7 @@ void VehicleController::followDestination() {
 }
 
 void VehicleController::move(engine::Rigidbody& body, float dt) {
+    followOutsideChange(body);
     const float wanted = std::clamp(throttle, -1.f, 1.f) * maxSpeed;
     speed_ = moveTowards(speed_, wanted, std::max(acceleration, 0.f) * dt);
 
@@ -100,13 +101,25 @@ void VehicleController::move(engine::Rigidbody& body, float dt) {
 
     const engine::Vec3 heading = flatForward(transform()) * speed_;
     body.velocity = {heading.x, body.velocity.y, heading.z};
+    given_ = {body.velocity.x, body.velocity.z};
+}
+
+// Only this controller sets the horizontal velocity while it drives, so a different one was
+// set from outside (the car stopped, or placed somewhere with its velocity cleared): the
+// speed starts from what the body now has, rather than carrying on with a stale one.
+void VehicleController::followOutsideChange(const engine::Rigidbody& body) {
+    if (body.velocity.x == given_.x && body.velocity.z == given_.y)
+        return;
+    speed_ = glm::dot(engine::Vec3(body.velocity.x, 0.f, body.velocity.z), flatForward(transform()));
 }
 
 // A stop with the brakes on: no coasting on a body nothing else slows.
 void VehicleController::halt(engine::Rigidbody* body) {
     speed_ = 0.f;
-    if (body && !body->isKinematic)
+    if (body && !body->isKinematic) {
         body->velocity = {0.f, body->velocity.y, 0.f};
+        given_ = engine::Vec2(0.f);
+    }
 }
 
 void VehicleController::playSounds(bool on) {

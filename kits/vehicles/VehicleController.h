@@ -3,8 +3,9 @@
 // drive the object's Rigidbody. Speed eases toward throttle x maxSpeed at `acceleration`,
 // steering yaws the object at up to `turnRate` degrees a second (less while nearly still, as
 // a wheel cannot turn a parked car), and the body's horizontal velocity is set along the
-// heading; gravity keeps its vertical part. A kinematic body is a vehicle the game froze: the
-// controller leaves it alone.
+// heading; gravity keeps its vertical part. When something else changes that velocity (a
+// stop, a placement that clears it), the speed carries on from the body's new velocity. A
+// kinematic body is a vehicle the game froze: the controller leaves it alone.
 //
 // Inputs come from on-screen controls, from an AIDriver on the same object, or from
 // driveTo(), which steers for a point until within `reachDistance` (headless play).
@@ -55,10 +56,12 @@ class VehicleController : public engine::Component {
   private:
     void followDestination();
     void move(engine::Rigidbody& body, float dt);
+    void followOutsideChange(const engine::Rigidbody& body);
     void halt(engine::Rigidbody* body);
     void playSounds(bool on);
 
     float speed_ = 0.f;
+    engine::Vec2 given_{0.f}; // the horizontal velocity (x, z) last given to the body
     std::optional<engine::Vec3> destination_;
     bool started_ = false;
 };

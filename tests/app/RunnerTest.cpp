@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{
             "touch button \"Fire\" down",
             {"bad.scn:1: \"touch button\" is not available yet: it needs the touch controls"}},
-        BadScript{"damage /Enemy 10",
-                  {"bad.scn:1: \"damage\" is not available yet: it needs the shooter kit"}},
+        // A blow of nothing is refused before it runs.
+        BadScript{"damage /Enemy 0", {"bad.scn:1: damage needs an amount above 0, got 0"}},
+        BadScript{"damage /Enemy -5", {"bad.scn:1: damage needs an amount above 0, got -5"}},
         // Several errors come in line order, parse errors among them.
         BadScript{"expect Nope == 1\nboot\nfrobnicate\nexpect GameData.Coinz == 1",
                   {"bad.scn:1: unknown type \"Nope\"", "bad.scn:3: unknown command \"frobnicate\"",

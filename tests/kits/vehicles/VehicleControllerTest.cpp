@@ -173,3 +173,32 @@ TEST_F(VehicleControllerTest, DriveToByNameOverridesTheControlsUntilCancelled) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(VehicleControllerTest, AVelocitySetFromOutsideIsWhereTheSpeedCarriesOnFrom) {
+    struct Case {
+        const char* name;
+        Vec3 setTo;
+        float speedAfterAFrame; // at throttle 0, so nothing speeds it up again
+    };
+    const Case cases[] = {
+        {"stopped (a placement clears it)", Vec3(0.f), 0.f},
+        {"slowed", Vec3(0.f, 0.f, 5.f), 5.f - 8.f / 60.f},
+        {"pushed backwards", Vec3(0.f, 0.f, -4.f), -4.f + 8.f / 60.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& car = vehicle<CarController>();
+        car.throttle = 1.f;
+        seconds(3.0);
+        ASSERT_GT(car.speed(), 19.f);
+        car.throttle = 0.f;
+        car.gameObject().getComponent<engine::Rigidbody>()->velocity = c.setTo;
+        frames(1);
+        EXPECT_NEAR(car.speed(), c.speedAfterAFrame, 1e-4f);
+        car.gameObject().destroy();
+    }
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "kits/shooter/PlayerMotor.h"
+
+#include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+#include <glm/geometric.hpp>
+
+namespace kits::shooter {
+
+namespace {
+engine::Vec3 flatOffset(engine::Vec3 from, engine::Vec3 to) {
+    return {to.x - from.x, 0.f, to.z - from.z};
+}
+} // namespace
+
+void PlayerMotor::describe(engine::meta::TypeBuilder<PlayerMotor>& t) {
+    t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .field("walkSpeed", &PlayerMotor::walkSpeed)
+        .field("stopDistance", &PlayerMotor::stopDistance)
+        .property("isWalking", &PlayerMotor::isWalking)
+        .op("WalkTo", &PlayerMotor::WalkTo)
+        .op("Stop", &PlayerMotor::Stop);
+}
+
+void PlayerMotor::WalkTo(engine::Vec3 point) {
+    destination_ = point;
+}
+
+void PlayerMotor::Stop() {
+    destination_.reset();
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>(); body && !body->isKinematic)
+        halt(*body);
+}
+
+void PlayerMotor::update() {
+    if (!destination_)
+        return;
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic)
+        return;
+    const engine::Vec3 offset = flatOffset(transform().position(), *destination_);
+    const float distance = glm::length(offset);
+    if (distance <= stopDistance) {
+        destination_.reset();
+        halt(*body);
+        return;
+    }
+    const engine::Vec3 step = offset / distance * walkSpeed;
+    body->velocity = {step.x, body->velocity.y, step.z};
+}
+
+void PlayerMotor::onDisable() {
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>();
+        body && !body->isKinematic && destination_)
+        halt(*body);
+}
+
+void PlayerMotor::halt(engine::Rigidbody& body) {
+    body.velocity = {0.f, body.velocity.y, 0.f};
+}
+
+} // namespace kits::shooter
