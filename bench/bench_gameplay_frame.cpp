@@ -1,0 +1,73 @@
+// One frame of the gameplay scene with a level running: the on-foot player live and falling
+// free, the level's enemies up, the HUD, the level timer ticking every second, the controller's
+// routines and the engine's services (physics step, tweens, audio, minimap, follow camera).
+// Target: under 50 microseconds a frame on one core. Reported with the number of live objects
+// (scene objects in an active hierarchy) and of all objects in the world.
+#include "app/GameApp.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace {
+
+struct Level {
+    int chapter;
+    int level;
+};
+
+// Starts the app on a fresh store, chooses the level and plays into it past the objective
+// dialog and the first seconds (the player has landed and the first timer ticks ran).
+std::unique_ptr<app::GameApp> playInto(Level chosen) {
+    auto game = std::make_unique<app::GameApp>(app::AppSettings{}, engine::Prefs::inMemory(),
+                                               engine::WallClock::fixed(0, 0));
+    game::GameManager::currentChapter() = chosen.chapter;
+    game::GameManager& state = game::GameManager::Instance();
+    state.CurrentLevel = chosen.level;
+    state.CurrentCar = 1;
+    state.CurrentBike = 1;
+    game->loadScene(6);
+    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    for (int i = 0; i < 180; ++i) game->engine().frame();
+    return game;
+}
+
+void countObjects(benchmark::State& state, const engine::World& world) {
+    std::size_t live = 0;
+    std::size_t all = 0;
+    world.forEachObject([&](engine::GameObject& o) {
+        ++all;
+        if (o.activeInHierarchy()) ++live;
+        return true;
+    });
+    state.counters["live_objects"] = static_cast<double>(live);
+    state.counters["all_objects"] = static_cast<double>(all);
+}
+
+void runFrames(benchmark::State& state, Level level) {
+    std::unique_ptr<app::GameApp> game = playInto(level);
+    engine::Engine& engine = game->engine();
+    for (auto _ : state) engine.frame();
+    countObjects(state, engine.world());
+}
+
+// Chapter index 2, level 3: an endless hold-out on foot with twelve attackers.
+void BM_GameplayFrame_OnFootHoldOut(benchmark::State& state) { runFrames(state, {2, 3}); }
+// Chapter index 1, level 1: at the wheel.
+void BM_GameplayFrame_Driving(benchmark::State& state) { runFrames(state, {1, 1}); }
+// Chapter index 3, level 2: zombie mode, twenty-four zombies.
+void BM_GameplayFrame_ZombieMode(benchmark::State& state) { runFrames(state, {3, 2}); }
+
+BENCHMARK(BM_GameplayFrame_OnFootHoldOut)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame_Driving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame_ZombieMode)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
