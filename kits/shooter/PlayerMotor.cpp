@@ -55,6 +55,7 @@ void PlayerMotor::onDisable() {
     if (auto* body = gameObject().getComponent<engine::Rigidbody>();
         body && !body->isKinematic && destination_)
         halt(*body);
+    destination_.reset();
 }
 
 void PlayerMotor::halt(engine::Rigidbody& body) {

@@ -4,9 +4,9 @@
 // horizontal velocity of walkSpeed toward it on the ground plane (the physics steps move it;
 // gravity keeps the vertical part) until it is within stopDistance, where it stops.
 //
-// A kinematic body is a player the game froze, and an inactive object is a player not on
-// foot: the motor leaves the body alone then, and the walk goes on once it may move again.
-// Disabling the motor stops the body without forgetting the point.
+// A kinematic body is a player the game froze: the motor leaves it alone, and the walk goes
+// on once it may move again. Switching the motor off (the player leaves foot for a vehicle)
+// stops the body and ends the walk, so coming back on foot elsewhere starts no old walk.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

@@ -58,6 +58,7 @@ void VehicleController::onEnable() {
 void VehicleController::onDisable() {
     halt(gameObject().getComponent<engine::Rigidbody>());
     playSounds(false);
+    cancelDrive(); // a vehicle taken out of play never drives off on its own later
 }
 
 void VehicleController::update() {

@@ -8,7 +8,8 @@
 // kinematic body is a vehicle the game froze: the controller leaves it alone.
 //
 // Inputs come from on-screen controls, from an AIDriver on the same object, or from
-// driveTo(), which steers for a point until within `reachDistance` (headless play).
+// driveTo(), which steers for a point until within `reachDistance` (headless play); a
+// disabled controller forgets that point.
 //
 // Engine sounds are the AudioSources in the vehicle's children: started when the controller
 // is enabled, stopped when it is disabled.

@@ -70,7 +70,7 @@ TEST_F(PlayerMotorTest, WalksToPointsAllAroundAtWalkingSpeedAndStopsWithinReach)
     }
 }
 
-TEST_F(PlayerMotorTest, AFrozenBodyOrAnInactivePlayerIsLeftAloneAndTheWalkGoesOnAfter) {
+TEST_F(PlayerMotorTest, AFrozenBodyWaitsAndWalksOnButAnInactivePlayerForgetsTheWalk) {
     motor->WalkTo({0, 0, 30});
     frames(30);
     const float walked = position().z;
@@ -89,9 +89,9 @@ TEST_F(PlayerMotorTest, AFrozenBodyOrAnInactivePlayerIsLeftAloneAndTheWalkGoesOn
     frames(30);
     EXPECT_FLOAT_EQ(position().z, beforeOff);
     motor->gameObject().setActive(true);
-    EXPECT_TRUE(motor->isWalking());
-    walk();
-    EXPECT_NEAR(position().z, 29.f, 0.1f);
+    EXPECT_FALSE(motor->isWalking());
+    frames(30);
+    EXPECT_FLOAT_EQ(position().z, beforeOff);
 }
 
 TEST_F(PlayerMotorTest, StopEndsTheWalkAtOnce) {

@@ -172,6 +172,18 @@ TEST_F(VehicleControllerTest, DriveToByNameOverridesTheControlsUntilCancelled) {
     EXPECT_FLOAT_EQ(car.throttle, 0.f);
 }
 
+TEST_F(VehicleControllerTest, AVehicleSwitchedOffMidDriveStaysPutWhenBackInPlay) {
+    auto& car = vehicle<CarController>();
+    car.driveTo(Vec3(0.f, 0.f, 100.f));
+    seconds(1.0);
+    car.gameObject().setActive(false);
+    car.gameObject().setActive(true);
+    EXPECT_FALSE(car.isDrivingTo());
+    const float z = car.transform().position().z;
+    seconds(2.0);
+    EXPECT_NEAR(car.transform().position().z, z, 1e-3f);
+}
+
 } // namespace
 
 namespace {
