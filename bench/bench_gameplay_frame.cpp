@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "kits/vehicles/VehicleController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,17 +51,22 @@ void countObjects(benchmark::State& state, const engine::World& world) {
     state.counters["all_objects"] = static_cast<double>(all);
 }
 
-void runFrames(benchmark::State& state, Level level) {
+void runFrames(benchmark::State& state, Level level, bool drive = false) {
     std::unique_ptr<app::GameApp> game = playInto(level);
     engine::Engine& engine = game->engine();
+    if (drive) {
+        // Far enough down the street that the car is still driving when the bench ends.
+        engine::GameObject* car = game::LevelManager::Instance()->cars[0].get();
+        car->getComponent<kits::vehicles::CarController>()->driveTo(engine::Vec3(0.f, -58.32f, 1e9f));
+    }
     for (auto _ : state) engine.frame();
     countObjects(state, engine.world());
 }
 
 // Chapter index 2, level 3: an endless hold-out on foot with twelve attackers.
 void BM_GameplayFrame_OnFootHoldOut(benchmark::State& state) { runFrames(state, {2, 3}); }
-// Chapter index 1, level 1: at the wheel.
-void BM_GameplayFrame_Driving(benchmark::State& state) { runFrames(state, {1, 1}); }
+// Chapter index 1, level 1: at the wheel, driving.
+void BM_GameplayFrame_Driving(benchmark::State& state) { runFrames(state, {1, 1}, true); }
 // Chapter index 3, level 2: zombie mode, twenty-four zombies.
 void BM_GameplayFrame_ZombieMode(benchmark::State& state) { runFrames(state, {3, 2}); }
 
