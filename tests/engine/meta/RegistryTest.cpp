@@ -52,7 +52,7 @@ class Garage : public Component {
 
     int capacity() const { return capacity_; }
     void setCapacity(int c) { capacity_ = c < 0 ? 0 : c; }
-    std::string label() const { return "G" + std::to_string(slots); }
+    std::string label() const { return std::string("G").append(std::to_string(slots)); }
 
     void openUp() { open = true; }
     void setOwner(const std::string& o) { owner = o; }

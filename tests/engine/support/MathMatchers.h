@@ -9,9 +9,16 @@
 
 namespace engine::test {
 
+// Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on "(" + std::string.
 inline std::string str(Vec3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) +
-           ")";
+    std::string s = "(";
+    s += std::to_string(v.x);
+    s += ", ";
+    s += std::to_string(v.y);
+    s += ", ";
+    s += std::to_string(v.z);
+    s += ")";
+    return s;
 }
 
 inline ::testing::AssertionResult near(Vec3 a, Vec3 b, float eps = 1e-4f) {
