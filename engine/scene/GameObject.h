@@ -124,6 +124,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+// Switches an object that may be gone or never set: an empty handle is left alone. Editor-set
+// references are optional in the game's scenes, so most switching goes through here.
+inline void setActive(const Ref<GameObject>& object, bool active) {
+    if (GameObject* o = object.get()) o->setActive(active);
+}
+
 } // namespace engine
 
 namespace engine {

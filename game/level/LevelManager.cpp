@@ -11,6 +11,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
+#include "game/level/LevelShared.h"
 #include "game/state/GameManager.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
@@ -18,23 +19,14 @@
 
 namespace game {
 
-namespace {
+using namespace level;
 
-constexpr int freePlayChapter = 3;
-constexpr float objectiveDialogTimeScale = 0.0001f;
-constexpr int nativeAdPlacement = 0;
-constexpr int playBannerPlacement = 0;
+namespace {
 
 // The recorded controller belongs to the run, not to the process.
 struct LevelManagerStatics {
     engine::Ref<LevelManager> instance;
 };
-
-engine::Engine& host() { return engine::Engine::current(); }
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
 
 engine::Ref<LevelManager> instanceRef() { return LevelManager::Instance(); }
 

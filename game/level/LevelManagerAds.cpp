@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "kits/analytics/Analytics.h"
 
 #include <array>
@@ -15,20 +16,18 @@
 
 namespace game {
 
+using namespace level;
+
 namespace {
 
 constexpr double breakInterval = 30.0; // added to the level's start time, in real seconds
-constexpr float breakTimeScale = 0.00001f;
 constexpr int breakInterstitialPlacement = 3;
 constexpr int pauseInterstitialPlacement = 3;
-constexpr int resultBannerPlacement = 2;
 constexpr int freeModeLevel = 1;
 constexpr int zombieModeLevel = 2;
 
 // Upper bounds of the kill-count buckets; a count above the last has no bucket.
 constexpr std::array<int, 17> killBuckets{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 75, 100, 150, 300, 450, 600, 1000};
-
-engine::Engine& host() { return engine::Engine::current(); }
 
 void setCountdown(const engine::Ref<engine::ui::Text>& text, const std::string& shown) {
     if (text) text->text = shown;
@@ -43,7 +42,7 @@ engine::Routine LevelManager::FreeModeAdManager() {
     for (;;) {
         co_await engine::realtime(start + breakInterval);
         ispause = true;
-        host().time().timeScale = breakTimeScale;
+        host().time().timeScale = slowedTimeScale;
         if (freeModeAdLoader) freeModeAdLoader->setActive(true);
         for (int shown = 3; shown >= 0; --shown) {
             setCountdown(countdown, std::to_string(shown));
@@ -53,7 +52,7 @@ engine::Routine LevelManager::FreeModeAdManager() {
         setCountdown(countdown, "");
         co_await engine::realtime(1.0);
         ispause = false;
-        host().time().timeScale = 1.f;
+        host().time().timeScale = playTimeScale;
         engine::audio::AudioListener::setPaused(false);
         if (freeModeAdLoader) freeModeAdLoader->setActive(false);
     }
@@ -66,7 +65,7 @@ engine::Routine LevelManager::DelayedAd(float duration) {
 
 void LevelManager::showNativeAd() {
     AdsUtility::hideBanner();
-    AdsUtility::showBanner(resultBannerPlacement);
+    AdsUtility::showBanner(panelBannerPlacement);
 }
 
 void LevelManager::reportKillCount() const {

@@ -12,6 +12,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/PrefKeys.h"
@@ -22,15 +23,11 @@
 
 namespace game {
 
+using namespace level;
+
 namespace {
 
-constexpr int freePlayChapter = 3;
-constexpr float playTimeScale = 1.f;
-constexpr float pausedTimeScale = 0.00001f;
-constexpr int playBannerPlacement = 0;
-constexpr int pauseBannerPlacement = 2;
 constexpr float pauseAdDelay = 2.25f;
-constexpr int nativeAdPlacement = 0;
 constexpr int levelSelectionScene = 2;
 constexpr int mainMenuScene = 1;
 constexpr double crosshairDelay = 0.1;   // game time
@@ -38,12 +35,6 @@ constexpr double crosshairLookup = 0.9;  // game time, the first call only
 constexpr double leaveDelay = 2.0;       // game time
 constexpr double nativeAdDelay = 1.0;    // game time
 constexpr const char* crosshairTag = "crosshire";
-
-engine::Engine& host() { return engine::Engine::current(); }
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
 
 void clickSound() {
     if (engine::Ref<SoundManager> manager = SoundManager::Instance()) manager->PlayClickSound();
@@ -151,9 +142,9 @@ void LevelManager::PauseGame() {
     clickSound();
     logEvent("User_PausedGame");
     ispause = true;
-    AdsUtility::showBanner(pauseBannerPlacement);
+    AdsUtility::showBanner(panelBannerPlacement);
     startRoutine(DelayedAd(pauseAdDelay));
-    setTimeScale(pausedTimeScale);
+    setTimeScale(slowedTimeScale);
     VehicleAudioSourceManager(false);
 }
 

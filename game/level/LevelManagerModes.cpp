@@ -11,6 +11,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "game/level/PlayerTrigger.h"
 #include "game/mission/BikeDrop.h"
 #include "game/mission/BikeSpawn.h"
@@ -20,9 +21,10 @@
 
 namespace game {
 
+using namespace level;
+
 namespace {
 
-constexpr int freePlayChapter = 3;
 constexpr float onFootSettleTime = 1.f;       // real seconds before the player falls free
 constexpr float transitionFadeIn = 0.1f;      // real seconds to black
 constexpr float transitionFadeOut = 1.f;      // real seconds back to clear
@@ -39,12 +41,6 @@ float groundHeightFor(PlayerType mode) {
     case PlayerType::Bike: return -57.63271f;
     }
     return 0.f;
-}
-
-engine::Engine& host() { return engine::Engine::current(); }
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
 }
 
 void setKinematic(const engine::Ref<engine::GameObject>& object, bool kinematic) {

@@ -10,6 +10,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -22,9 +23,10 @@
 
 namespace game {
 
+using namespace level;
+
 namespace {
 
-constexpr const char* loseStatus = "Loose";
 constexpr int levelRewardCoins = 500;
 constexpr int pickUpCoins = 20;
 constexpr float countdownWindow = 15.f;
@@ -33,19 +35,12 @@ constexpr double lostInterstitialDelay = 2.0; // real time
 constexpr double wonInterstitialDelay = 2.5;  // real time
 constexpr int resultBannerPlacement = 1;
 constexpr int resultInterstitialPlacement = 2;
-constexpr float resultTimeScale = 0.00001f;
 constexpr float countUpDelay = 0.5f;
 constexpr float countUpDuration = 1.f;
 constexpr float tickGap = 0.12f;
 constexpr float tickSpan = 0.6f;
 constexpr float coinTravelTime = 1.f;
 constexpr std::size_t coinImageChild = 1;
-
-engine::Engine& host() { return engine::Engine::current(); }
-
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
 
 // A level whose objectives are all done stays won, whatever happened after: the player's death
 // ends an endless level that reached its target, and a death or time-out after the last
@@ -184,7 +179,7 @@ engine::Routine LevelManager::OnLevelStatus() {
     else co_await engine::realtime(wonInterstitialDelay);
 
     AdsUtility::showAd(resultInterstitialPlacement);
-    host().time().timeScale = resultTimeScale; // the result panel's buttons take over
+    host().time().timeScale = slowedTimeScale; // the result panel's buttons take over
 }
 
 void LevelManager::showResult(bool lost) {

@@ -10,11 +10,6 @@ namespace {
 
 constexpr double presentationSettle = 0.75; // game time
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object)
-        object->setActive(active);
-}
-
 } // namespace
 
 void BikeDrop::start() {
@@ -56,21 +51,21 @@ void BikeDrop::GetOut() {
 }
 
 engine::Routine BikeDrop::In() {
-    setActive(BikeCamera.get(), true);
-    setActive(firstRider(), true);
-    setActive(VehcileControls.get(), true);
+    engine::setActive(BikeCamera, true);
+    engine::setActive(firstRider(), true);
+    engine::setActive(VehcileControls, true);
     co_await engine::seconds(presentationSettle);
 }
 
 // Two frames: the camera, controls and rider go first; the bike goes one frame later, so the
 // camera is never left following a bike that is already gone.
 engine::Routine BikeDrop::Out() {
-    setActive(VehcileControls.get(), false);
-    setActive(BikeCamera.get(), false);
-    setActive(firstRider(), false);
+    engine::setActive(VehcileControls, false);
+    engine::setActive(BikeCamera, false);
+    engine::setActive(firstRider(), false);
     co_await engine::nextFrame();
-    setActive(bikeenter.get(), false);
-    setActive(VehcileControls.get(), false);
+    engine::setActive(bikeenter, false);
+    engine::setActive(VehcileControls, false);
     gameObject().setActive(false);
 }
 

@@ -15,11 +15,6 @@ bool isBike(const engine::Collider& collider) {
     return collider.gameObject().compareTag("Bike");
 }
 
-void setActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object)
-        object->setActive(active);
-}
-
 } // namespace
 
 void BikeEnter::onEnable() {
