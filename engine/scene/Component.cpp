@@ -79,6 +79,15 @@ bool Component::isInvoking(std::string_view operation) const {
 }
 
 bool Component::sendMessage(std::string_view operation, bool requireReceiver) {
+    return deliverMessage(operation, {}, requireReceiver);
+}
+
+bool Component::sendMessage(std::string_view operation, const meta::Value& argument, bool requireReceiver) {
+    return deliverMessage(operation, std::span<const meta::Value>(&argument, 1), requireReceiver);
+}
+
+// Receivers are the components whose operation of that name takes as many arguments as sent.
+bool Component::deliverMessage(std::string_view operation, std::span<const meta::Value> args, bool requireReceiver) {
     bool received = false;
     std::vector<Ref<Component>> targets;
     for (const auto& c : owner_->components()) targets.emplace_back(c.get());
@@ -86,9 +95,9 @@ bool Component::sendMessage(std::string_view operation, bool requireReceiver) {
         Component* c = ref.get();
         if (!c) continue;
         const meta::OpInfo* op = findOp(*c, operation);
-        if (!op || !op->params.empty()) continue;
+        if (!op || op->params.size() != args.size()) continue;
         received = true;
-        const meta::CallResult r = op->call(c, {});
+        const meta::CallResult r = op->call(c, args);
         if (!r.ok) complain(*c, "sendMessage " + std::string(operation) + ": " + r.error);
     }
     if (!received && requireReceiver)

@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -81,13 +82,16 @@ public:
     void cancelInvoke();
     bool isInvoking(std::string_view operation) const;
 
-    // Calls `operation` on every component of this object that has it.
+    // Calls `operation` on every component of this object that has it: without arguments, or
+    // with `argument` on those whose operation takes one.
     bool sendMessage(std::string_view operation, bool requireReceiver = true);
+    bool sendMessage(std::string_view operation, const meta::Value& argument, bool requireReceiver = true);
 
     // Bumped whenever this component's routines and invocations must end.
     std::uint32_t epoch() const { return epoch_; }
 
 private:
+    bool deliverMessage(std::string_view operation, std::span<const meta::Value> args, bool requireReceiver);
     friend class World;
     friend class GameObject; // its component queries skip destroyed components
     GameObject* owner_ = nullptr;

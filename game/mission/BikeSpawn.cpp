@@ -21,10 +21,7 @@ constexpr float unusedHeight = 0.f;
 
 // The spawn point of the level being played, or null.
 engine::GameObject* currentSpawnPoint(const LevelManager& controller) {
-    const int index = controller.Current - 1;
-    if (index < 0 || static_cast<std::size_t>(index) >= controller.Levels.size())
-        return nullptr;
-    const LevelData* level = controller.Levels[static_cast<std::size_t>(index)].get();
+    const LevelData* level = controller.currentLevel.get();
     return level ? level->SpawnPoint.get() : nullptr;
 }
 

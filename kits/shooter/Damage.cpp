@@ -1,6 +1,5 @@
 #include "kits/shooter/Damage.h"
 
-#include "engine/loop/Engine.h"
 #include "engine/meta/TypeInfo.h"
 #include "engine/meta/Value.h"
 #include "kits/shooter/EnemyCharacter.h"
@@ -10,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace kits::shooter {
 
@@ -65,28 +63,6 @@ HitTarget receiverOn(engine::GameObject& o) {
     return t;
 }
 
-void complain(const std::string& text) {
-    if (engine::Engine* e = engine::Engine::currentOrNull())
-        e->log().error(text);
-}
-
-// Like a message by name, with the amount as its argument.
-void sendDamage(engine::GameObject& o, float amount) {
-    std::vector<engine::Ref<engine::Component>> receivers;
-    for (const auto& c : o.components())
-        if (opOf(*c, kDamageOp, isDamageReceiver))
-            receivers.emplace_back(c.get());
-    const engine::meta::Value args[] = {engine::meta::Value(amount)};
-    for (const auto& ref : receivers) {
-        engine::Component* c = ref.get();
-        if (!c)
-            continue; // a receiver before it destroyed this one
-        const engine::meta::CallResult r = opOf(*c, kDamageOp, isDamageReceiver)->call(c, args);
-        if (!r.ok)
-            complain("shooter: ApplyDamage on " + o.path() + ": " + r.error);
-    }
-}
-
 template <class T> std::optional<T> registered(const engine::Component* c, std::string_view name) {
     const engine::meta::TypeInfo* type = c ? c->type() : nullptr;
     const engine::meta::FieldInfo* f = type ? type->field(name) : nullptr;
@@ -133,7 +109,8 @@ HitResult applyHit(engine::GameObject& target, float amount,
         t.component->sendMessage(kDeathSequenceOp, false);
         break;
     case HitReceiver::Other:
-        sendDamage(*t.object, amount);
+        // Like the civilian's message, with the amount: every receiver on the object hears it.
+        t.component->sendMessage(kDamageOp, engine::meta::Value(amount), false);
         break;
     case HitReceiver::None:
         break;
