@@ -4,6 +4,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"
+#include "game/menus/MenuTypes.h"
 #include "game/mission/MissionTypes.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
@@ -19,6 +20,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     registerLevelTypes(r);
     registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
+    registerMenuTypes(r);
 }
 
 } // namespace game
