@@ -7,8 +7,10 @@
 #include "game/presentation/CoinAnimationManager.h"
 #include "game/presentation/CurrencyTweener.h"
 #include "game/presentation/CutsceneTweener.h"
+#include "game/presentation/DailyBonusRecords.h"
 #include "game/presentation/PathTweener.h"
 #include "game/presentation/SpriteAnimationManager.h"
+#include "game/presentation/TimeManagement.h"
 #include "game/presentation/TweenManager.h"
 #include "game/presentation/TweenManager3D.h"
 #include "game/presentation/Vibrator.h"
@@ -32,6 +34,11 @@ void registerPresentationTypes(engine::meta::Registry& r) {
     r.add<TransitionTween>("TransitionTween");
     r.add<CutsceneTweener>("CutsceneTweener");
     r.add<PathTweener>("PathTweener");
+    r.addEnum<BonusType>("BonusType",
+                         {{"Coins", BonusType::Coins}, {"WeaponUnlock", BonusType::WeaponUnlock}});
+    r.add<Bonus>("Bonus");
+    r.add<Constants>("Constants");
+    r.add<TimeManagement>("TimeManagement");
 }
 
 } // namespace game
