@@ -9,6 +9,7 @@
 #include "game/presentation/CutsceneTweener.h"
 #include "game/presentation/DailyBonusRecords.h"
 #include "game/presentation/PathTweener.h"
+#include "game/presentation/RateUsHandler.h"
 #include "game/presentation/SpriteAnimationManager.h"
 #include "game/presentation/TimeManagement.h"
 #include "game/presentation/TweenManager.h"
@@ -39,6 +40,7 @@ void registerPresentationTypes(engine::meta::Registry& r) {
     r.add<Bonus>("Bonus");
     r.add<Constants>("Constants");
     r.add<TimeManagement>("TimeManagement");
+    r.add<RateUsHandler>("RateUsHandler");
 }
 
 } // namespace game
