@@ -36,6 +36,8 @@ void CutsceneTweener::update() {
 }
 
 void CutsceneTweener::placeAtStart() {
+    if (index < 0 || index >= static_cast<int>(CameraTransform.size()))
+        return;
     engine::GameObject* camera = cameraObject.get();
     const engine::GameObject* marker = CameraTransform[index].startingTransform.get();
     if (!camera || !marker)
@@ -67,6 +69,8 @@ void CutsceneTweener::ChangeCamera() {
 }
 
 engine::Routine CutsceneTweener::NextCamera() {
+    if (CameraTransform.empty())
+        co_return;
     index = (index + 1) % static_cast<int>(CameraTransform.size());
     co_await engine::realtime(kPauseSeconds);
     placeAtStart();
