@@ -5,6 +5,7 @@
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"
 #include "game/mission/MissionTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -19,6 +20,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     registerLevelTypes(r);
     registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
+    registerPresentationTypes(r);
 }
 
 } // namespace game
