@@ -6,6 +6,7 @@
 #include "game/menus/AssetsLoadingScript.h"
 #include "game/menus/MenuTypes.h"
 #include "game/mission/MissionTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -20,6 +21,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     registerLevelTypes(r);
     registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
+    registerPresentationTypes(r);
     registerMenuTypes(r);
 }
 

@@ -159,6 +159,7 @@ private:
     void showBikeButtons();
     void readChapter();
     void buildLevels();
+    int nearestValid(const char* what, int value, int first, int last) const;
     void keepChosenBike();
     void keepChosenCar();
     void showChapterHud();
