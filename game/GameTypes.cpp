@@ -4,6 +4,7 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"
+#include "game/menus/MenuTypes.h"
 #include "game/mission/MissionTypes.h"
 #include "game/presentation/PresentationTypes.h"
 #include "game/presentation/SoundManager.h"
@@ -21,6 +22,7 @@ void registerGameTypes(engine::meta::Registry& r) {
     registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
     registerPresentationTypes(r);
+    registerMenuTypes(r);
 }
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelShared.h"
+#include "game/menus/CoinCountUp.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -36,9 +37,6 @@ constexpr double wonInterstitialDelay = 2.5;  // real time
 constexpr int resultBannerPlacement = 1;
 constexpr int resultInterstitialPlacement = 2;
 constexpr float countUpDelay = 0.5f;
-constexpr float countUpDuration = 1.f;
-constexpr float tickGap = 0.12f;
-constexpr float tickSpan = 0.6f;
 constexpr float coinTravelTime = 1.f;
 constexpr std::size_t coinImageChild = 1;
 
@@ -225,26 +223,12 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     GameData::setCoins(before + coinsAmount); // paid at once; the count-up only shows it
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
-    engine::tween::to([before] { return before; },
-                      [shown](const int& value) {
-                          if (shown) shown->text = std::to_string(value);
-                      },
-                      before + coinsAmount, countUpDuration)
-        .delay(countUpDelay)
-        .realtime(true);
+    coins::countUp(before, before + coinsAmount, countUpDelay, [shown](const int& value) {
+        if (shown) shown->text = std::to_string(value);
+    });
 }
 
-engine::Routine LevelManager::DelayedSoundFX(float delay) {
-    co_await engine::realtime(delay);
-    // Single-precision sum, as the tick count depends on it.
-    float elapsed = 0.f;
-    while (elapsed < tickSpan) {
-        engine::Ref<SoundManager> manager = SoundManager::Instance();
-        if (manager) manager->playCoinsIncrementSoundLevelComplete();
-        elapsed += tickGap;
-        co_await engine::realtime(tickGap);
-    }
-}
+engine::Routine LevelManager::DelayedSoundFX(float delay) { return coins::tickSounds(delay); }
 
 void LevelManager::UpdateCoins() {
     engine::GameObject* coin = coinsCount ? coinsCount->child(coinImageChild) : nullptr;
