@@ -15,12 +15,14 @@ class ShooterCommandsTest : public SessionFixture {
     ShooterCommandsTest() {
         EXPECT_TRUE(load("shooter_damage.json").ok);
         auto& hub = kits::shooter::ShooterEvents::current();
-        hub.onEnemyDied.push_back([this](engine::GameObject& o) { died.push_back(o.name()); });
-        hub.onEnemyRagdoll.push_back(
-            [this](engine::GameObject& o) { ragdolls.push_back(o.name()); });
-        hub.onPlayerDied.push_back(
-            [this](engine::GameObject& o) { playerDeaths.push_back(o.name()); });
+        connections.push_back(
+            hub.onEnemyDied.connect([this](engine::GameObject& o) { died.push_back(o.name()); }));
+        connections.push_back(hub.onEnemyRagdoll.connect(
+            [this](engine::GameObject& o) { ragdolls.push_back(o.name()); }));
+        connections.push_back(hub.onPlayerDied.connect(
+            [this](engine::GameObject& o) { playerDeaths.push_back(o.name()); }));
     }
+    std::vector<kits::shooter::Connection> connections;
     Names died, ragdolls, playerDeaths;
 };
 
