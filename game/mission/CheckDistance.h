@@ -46,7 +46,7 @@ class CheckDistance : public engine::Component {
     static void describe(engine::meta::TypeBuilder<CheckDistance>& t);
 
   private:
-    // The bike while it is out, else the on-foot player.
+    // The bike while it is out, the kept car while it is driven, else the on-foot player.
     engine::GameObject* chased() const;
     void wakeGangsters();
 };
