@@ -92,35 +92,41 @@ void VehicleParking_Handler::onTriggerExit(engine::Collider& other) {
 }
 
 engine::Routine VehicleParking_Handler::DelayedManager(engine::Ref<engine::Collider> col) {
-    LevelManager* controller = LevelManager::Instance();
     if (engine::ui::Image* fill = filler())
         fill->setFillAmount(0.f);
     GameManager::Instance().GameStatus = std::string(parkedStatus);
-    if (controller)
+    if (LevelManager* controller = LevelManager::Instance())
         --controller->Objectives;
     co_await engine::nextFrame();
-    controller = LevelManager::Instance();
     if (isFinal) {
-        if (controller)
+        if (LevelManager* controller = LevelManager::Instance())
             controller->OnLevelCheck(false);
     } else if (engine::Collider* parked = col.get()) {
-        engine::GameObject& from = parked->gameObject();
         bool isBike = false;
-        engine::GameObject* vehicle = freezePlayerVehicle(from, isBike);
+        const engine::Ref<engine::GameObject> vehicle(
+            freezePlayerVehicle(parked->gameObject(), isBike));
         if (vehicle) {
-            if (controller)
+            if (LevelManager* controller = LevelManager::Instance())
                 controller->Fade(fadeDuration, 0.f);
-            const engine::Ref<engine::GameObject> held(*vehicle);
             co_await engine::realtime(getOutDelay);
-            if (isBike && held) {
-                if (auto* drop = held->getComponent<BikeDrop>())
-                    drop->GetOut();
+            BikeDrop* drop = isBike && vehicle ? vehicle->getComponent<BikeDrop>() : nullptr;
+            if (drop) {
+                drop->GetOut();
+                // The dismount switches the bike off a frame later: the next stage brings the
+                // same bike back, so it starts once the dismount is over.
+                auto dismounted =
+                    engine::until([vehicle] { return !vehicle || !vehicle->activeSelf(); });
+                co_await dismounted;
             }
         }
         if (engine::Collider* still = col.get())
             moveSpawnPoint(still->gameObject());
-        if ((controller = LevelManager::Instance()))
+        if (LevelManager* controller = LevelManager::Instance())
             controller->SpawnPlayer();
+        // Frozen for the hand-over only: the next stage drives the same bike or car again.
+        engine::Rigidbody* body = vehicle ? vehicle->getComponent<engine::Rigidbody>() : nullptr;
+        if (body)
+            body->isKinematic = false;
     }
     for (const ObjectRef& companion : companionObjects)
         engine::setActive(companion, false);
