@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "game/state/GameManager.h"
 #include "kits/path/PathMover.h"
 #include "kits/shooter/PlayerCharacter.h"
@@ -17,8 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* loseStatus = "Loose";
-constexpr int freePlayChapter = 3;
 constexpr int casualtiesToLose = 3;
 constexpr double vanishDelay = 2.5; // game time from the death to vanishing
 constexpr int returnMin = 9;        // whole seconds of real time, both ends included
@@ -55,7 +54,7 @@ void CharacterAnimScript::PlayDeathSequence() {
     if (deathSound)
         deathSound->play();
     startRoutine(DestroyChar());
-    if (controller && controller->chapterIndex == freePlayChapter) {
+    if (controller && controller->chapterIndex == level::freePlayChapter) {
         controller->CivilianKilled();
         if (coinTemplate)
             engine::instantiate(world(), coinTemplate, transform().position(),
@@ -88,11 +87,11 @@ engine::Routine CharacterAnimScript::DestroyChar() {
 
 void CharacterAnimScript::applyLossRule() const {
     LevelManager* controller = LevelManager::Instance();
-    if (!controller || controller->chapterIndex == freePlayChapter)
+    if (!controller || controller->chapterIndex == level::freePlayChapter)
         return;
     if (!instantFail && controller->civilainCasualityCount < casualtiesToLose)
         return;
-    GameManager::Instance().GameStatus = std::string(loseStatus);
+    GameManager::Instance().GameStatus = std::string(level::loseStatus);
     controller->OnLevelCheck(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/level/LevelManager.h"
+#include "game/level/LevelShared.h"
 #include "game/mission/HelicopterHealthScript.h"
 #include "game/mission/VehicleStop.h"
 #include "game/state/GameManager.h"
@@ -23,7 +24,6 @@ namespace game {
 namespace {
 
 constexpr const char* gangstersName = "Gangsters";
-constexpr const char* loseStatus = "Loose";
 constexpr double stopDelay = 0.1; // game time from the catch to the stop
 constexpr double wakeDelay = 5.0; // game time from the stop to the riders fighting
 constexpr float shotPeriod = 2.f; // game time between a helicopter's shots
@@ -153,7 +153,7 @@ void CheckDistance::wakeGangsters() {
 
 void CheckDistance::ShootGunHelicopter() {
     const auto& status = GameManager::Instance().GameStatus;
-    if (status && *status == loseStatus)
+    if (status && *status == level::loseStatus)
         cancelInvoke("ShootGunHelicopter");
     if (!helicopterChase || !HelicopterGun || !Player)
         return;
