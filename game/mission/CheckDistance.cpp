@@ -60,11 +60,13 @@ void CheckDistance::start() {
 
 // The scene cannot name the car the player chose, so a chase at the wheel follows the kept car.
 engine::GameObject* CheckDistance::chased() const {
-    if (PlayerBike && PlayerBike->activeSelf()) return PlayerBike.get();
+    if (PlayerBike && PlayerBike->activeSelf())
+        return PlayerBike.get();
     if (const LevelManager* controller = LevelManager::Instance();
         controller && controller->playerType == PlayerType::Car && !controller->cars.empty()) {
         engine::GameObject* car = controller->cars.front().get();
-        if (car && car->activeSelf()) return car;
+        if (car && car->activeSelf())
+            return car;
     }
     return Player.get();
 }
