@@ -33,12 +33,11 @@ TEST_F(ShooterCommandsTest, WhatCannotBeDamagedIsRefusedWithTheReason) {
     };
     const std::vector<Case> cases = {
         {"kill /Lamp",
-         "/Lamp has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter, death "
-         "sequence (PlayDeathSequence) or ApplyDamage(float) receiver on it or its parents"},
+         "/Lamp has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter or "
+         "damage receiver (a civilian, a helicopter) on it or its parents"},
         {"damage /Van 10",
-         "/Van has nothing the shooter kit can damage: no EnemyCharacter, "
-         "PlayerCharacter, death sequence (PlayDeathSequence) or ApplyDamage(float) "
-         "receiver on it or its parents"},
+         "/Van has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter or "
+         "damage receiver (a civilian, a helicopter) on it or its parents"},
         {"damage /Van/Gangsters/Rider 10", "/Van/Gangsters/Rider (EnemyCharacter) is disabled and "
                                            "takes no damage until it is enabled"},
         {"kill /Enemies/Reserve",

@@ -103,6 +103,21 @@ TEST_F(PursuitTest, ACaughtVanStopsAndItsRidersFightFiveSecondsLater) {
     EXPECT_EQ(lm.Objectives, before - 1);
 }
 
+TEST_F(PursuitTest, AnAllTerrainVehicleWakesItsRidersOnceAndHidesItsRiderModel) {
+    load(2, 1);
+    playerAt(0.f);
+    CheckDistance& chase = van(EnemyVehicalType::ATV);
+    engine::GameObject& biker = spawn("Biker", engine::Vec3(0.f, 0.f, 100.f), &chase.gameObject());
+    chase.Biker = engine::Ref<engine::GameObject>(biker);
+    playerAt(95.f);
+    runFor(5.0);
+    EXPECT_TRUE(biker.activeSelf());
+    runFor(0.2);
+    // One pass per rider, all at the same moment: the result is that of one pass.
+    EXPECT_EQ(ridersFighting(), (std::vector<bool>{true, true}));
+    EXPECT_FALSE(biker.activeSelf());
+}
+
 TEST_F(PursuitTest, ABikeTypeEnemyOnlyStops) {
     load(2, 1);
     playerAt(0.f);
