@@ -70,9 +70,14 @@ void BM_GameplayFrame_Driving(benchmark::State& state) { runFrames(state, {1, 1}
 // Chapter index 3, level 2: zombie mode, twenty-four zombies.
 void BM_GameplayFrame_ZombieMode(benchmark::State& state) { runFrames(state, {3, 2}); }
 
+// Chapter index 1, level 7: the busiest mission level, a bus escort at the wheel: the bus
+// driving its route, a helicopter wave patrolling, and six civilians walking their paths.
+void BM_GameplayFrame_BusEscortWaves(benchmark::State& state) { runFrames(state, {1, 7}, true); }
+
 BENCHMARK(BM_GameplayFrame_OnFootHoldOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrame_Driving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrame_ZombieMode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame_BusEscortWaves)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
