@@ -1,0 +1,51 @@
+#pragma once
+// The city's roads as data: points (junctions, in the object's local space) and lanes, each a
+// directed edge from one point to another (a two-way street has a lane each way). Drivers and
+// walkers ask it for a route: the shortest way by lanes from the road point nearest to where
+// they are to the road point nearest to where they go, then on to the goal itself.
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+#include <vector>
+
+namespace engine {
+class World;
+namespace meta {
+template <class T> class TypeBuilder;
+}
+} // namespace engine
+
+namespace kits::vehicles {
+
+struct RoadLane {
+    int from = 0;
+    int to = 0;
+    static void describe(engine::meta::TypeBuilder<RoadLane>& t);
+};
+
+class RoadGraph : public engine::Component {
+  public:
+    static void describe(engine::meta::TypeBuilder<RoadGraph>& t);
+
+    std::vector<engine::Vec3> points;
+    std::vector<RoadLane> lanes;
+
+    // The active road graph of the world's scenes, if any.
+    static RoadGraph* find(engine::World& world);
+
+    // World points to head for in turn, the last one `to`. Lanes with a point out of range
+    // are left out; with no usable lane the route is `to` alone.
+    std::vector<engine::Vec3> route(engine::Vec3 from, engine::Vec3 to) const;
+
+  private:
+    struct Spot {
+        int lane = -1;   // the lane it lies on
+        float along = 0; // from the lane's start, in metres
+        engine::Vec3 point{0.f};
+    };
+    Spot nearest(engine::Vec3 p, const std::vector<engine::Vec3>& world) const;
+    bool usable(const RoadLane& lane) const;
+};
+
+} // namespace kits::vehicles
