@@ -13,6 +13,9 @@ namespace kits::vehicles {
 
 namespace {
 constexpr float kFar = std::numeric_limits<float>::infinity();
+// A metre off the roads counts as this many on them: the way onto the roads is short and
+// straight, not a dash across blocks to a far lane.
+constexpr float kOffRoadWeight = 4.f;
 
 engine::Vec3 flat(engine::Vec3 v) {
     return {v.x, 0.f, v.z};
@@ -41,23 +44,58 @@ RoadGraph::Spot RoadGraph::nearest(engine::Vec3 p, const std::vector<engine::Vec
     Spot best;
     float bestDistance = kFar;
     for (std::size_t i = 0; i < lanes.size(); ++i) {
-        const RoadLane& lane = lanes[i];
-        if (!usable(lane))
+        if (!usable(lanes[i]))
             continue;
-        const engine::Vec3 a = world[static_cast<std::size_t>(lane.from)];
-        const engine::Vec3 b = world[static_cast<std::size_t>(lane.to)];
-        const engine::Vec3 ab = flat(b - a);
-        const float length = glm::length(ab);
-        const float along =
-            length > 0.f ? std::clamp(glm::dot(flat(p - a), ab) / length, 0.f, length) : 0.f;
-        const engine::Vec3 q = length > 0.f ? a + (b - a) * (along / length) : a;
-        const float d = groundDistance(p, q);
+        const Spot spot = onLane(static_cast<int>(i), p, world);
+        const float d = groundDistance(p, spot.point);
         if (d < bestDistance) {
             bestDistance = d;
-            best = {static_cast<int>(i), along, q};
+            best = spot;
         }
     }
     return best;
+}
+
+// The point of a lane nearest to `p` on the ground plane.
+RoadGraph::Spot RoadGraph::onLane(int lane, engine::Vec3 p,
+                                  const std::vector<engine::Vec3>& world) const {
+    const RoadLane& l = lanes[static_cast<std::size_t>(lane)];
+    const engine::Vec3 a = world[static_cast<std::size_t>(l.from)];
+    const engine::Vec3 b = world[static_cast<std::size_t>(l.to)];
+    const engine::Vec3 ab = flat(b - a);
+    const float length = glm::length(ab);
+    const float along =
+        length > 0.f ? std::clamp(glm::dot(flat(p - a), ab) / length, 0.f, length) : 0.f;
+    const engine::Vec3 q = length > 0.f ? a + (b - a) * (along / length) : a;
+    return {lane, along, q};
+}
+
+// Cost to reach `target` from every point by lanes, and the point after each on that way.
+void RoadGraph::costsTo(int target, const std::vector<engine::Vec3>& world,
+                        std::vector<float>& cost, std::vector<int>& next) const {
+    cost.assign(points.size(), kFar);
+    next.assign(points.size(), -1);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    cost[static_cast<std::size_t>(target)] = 0.f;
+    open.push({0.f, target});
+    while (!open.empty()) {
+        const auto [c, node] = open.top();
+        open.pop();
+        if (c > cost[static_cast<std::size_t>(node)])
+            continue;
+        for (const RoadLane& lane : lanes) {
+            if (!usable(lane) || lane.to != node)
+                continue;
+            const auto back = static_cast<std::size_t>(lane.from);
+            const float step = groundDistance(world[back], world[static_cast<std::size_t>(node)]);
+            if (c + step < cost[back]) {
+                cost[back] = c + step;
+                next[back] = node;
+                open.push({cost[back], lane.from});
+            }
+        }
+    }
 }
 
 std::vector<engine::Vec3> RoadGraph::route(engine::Vec3 from, engine::Vec3 to) const {
@@ -65,49 +103,41 @@ std::vector<engine::Vec3> RoadGraph::route(engine::Vec3 from, engine::Vec3 to) c
     world.reserve(points.size());
     for (const engine::Vec3& p : points)
         world.push_back(transform().transformPoint(p));
-    const Spot start = nearest(from, world);
     const Spot goal = nearest(to, world);
-    if (start.lane < 0 || goal.lane < 0)
+    if (goal.lane < 0)
         return {to};
-    const RoadLane& first = lanes[static_cast<std::size_t>(start.lane)];
     const RoadLane& last = lanes[static_cast<std::size_t>(goal.lane)];
-    if (start.lane == goal.lane && goal.along >= start.along)
-        return {start.point, goal.point, to}; // down the same lane
+    std::vector<float> cost;
+    std::vector<int> next;
+    costsTo(last.from, world, cost, next);
 
-    // Dijkstra from the end of the start lane to the start of the goal lane.
-    const std::size_t n = points.size();
-    std::vector<float> cost(n, kFar);
-    std::vector<int> previous(n, -1);
-    using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    const auto origin = static_cast<std::size_t>(first.to);
-    cost[origin] = groundDistance(start.point, world[origin]);
-    open.push({cost[origin], first.to});
-    while (!open.empty()) {
-        const auto [c, node] = open.top();
-        open.pop();
-        if (c > cost[static_cast<std::size_t>(node)])
+    // The way onto the roads that makes the whole drive shortest, not merely the nearest lane.
+    float best = kFar;
+    Spot start;
+    bool sameLane = false;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (!usable(lanes[i]))
             continue;
-        for (const RoadLane& lane : lanes) {
-            if (!usable(lane) || lane.from != node)
-                continue;
-            const auto next = static_cast<std::size_t>(lane.to);
-            const float step = groundDistance(world[static_cast<std::size_t>(node)], world[next]);
-            if (c + step < cost[next]) {
-                cost[next] = c + step;
-                previous[next] = node;
-                open.push({cost[next], lane.to});
-            }
+        const Spot spot = onLane(static_cast<int>(i), from, world);
+        const float reach = groundDistance(from, spot.point) * kOffRoadWeight;
+        const auto end = static_cast<std::size_t>(lanes[i].to);
+        float total = reach + groundDistance(spot.point, world[end]) + cost[end];
+        const bool ahead = static_cast<int>(i) == goal.lane && spot.along <= goal.along;
+        if (ahead)
+            total = reach + goal.along - spot.along;
+        if (total < best) {
+            best = total;
+            start = spot;
+            sameLane = ahead;
         }
     }
-    const auto entry = static_cast<std::size_t>(last.from);
-    if (cost[entry] == kFar)
+    if (start.lane < 0)
         return {to}; // the roads do not join up: straight for it
     std::vector<engine::Vec3> out{start.point};
-    std::vector<engine::Vec3> middle;
-    for (int node = last.from; node >= 0; node = previous[static_cast<std::size_t>(node)])
-        middle.push_back(world[static_cast<std::size_t>(node)]);
-    out.insert(out.end(), middle.rbegin(), middle.rend());
+    if (!sameLane)
+        for (int node = lanes[static_cast<std::size_t>(start.lane)].to; node >= 0;
+             node = next[static_cast<std::size_t>(node)])
+            out.push_back(world[static_cast<std::size_t>(node)]);
     out.push_back(goal.point);
     out.push_back(to);
     return out;

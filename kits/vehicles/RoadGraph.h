@@ -1,8 +1,8 @@
 #pragma once
 // The city's roads as data: points (junctions, in the object's local space) and lanes, each a
-// directed edge from one point to another (a two-way street has a lane each way). Drivers and
-// walkers ask it for a route: the shortest way by lanes from the road point nearest to where
-// they are to the road point nearest to where they go, then on to the goal itself.
+// directed edge from one point to another (a two-way street has a lane each way). Drivers ask
+// it for a route: onto a lane, along the lanes to the road point nearest to the goal, then on
+// to the goal itself, the whole way as short as the lanes allow.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -45,6 +45,9 @@ class RoadGraph : public engine::Component {
         engine::Vec3 point{0.f};
     };
     Spot nearest(engine::Vec3 p, const std::vector<engine::Vec3>& world) const;
+    Spot onLane(int lane, engine::Vec3 p, const std::vector<engine::Vec3>& world) const;
+    void costsTo(int target, const std::vector<engine::Vec3>& world, std::vector<float>& cost,
+                 std::vector<int>& next) const;
     bool usable(const RoadLane& lane) const;
 };
 
