@@ -16,6 +16,8 @@ constexpr float kFar = std::numeric_limits<float>::infinity();
 // A metre off the roads counts as this many on them: the way onto the roads is short and
 // straight, not a dash across blocks to a far lane.
 constexpr float kOffRoadWeight = 4.f;
+// Distances this close count as equal.
+constexpr float kTie = 0.01f;
 
 engine::Vec3 flat(engine::Vec3 v) {
     return {v.x, 0.f, v.z};
@@ -103,17 +105,55 @@ std::vector<engine::Vec3> RoadGraph::route(engine::Vec3 from, engine::Vec3 to) c
     world.reserve(points.size());
     for (const engine::Vec3& p : points)
         world.push_back(transform().transformPoint(p));
-    const Spot goal = nearest(to, world);
-    if (goal.lane < 0)
+    const Spot nearestGoal = nearest(to, world);
+    if (nearestGoal.lane < 0)
         return {to};
+    // Every lane as near the goal as the nearest (a junction's lanes, both ways of a street)
+    // is a way to end; the one that makes the whole drive shortest wins.
+    const float goalDistance = groundDistance(to, nearestGoal.point);
+    Plan best;
+    for (std::size_t i = 0; i < lanes.size(); ++i) {
+        if (!usable(lanes[i]))
+            continue;
+        const Spot goal = onLane(static_cast<int>(i), to, world);
+        if (groundDistance(to, goal.point) > goalDistance + kTie)
+            continue;
+        const Plan plan = planTo(goal, from, world);
+        if (plan.total < best.total)
+            best = plan;
+    }
+    if (best.start.lane < 0)
+        return {to}; // the roads do not join up: straight for it
+    std::vector<engine::Vec3> out;
+    auto add = [&out](engine::Vec3 p) {
+        if (out.empty() || groundDistance(out.back(), p) > kTie)
+            out.push_back(p); // a junction reached where the way onto the roads ends is one point
+    };
+    add(best.start.point);
+    for (const engine::Vec3& p : best.nodes)
+        add(p);
+    add(best.goal.point);
+    out.push_back(to);
+    return out;
+}
+
+// The best way from `from` onto the roads and along them to `goal`.
+RoadGraph::Plan RoadGraph::planTo(const Spot& goal, engine::Vec3 from,
+                                  const std::vector<engine::Vec3>& world) const {
     const RoadLane& last = lanes[static_cast<std::size_t>(goal.lane)];
+    const float laneLength = groundDistance(world[static_cast<std::size_t>(last.from)],
+                                            world[static_cast<std::size_t>(last.to)]);
+    // A goal at the lane's end is its end point: no need to drive the lane to get there.
+    const bool atEnd = goal.along >= laneLength - kTie;
+    const int target = atEnd ? last.to : last.from;
+    const float tail = atEnd ? 0.f : goal.along;
     std::vector<float> cost;
     std::vector<int> next;
-    costsTo(last.from, world, cost, next);
+    costsTo(target, world, cost, next);
 
     // The way onto the roads that makes the whole drive shortest, not merely the nearest lane.
-    float best = kFar;
-    Spot start;
+    Plan plan;
+    plan.goal = goal;
     bool sameLane = false;
     for (std::size_t i = 0; i < lanes.size(); ++i) {
         if (!usable(lanes[i]))
@@ -121,26 +161,27 @@ std::vector<engine::Vec3> RoadGraph::route(engine::Vec3 from, engine::Vec3 to) c
         const Spot spot = onLane(static_cast<int>(i), from, world);
         const float reach = groundDistance(from, spot.point) * kOffRoadWeight;
         const auto end = static_cast<std::size_t>(lanes[i].to);
-        float total = reach + groundDistance(spot.point, world[end]) + cost[end];
+        float total = reach + groundDistance(spot.point, world[end]) + cost[end] + tail;
         const bool ahead = static_cast<int>(i) == goal.lane && spot.along <= goal.along;
         if (ahead)
             total = reach + goal.along - spot.along;
-        if (total < best) {
-            best = total;
-            start = spot;
+        if (total < plan.total) {
+            plan.total = total;
+            plan.start = spot;
             sameLane = ahead;
         }
     }
-    if (start.lane < 0)
-        return {to}; // the roads do not join up: straight for it
-    std::vector<engine::Vec3> out{start.point};
-    if (!sameLane)
-        for (int node = lanes[static_cast<std::size_t>(start.lane)].to; node >= 0;
-             node = next[static_cast<std::size_t>(node)])
-            out.push_back(world[static_cast<std::size_t>(node)]);
-    out.push_back(goal.point);
-    out.push_back(to);
-    return out;
+    if (plan.start.lane < 0 || sameLane)
+        return plan;
+    for (int node = lanes[static_cast<std::size_t>(plan.start.lane)].to; node >= 0;
+         node = next[static_cast<std::size_t>(node)]) {
+        plan.nodes.push_back(world[static_cast<std::size_t>(node)]);
+        if (node == target)
+            break;
+    }
+    if (atEnd && !plan.nodes.empty())
+        plan.nodes.pop_back(); // it is the goal point itself
+    return plan;
 }
 
 } // namespace kits::vehicles

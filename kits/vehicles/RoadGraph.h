@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,12 @@ class RoadGraph : public engine::Component {
         float along = 0; // from the lane's start, in metres
         engine::Vec3 point{0.f};
     };
+    struct Plan {
+        Spot start, goal;
+        std::vector<engine::Vec3> nodes; // the junctions between
+        float total = std::numeric_limits<float>::infinity();
+    };
+    Plan planTo(const Spot& goal, engine::Vec3 from, const std::vector<engine::Vec3>& world) const;
     Spot nearest(engine::Vec3 p, const std::vector<engine::Vec3>& world) const;
     Spot onLane(int lane, engine::Vec3 p, const std::vector<engine::Vec3>& world) const;
     void costsTo(int target, const std::vector<engine::Vec3>& world, std::vector<float>& cost,
