@@ -16,6 +16,11 @@ namespace {
 constexpr int kMaxSubsteps = 16; // a bullet-fast small body may still cross a thin wall
 constexpr int kPushPasses = 4;   // a body wedged in a corner needs one push per face
 constexpr float kMinStride = 0.05f;
+// Below this many (solid part, solid collider) tests a mover looks at every solid; above it the
+// step first finds which solids lie near each mover's way.
+constexpr std::size_t kLookAtAll = 4096;
+// How far beyond its own travel a mover's way is widened for pushes from others.
+constexpr float kWayMargin = 0.5f;
 
 float thinnest(const Shape& shape) {
     if (shape.kind == Shape::Kind::Sphere)
@@ -91,8 +96,62 @@ void PhysicsWorld::collectParts(const GameObject& object, std::size_t mover) {
 }
 
 void PhysicsWorld::integrate(float dt) {
+    findSolidCandidates(dt);
     for (std::size_t m = 0; m < movers_.size(); ++m)
         moveBody(m, dt);
+    if (movers_.size() < 2)
+        return;
+    // A body moved early may have been shoved into a wall by one moved after it: settle them
+    // again, the last moved first, so the ones against a wall are put out of it last.
+    for (std::size_t m = movers_.size(); m-- > 0;)
+        if (movers_[m].solid)
+            pushOutOfSolids(m);
+}
+
+// With many movers among many solids, a broad phase over the solids (each mover's bounds
+// widened by the way it may go in this step) gives each mover the few it may meet.
+void PhysicsWorld::findSolidCandidates(float dt) {
+    std::size_t solidParts = 0;
+    for (const Mover& m : movers_)
+        solidParts += m.solid ? m.partCount : 0;
+    lookAtAllSolids_ = solidParts * live_.size() <= kLookAtAll;
+    if (lookAtAllSolids_)
+        return;
+    solidProxies_.clear();
+    solidLive_.clear();
+    for (std::uint32_t i = 0; i < live_.size(); ++i) {
+        if (live_[i]->isTrigger)
+            continue;
+        Proxy proxy = proxies_[i];
+        if (moverOf_[i] >= 0) {
+            const Rigidbody& b = *movers_[static_cast<std::size_t>(moverOf_[i])].body;
+            const float way =
+                (glm::length(b.velocity) + glm::length(gravity_) * dt) * dt + kWayMargin;
+            proxy.bounds.min -= Vec3(way);
+            proxy.bounds.max += Vec3(way);
+            proxy.seeks = true;
+        }
+        solidProxies_.push_back(proxy);
+        solidLive_.push_back(i);
+    }
+    solidPhase_.findPairs(solidProxies_, solidPairs_);
+    nearSolids_.clear();
+    for (const auto& [p, q] : solidPairs_) {
+        const std::uint32_t a = solidLive_[p], b = solidLive_[q];
+        if (moverOf_[a] == moverOf_[b])
+            continue; // one body's own parts
+        if (moverOf_[a] >= 0)
+            nearSolids_.emplace_back(static_cast<std::uint32_t>(moverOf_[a]), b);
+        if (moverOf_[b] >= 0)
+            nearSolids_.emplace_back(static_cast<std::uint32_t>(moverOf_[b]), a);
+    }
+    std::sort(nearSolids_.begin(), nearSolids_.end()); // by mover, then in listing order
+    nearSolids_.erase(std::unique(nearSolids_.begin(), nearSolids_.end()), nearSolids_.end());
+    nearStart_.assign(movers_.size() + 1, 0);
+    for (const auto& near : nearSolids_)
+        ++nearStart_[near.first + 1];
+    for (std::size_t m = 0; m < movers_.size(); ++m)
+        nearStart_[m + 1] += nearStart_[m];
 }
 
 void PhysicsWorld::moveBody(std::size_t mover, float dt) {
@@ -154,24 +213,31 @@ void PhysicsWorld::pushOutOfSolids(std::size_t mover) {
 // One look at every solid collider near the body's solid parts; true when one pushed it.
 bool PhysicsWorld::pushOutOnce(std::size_t mover) {
     bool pushed = false;
-    const std::int32_t self = static_cast<std::int32_t>(mover);
     const Mover m = movers_[mover];
     for (std::uint32_t k = 0; k < m.partCount; ++k) {
-        const std::uint32_t i = parts_[m.firstPart + k];
-        if (live_[i]->isTrigger)
+        const std::uint32_t part = parts_[m.firstPart + k];
+        if (live_[part]->isTrigger)
             continue;
-        for (std::uint32_t j = 0; j < live_.size(); ++j) {
-            if (moverOf_[j] == self || proxies_[j].trigger ||
-                !proxies_[i].bounds.overlaps(proxies_[j].bounds))
-                continue;
-            const std::optional<Vec3> push = separation(shapes_[i], shapes_[j]);
-            if (!push)
-                continue;
-            meet(mover, moverOf_[j], *push);
-            pushed = true;
+        if (lookAtAllSolids_) {
+            for (std::uint32_t j = 0; j < live_.size(); ++j)
+                pushed = pushOutOf(mover, part, j) || pushed;
+            continue;
         }
+        for (std::uint32_t n = nearStart_[mover]; n < nearStart_[mover + 1]; ++n)
+            pushed = pushOutOf(mover, part, nearSolids_[n].second) || pushed;
     }
     return pushed;
+}
+
+bool PhysicsWorld::pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other) {
+    if (moverOf_[other] == static_cast<std::int32_t>(mover) || live_[other]->isTrigger ||
+        !proxies_[part].bounds.overlaps(proxies_[other].bounds))
+        return false;
+    const std::optional<Vec3> push = separation(shapes_[part], shapes_[other]);
+    if (!push)
+        return false;
+    meet(mover, moverOf_[other], *push);
+    return true;
 }
 
 // `push` moves the mover out of the other; a moving other takes its share of it.

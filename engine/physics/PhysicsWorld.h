@@ -149,6 +149,8 @@ class PhysicsWorld : public EngineSystem {
     void pushOutOfSolids(std::size_t mover);
     bool pushOutOnce(std::size_t mover);
     void meet(std::size_t mover, std::int32_t other, Vec3 push);
+    void findSolidCandidates(float dt);
+    bool pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other);
     Rigidbody* bodyOf(const GameObject& object);
     void gatherColliders();
     Rigidbody* bodyOfLive(std::uint32_t index);
@@ -188,6 +190,14 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Mover> movers_;
     std::vector<std::uint32_t> parts_;  // live_ indices, by mover
     std::vector<std::int32_t> moverOf_; // per live_ index: the mover it belongs to, or -1
+    // The solids each mover may meet in this step, when there are too many to look at all.
+    bool lookAtAllSolids_ = true;
+    std::vector<Proxy> solidProxies_;
+    std::vector<std::uint32_t> solidLive_; // live_ index of each solid proxy
+    std::vector<BroadPhase::Pair> solidPairs_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nearSolids_; // (mover, live_ index)
+    std::vector<std::uint32_t> nearStart_;                            // per mover, plus an end
+    BroadPhase solidPhase_;
     std::vector<BroadPhase::Pair> candidates_;
     std::vector<Found> found_;
     BroadPhase broadPhase_;

@@ -4,6 +4,8 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -59,6 +61,35 @@ TEST_F(PhysicsSolidTest, ABodyDrivenIntoAWallStopsAtItsFaceAtEverySpeed) {
         EXPECT_NEAR(body.velocity.x, 0.f, 1e-5f);
         EXPECT_NEAR(z(body), lane, 1e-5f) << "a square hit does not slide";
     }
+}
+
+TEST_F(PhysicsSolidTest, ACrowdDrivenAtAWallStopsAtItsFaceAndPilesUpWithoutOverlapping) {
+    // Enough bodies that each step first sorts out which solids lie near which body.
+    wall("Wall", {10.5f, 0, 10}, {1.f, 10.f, 40.f});
+    std::vector<Rigidbody*> crowd;
+    for (int row = 0; row < 10; ++row)
+        for (int file = 0; file < 10; ++file)
+            crowd.push_back(
+                &mover("Body", {-2.f * static_cast<float>(row), 0, 2.f * static_cast<float>(file)},
+                       Vec3(1.f), {12, 0, 0}));
+    float farthest = -physics::kInfinity;
+    for (int i = 0; i < 200; ++i) {
+        step();
+        for (const Rigidbody* b : crowd)
+            farthest = std::max(farthest, x(*b));
+    }
+    EXPECT_LE(farthest, 9.5f + 1e-2f)
+        << "a pile-up presses the front row in by millimetres at most";
+    for (std::size_t i = 0; i < crowd.size(); ++i) {
+        EXPECT_NEAR(crowd[i]->velocity.x, 0.f, 1e-3f);
+        for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+            const Vec3 d = crowd[i]->transform().position() - crowd[j]->transform().position();
+            EXPECT_TRUE(std::fabs(d.x) >= 1.f - 1e-3f || std::fabs(d.z) >= 1.f - 1e-3f)
+                << "bodies " << i << " and " << j << " overlap";
+        }
+    }
+    EXPECT_NEAR(x(*crowd[0]), 9.5f, 1e-3f) << "the front row at the face";
+    EXPECT_NEAR(x(*crowd[10]), 8.5f, 1e-3f) << "the next row against the front one";
 }
 
 TEST_F(PhysicsSolidTest, TwoCarsMeetingHeadOnStopAndKeepTheirMomentum) {
