@@ -140,6 +140,8 @@ void BM_PhysicsStep_City(benchmark::State& state) {
     app::GameApp game(app::AppSettings{}, Prefs::inMemory(), WallClock::fixed(0, 0));
     game::GameManager::currentChapter() = 1;
     game::GameManager::Instance().CurrentLevel = 1;
+    game::GameManager::Instance().CurrentCar = 1;
+    game::GameManager::Instance().CurrentBike = 1;
     game.loadScene(6);
     game::LevelManager::Instance()->OK_DIALOG_PRESSED();
     auto* car = game::LevelManager::Instance()->cars[0].get()->getComponent<kits::vehicles::CarController>();
