@@ -38,18 +38,7 @@ void translate(Shape& shape, Proxy& proxy, Vec3 delta) {
 } // namespace
 
 void PhysicsWorld::gatherMovers() {
-    liveBodies_.clear();
-    std::erase_if(bodies_, [this](const Ref<Rigidbody>& ref) {
-        Rigidbody* b = ref.get();
-        if (!b)
-            return true;
-        if (!b->isActiveAndEnabled()) {
-            b->listedIn_ = nullptr; // it lists itself again when enabled
-            return true;
-        }
-        liveBodies_.push_back(b);
-        return false;
-    });
+    keepLive(bodies_, liveBodies_);
     movers_.clear();
     parts_.clear();
     moverOf_.assign(live_.size(), -1);

@@ -115,20 +115,9 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) {
 // -------------------------------------------------------------------------------- contacts
 
 void PhysicsWorld::gatherColliders() {
-    live_.clear();
     shapes_.clear();
     proxies_.clear();
-    std::erase_if(colliders_, [this](const Ref<Collider>& ref) {
-        Collider* c = ref.get();
-        if (!c)
-            return true;
-        if (!c->isActiveAndEnabled()) {
-            c->listedIn_ = nullptr;
-            return true;
-        }
-        live_.push_back(c);
-        return false;
-    });
+    keepLive(colliders_, live_);
     for (Collider* c : live_) {
         c->liveIndex_ = static_cast<std::uint32_t>(shapes_.size());
         c->liveStep_ = steps_;

@@ -50,6 +50,7 @@
 #include "engine/physics/TriggerDelivery.h"
 #include "engine/scene/Ref.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -129,6 +130,23 @@ class PhysicsWorld : public EngineSystem {
         Rigidbody* bodyA;
         Rigidbody* bodyB;
     };
+
+    // Collects the listed ones that still take part, in listing order; the rest leave the list
+    // (a switched-off one lists itself again when enabled).
+    template <class T> static void keepLive(std::vector<Ref<T>>& listed, std::vector<T*>& live) {
+        live.clear();
+        std::erase_if(listed, [&live](const Ref<T>& ref) {
+            T* item = ref.get();
+            if (!item)
+                return true;
+            if (!item->isActiveAndEnabled()) {
+                item->listedIn_ = nullptr;
+                return true;
+            }
+            live.push_back(item);
+            return false;
+        });
+    }
 
     World& world();
     void listExisting();
