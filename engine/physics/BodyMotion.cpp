@@ -84,14 +84,38 @@ void PhysicsWorld::collectParts(const GameObject& object, std::size_t mover) {
     }
 }
 
+// Every body makes each substep's move before any is pushed out of anything, so two bodies
+// that meet are treated alike whichever was listed first.
 void PhysicsWorld::integrate(float dt) {
     findSolidCandidates(dt);
-    for (std::size_t m = 0; m < movers_.size(); ++m)
-        moveBody(m, dt);
+    int substeps = 1;
+    for (const Mover& m : movers_) {
+        Rigidbody& body = *m.body;
+        if (body.useGravity)
+            body.velocity += gravity_ * dt;
+        const float travel = glm::length(body.velocity) * dt;
+        if (travel > m.stride)
+            substeps = std::max(substeps, static_cast<int>(std::ceil(travel / m.stride)));
+    }
+    substeps = std::min(substeps, kMaxSubsteps);
+    const float part = dt / static_cast<float>(substeps);
+    for (int s = 0; s < substeps; ++s) {
+        for (std::size_t m = 0; m < movers_.size(); ++m) {
+            // The velocity a contact left is the one the rest of the step goes on with.
+            const Vec3 velocity = movers_[m].body->velocity;
+            if (velocity != Vec3(0.f))
+                shift(m, velocity * part);
+            if (ground_)
+                restOnGround(m, *ground_);
+        }
+        for (std::size_t m = 0; m < movers_.size(); ++m)
+            if (movers_[m].solid)
+                pushOutOfSolids(m);
+    }
     if (movers_.size() < 2)
         return;
-    // A body moved early may have been shoved into a wall by one moved after it: settle them
-    // again, the last moved first, so the ones against a wall are put out of it last.
+    // A body put out early may have been shoved into a wall by one put out after it: settle
+    // them again, the last first, so the ones against a wall are put out of it last.
     for (std::size_t m = movers_.size(); m-- > 0;)
         if (movers_[m].solid)
             pushOutOfSolids(m);
@@ -141,26 +165,6 @@ void PhysicsWorld::findSolidCandidates(float dt) {
         ++nearStart_[near.first + 1];
     for (std::size_t m = 0; m < movers_.size(); ++m)
         nearStart_[m + 1] += nearStart_[m];
-}
-
-void PhysicsWorld::moveBody(std::size_t mover, float dt) {
-    Rigidbody& body = *movers_[mover].body;
-    if (body.useGravity)
-        body.velocity += gravity_ * dt;
-    const float travel = glm::length(body.velocity) * dt;
-    const float stride = movers_[mover].stride;
-    const int substeps =
-        travel > stride ? std::min(static_cast<int>(std::ceil(travel / stride)), kMaxSubsteps) : 1;
-    const float part = dt / static_cast<float>(substeps);
-    for (int s = 0; s < substeps; ++s) {
-        // The velocity a contact left is the one the rest of the step goes on with.
-        if (body.velocity != Vec3(0.f))
-            shift(mover, body.velocity * part);
-        if (ground_)
-            restOnGround(mover, *ground_);
-        if (movers_[mover].solid)
-            pushOutOfSolids(mover);
-    }
 }
 
 void PhysicsWorld::shift(std::size_t mover, Vec3 delta) {

@@ -14,17 +14,17 @@
 //      from the old one, then enter into the new one). Within a phase, contacts go in the
 //      order their colliders were listed (became live); who hears what is in TriggerDelivery.h.
 //
-// Solid bodies: a moving body's solid colliders do not pass into other solid colliders. A body
-// moves in substeps no longer than the thinnest of its solid shapes, so nothing crosses a wall
-// between two looks, however thin the wall (a car at full speed makes about 0.4 m a step).
-// After each substep it is pushed out of every solid collider it overlaps by the shortest way
-// (the face it ran into) and loses the part of its velocity that went into that face, so it
-// stops at a wall met square and slides along one met at an angle. Scenery (colliders with no
-// body) and kinematic bodies do not give way. Two moving bodies share the push by their
-// masses and meet as a perfectly inelastic collision along the push: momentum is kept, the
-// closing speed is lost (two equal cars head-on both stop; a light car is shoved by a heavy
-// one). Bodies move one after another in the order they were listed, so a step is
-// deterministic. A trigger never blocks anything.
+// Solid bodies: a moving body's solid colliders do not pass into other solid colliders. Bodies
+// move in substeps short enough that none goes further in one than its thinnest solid shape,
+// so nothing crosses a wall between two looks, however thin the wall (a car at full speed
+// makes about 0.4 m a step). Every body makes a substep's move, then each is pushed out of
+// every solid collider it overlaps by the shortest way (the face it ran into) and loses the
+// part of its velocity that went into that face, so it stops at a wall met square and slides
+// along one met at an angle. Scenery (colliders with no body) and kinematic bodies do not give
+// way. Two moving bodies share the push by their masses and meet as a perfectly inelastic
+// collision along the push: momentum is kept, the closing speed is lost (two equal cars
+// head-on both stop; a light car is shoved by a heavy one). Bodies are taken in the order
+// they were listed, so a step is deterministic. A trigger never blocks anything.
 //
 // Ground: a flat height, none by default; a scene sets it with a PhysicsGround. A body whose
 // lowest solid collider reaches below it is lifted so that collider's bottom sits on the
@@ -161,7 +161,6 @@ class PhysicsWorld : public EngineSystem {
     void gatherMovers();
     void collectParts(const GameObject& object, std::size_t mover);
     void integrate(float dt);
-    void moveBody(std::size_t mover, float dt);
     void shift(std::size_t mover, Vec3 delta);
     void restOnGround(std::size_t mover, float ground);
     void pushOutOfSolids(std::size_t mover);

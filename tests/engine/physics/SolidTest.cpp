@@ -100,7 +100,7 @@ TEST_F(PhysicsSolidTest, TwoCarsMeetingHeadOnStopAndKeepTheirMomentum) {
     EXPECT_NEAR(north.velocity.z, 0.f, 1e-3f);
     EXPECT_NEAR(south.velocity.z, 0.f, 1e-3f);
     EXPECT_NEAR(z(south) - z(north), 4.5f, 1e-3f) << "bumper to bumper, not through";
-    EXPECT_NEAR(z(north) + z(south), 0.f, 0.5f) << "equal cars meet about half way";
+    EXPECT_NEAR(z(north) + z(south), 0.f, 1e-3f) << "equal cars meet half way";
 
     // A heavy truck shoves a light car: both go on at the speed momentum leaves them.
     Rigidbody& truck = mover("Truck", {20, 0, -10}, car, {0, 0, 10}, 2400.f);

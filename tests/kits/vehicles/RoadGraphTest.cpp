@@ -165,3 +165,41 @@ TEST_F(RoadGraphTest, TheAIDriverTakesTheRoadsBetweenWaypointsWithABuildingBetwe
 }
 
 } // namespace
+
+namespace {
+
+using CarsMeetingTest = kits::test::VehicleFixture;
+
+TEST_F(CarsMeetingTest, CarsDrivenHeadOnStopBumperToBumperAndTheHeavierShovesTheLighter) {
+    auto car = [&](Vec3 at, float yaw, float mass) -> CarController& {
+        CarController& c = vehicle<CarController>(at);
+        c.transform().setRotation(engine::math::angleAxis(yaw, engine::math::up()));
+        c.gameObject().addComponent<engine::BoxCollider>()->size = {2, 1.5f, 4.5f};
+        c.gameObject().getComponent<engine::Rigidbody>()->mass = mass;
+        c.throttle = 1.f;
+        return c;
+    };
+    CarController& north = car({0, 0, -20}, 0.f, 1200.f);
+    CarController& south = car({0, 0, 20}, 180.f, 1200.f);
+    seconds(5);
+    const float drift = north.transform().position().z + south.transform().position().z;
+    seconds(5);
+    EXPECT_NEAR(north.transform().position().z + south.transform().position().z, drift, 0.05f)
+        << "no creeping one way";
+    const float gap = south.transform().position().z - north.transform().position().z;
+    EXPECT_NEAR(gap, 4.5f, 0.05f) << "bumper to bumper, not through";
+    EXPECT_NEAR(north.transform().position().z + south.transform().position().z, 0.f, 0.05f)
+        << "equal cars meet half way";
+    EXPECT_LT(std::abs(north.speed()), 0.5f);
+
+    CarController& truck = car({20, 0, -20}, 0.f, 3600.f);
+    CarController& hatch = car({20, 0, 20}, 180.f, 1200.f);
+    seconds(2.5); // they meet after about 2 s
+    const float met = truck.transform().position().z;
+    seconds(2);
+    EXPECT_GT(truck.transform().position().z, met + 1.f) << "the truck pushes on";
+    EXPECT_LT(hatch.speed(), 0.f) << "the hatchback is pushed back against its throttle";
+    EXPECT_GE(hatch.transform().position().z - truck.transform().position().z, 4.5f - 0.05f);
+}
+
+} // namespace
