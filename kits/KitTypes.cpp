@@ -7,6 +7,7 @@
 #include "kits/minimap/MinimapTypes.h"
 #include "kits/shooter/ShooterTypes.h"
 #include "kits/vehicles/VehiclesTypes.h"
+#include "kits/touch/TouchTypes.h"
 
 namespace kits {
 
@@ -17,6 +18,7 @@ void registerKitTypes(engine::meta::Registry& registry) {
     minimap::registerTypes(registry);
     shooter::registerTypes(registry);
     vehicles::registerTypes(registry);
+    touch::registerTypes(registry);
 }
 
 } // namespace kits

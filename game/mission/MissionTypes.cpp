@@ -7,6 +7,12 @@
 #include "game/mission/SetBike.h"
 #include "game/mission/Spawner.h"
 #include "game/mission/VehicleModels.h"
+#include "game/mission/FootInputDriver.h"
+#include "game/mission/GangstaerAtvAnimation.h"
+#include "game/mission/InputControl.h"
+#include "game/mission/SetGuns.h"
+#include "game/mission/SetPlayerHealth.h"
+#include "game/mission/TouchDriving.h"
 
 namespace game {
 
@@ -18,6 +24,17 @@ void registerMissionTypes(engine::meta::Registry& r) {
     r.add<CarManager>("CarManager");
     r.add<BikeSpawn>("BikeSpawn");
     r.add<Spawner>("Spawner");
+    r.addEnum<DrivenVehicle>("DrivenVehicle",
+                             {{"Car", DrivenVehicle::Car}, {"Bike", DrivenVehicle::Bike}});
+    r.add<InputControl>("InputControl");
+    r.add<FootInputDriver>("FootInputDriver");
+    r.add<TouchDriving>("TouchDriving");
+    r.add<SetGuns>("SetGuns");
+    r.add<SetWeapon>("SetWeapon");
+    r.add<SetPlayerHealth>("SetPlayerHealth");
+    r.add<ChangeCrossHair>("ChangeCrossHair");
+    r.add<IKPoint>("IKPoint");
+    r.add<GangstaerAtvAnimation>("GangstaerAtvAnimation");
 }
 
 } // namespace game
