@@ -1,0 +1,91 @@
+#pragma once
+// Keyboard and mouse onto the touch controls' named inputs, the same road a phone's touches
+// take: the window never calls the game's movement or shooting operations. On foot the
+// movement keys hold "Forward", "Left", "Back", "Right"; at the wheel or on the bike they
+// give the "Throttle" and "Steering" axes. The mouse looks ("Mouse X", "Mouse Y"), a click
+// on an interface control works it (a button is clicked exactly as `press` does), a click
+// elsewhere holds "Fire", the right button "Zoom". E presses the visible mode button, P the
+// visible pause or resume button, Escape is the device back key. Backend-free: the SDL
+// window (or a test) translates its events into these calls.
+
+#include "app/window/DrawList.h"
+#include "app/window/InterfaceView.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+namespace app::window {
+
+enum class Key {
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    LeftShift,
+    C,
+    R,
+    E,
+    P,
+    Escape,
+    F1,
+    F12,
+    Plus,
+    Minus,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9
+};
+enum class MouseButton { Left, Right };
+
+// What a key asks of the window itself.
+enum class WindowAction { None, ToggleHelp, Screenshot, ZoomIn, ZoomOut };
+
+class InputMap {
+  public:
+    explicit InputMap(engine::Engine& run) : run_(&run) {}
+
+    WindowAction key(Key key, bool down, const InterfaceView& view);
+    void mouseMove(Point to, Point delta);
+    void mouseButton(MouseButton button, bool down, Point at, const InterfaceView& view);
+    void wheel(float steps, Point at, const InterfaceView& view);
+    // Once a frame, before it runs: a mode switched while keys are held moves them over.
+    void sync();
+    // Lets go of everything (focus lost).
+    void releaseAll();
+
+    bool driving() const;
+
+    // The keys, the mouse and what they do, as the help overlay and the README show them.
+    static std::vector<std::pair<std::string, std::string>> helpLines();
+
+  private:
+    void applyMovement();
+    void pressVisible(const InterfaceView& view, const std::vector<std::string>& labels);
+
+    engine::Engine* run_;
+    std::set<Key> held_;
+    bool drivingNow_ = false;
+    // The control the left button works until it comes up.
+    PointerTarget grabbed_{};
+    bool grabbing_ = false;
+    bool firing_ = false;
+};
+
+} // namespace app::window
