@@ -11,6 +11,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -308,6 +310,8 @@ bool Window::screenshot(const std::string& path) {
     }
     std::ofstream notes(path + ".txt");
     notes << "window " << w << " " << h << "\n";
+    if (const engine::Scene* scene = app_.engine().world().activeScene())
+        notes << "scene " << scene->buildIndex() << " \"" << scene->name() << "\"\n";
     for (const PointerTarget& t : view_.interface().targets())
         if (t.kind == TargetKind::Button)
             notes << "button \"" << t.label << "\" " << t.rect.centre.x << " " << t.rect.centre.y
@@ -330,8 +334,9 @@ void Window::pushKey(const std::string& name, bool down) {
     push(e);
 }
 
+// The button events carry the place; the pointer is not moved there, as a warp would also
+// read as a look.
 void Window::pushClick(Point at) {
-    SDL_WarpMouseInWindow(window_, static_cast<int>(at.x), static_cast<int>(at.y));
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;

@@ -11,8 +11,8 @@
 //   key down NAME | key up NAME | key NAME    (w a s d up down left right space shift c r
 //                                             e p escape f1 f12 plus minus 0..9)
 //   mouse move DX DY                     the mouse, by pixels
-//   screenshot PATH                      a PNG, and PATH.txt: the window size, the visible
-//                                        buttons' rectangles and the followed object
+//   screenshot PATH                      a PNG, and PATH.txt: the window size, the scene,
+//                                        the visible buttons' rectangles, the followed object
 
 #include <iosfwd>
 #include <string>

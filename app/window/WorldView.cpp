@@ -22,7 +22,7 @@ namespace {
 constexpr float kCarWidth = 2.f, kCarLength = 4.5f;
 constexpr float kBikeWidth = 0.8f, kBikeLength = 2.f;
 constexpr float kMarkerSize = 1.5f; // units, a character's triangle
-constexpr float kMinMarkerPixels = 12.f;
+constexpr float kMinMarkerPixels = 14.f;
 constexpr float kMinimapSize = 180.f; // pixels
 constexpr float kMinimapUnitsAcross = 160.f;
 
