@@ -129,22 +129,6 @@ int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
     return runner.run(o.files, out, err);
 }
 
-int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-    const std::filesystem::path file =
-        o.prefs.empty() ? engine::Prefs::defaultFile() : std::filesystem::path(o.prefs);
-    std::string report;
-    engine::Prefs prefs = engine::Prefs::openFile(file, &report);
-    if (!report.empty())
-        err << report << "\n";
-    AppSettings settings;
-    settings.contentRoot = o.content;
-    GameApp app(std::move(settings), std::move(prefs), engine::WallClock::system());
-    app.log().setEcho(&out, engine::LogLevel::Info);
-    const scenario::CommandTable commands = scenario::standardCommands();
-    Console console(app, commands, in, out);
-    return console.run();
-}
-
 // The store a person plays on: their own file unless --prefs names another.
 engine::Prefs playerStore(const Options& o, std::ostream& err) {
     const std::filesystem::path file =
@@ -154,6 +138,16 @@ engine::Prefs playerStore(const Options& o, std::ostream& err) {
     if (!report.empty())
         err << report << "\n";
     return prefs;
+}
+
+int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    AppSettings settings;
+    settings.contentRoot = o.content;
+    GameApp app(std::move(settings), playerStore(o, err), engine::WallClock::system());
+    app.log().setEcho(&out, engine::LogLevel::Info);
+    const scenario::CommandTable commands = scenario::standardCommands();
+    Console console(app, commands, in, out);
+    return console.run();
 }
 
 int playInWindow(const Options& o, std::ostream& out, std::ostream& err) {

@@ -249,7 +249,7 @@ void Window::events() {
         case SDL_MOUSEMOTION: {
             const Point at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             input_.mouseMove(
-                at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
+                at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)}, ui);
             if (system) // the game's own pointer, bottom-left origin
                 system->setPointerPosition({at.x, size().height - at.y});
             break;

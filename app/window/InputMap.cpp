@@ -58,7 +58,7 @@ bool InputMap::driving() const {
 std::vector<std::pair<std::string, std::string>> InputMap::helpLines() {
     return {
         {"W A S D / arrows", "walk (on foot); throttle, brake and steer (car, bike)"},
-        {"mouse", "look (on foot)"},
+        {"mouse", "look (on foot; not over a control)"},
         {"left click", "press a button, drag a slider or a stick; elsewhere: fire"},
         {"right button", "zoom (aim)"},
         {"R", "reload"},
@@ -160,7 +160,7 @@ WindowAction InputMap::key(Key key, bool down, const InterfaceView& view) {
     return WindowAction::None;
 }
 
-void InputMap::mouseMove(Point to, Point delta) {
+void InputMap::mouseMove(Point to, Point delta, const InterfaceView& view) {
     if (grabbing_ && grabbed_.control) {
         if (grabbed_.kind == TargetKind::TouchJoystick)
             static_cast<kits::touch::TouchJoystick*>(grabbed_.control.get())
@@ -181,6 +181,8 @@ void InputMap::mouseMove(Point to, Point delta) {
             return;
     }
     if (driving())
+        return;
+    if (const PointerTarget* over = view.targetAt(to); over && over->kind != TargetKind::TouchPad)
         return;
     kits::touch::TouchInput& in = controls(*run_);
     in.nudgeAxis("Mouse X", delta.x * kLookPerPixel);
@@ -223,7 +225,7 @@ void InputMap::mouseButton(MouseButton button, bool down, Point at, const Interf
     if (t->kind == TargetKind::TouchButton)
         static_cast<kits::touch::TouchButton*>(t->control.get())->press(true);
     else if (t->kind == TargetKind::TouchJoystick || t->kind == TargetKind::Slider)
-        mouseMove(at, {0.f, 0.f});
+        mouseMove(at, {0.f, 0.f}, view);
 }
 
 void InputMap::wheel(float steps, Point at, const InterfaceView& view) {

@@ -62,7 +62,9 @@ class InputMap {
     explicit InputMap(engine::Engine& run) : run_(&run) {}
 
     WindowAction key(Key key, bool down, const InterfaceView& view);
-    void mouseMove(Point to, Point delta);
+    // Looks, except over an interface control (reaching for a button does not turn you), or
+    // drags the control the left button holds.
+    void mouseMove(Point to, Point delta, const InterfaceView& view);
     void mouseButton(MouseButton button, bool down, Point at, const InterfaceView& view);
     void wheel(float steps, Point at, const InterfaceView& view);
     // Once a frame, before it runs: a mode switched while keys are held moves them over.

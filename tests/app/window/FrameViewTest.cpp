@@ -148,7 +148,7 @@ TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
     const InterfaceView& ui = view.interface();
     input.key(Key::W, true, ui);
     input.key(Key::D, true, ui);
-    input.mouseMove({10, 10}, {20, -10});
+    input.mouseMove({500, 1000}, {20, -10}, ui);
     input.mouseButton(MouseButton::Left, true, {500, 1000}, ui); // nothing there: fire
     input.mouseButton(MouseButton::Right, true, {500, 1000}, ui);
     ASSERT_TRUE(run("frames 1").ok);
@@ -170,13 +170,18 @@ TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
     ASSERT_NE(stick, nullptr);
     input.mouseButton(MouseButton::Left, true, stick->rect.centre, ui);
     input.mouseMove({stick->rect.centre.x, stick->rect.centre.y - stick->rect.size.y / 2},
-                    {0, -100});
+                    {0, -100}, ui);
     ASSERT_TRUE(run("frames 1").ok);
     EXPECT_FLOAT_EQ(in().axis("Joystick Move Y"), 1.f);
     EXPECT_FALSE(in().button("Fire")) << "a drag on a control is no shot";
     input.mouseButton(MouseButton::Left, false, stick->rect.centre, ui);
     ASSERT_TRUE(run("frames 1").ok);
     EXPECT_EQ(in().axis("Joystick Move Y"), 0.f);
+
+    // Reaching for a button does not turn the view.
+    input.mouseMove(ui.buttonLabelled("Play")->rect.centre, {30, 0}, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Mouse X"), 0.f);
 }
 
 TEST_F(FrameViewTest, a_slider_follows_the_drag_and_the_help_lists_every_key) {
