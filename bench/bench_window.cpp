@@ -52,11 +52,8 @@ struct OffScreen {
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
     }
-    void draw(const app::window::DrawList& list) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        backend->draw(list);
-    }
+    // As the window draws: the list's first rectangle, the ground, covers the surface.
+    void draw(const app::window::DrawList& list) { backend->draw(list); }
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<app::window::SdlBackend> backend;

@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace app::window {
@@ -169,6 +170,13 @@ bool Window::open() {
              << "); play at the console with `pursuit play`\n";
         return false;
     }
+    // SDL falls back to drivers that show nothing; only a driver asked for by name may.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        err_ << "pursuit window: no display (neither X11 nor Wayland answered); play at the "
+                "console with `pursuit play`\n";
+        return false;
+    }
     IMG_Init(IMG_INIT_PNG);
     window_ = SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, SDL_WINDOW_RESIZABLE);
@@ -289,9 +297,7 @@ void Window::draw() {
     const WindowSize s = size();
     engine::render::Screen::setResolution(static_cast<int>(s.width), static_cast<int>(s.height));
     view_.build(app_.engine().world(), s, pointer());
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    backend_->draw(view_.list());
+    backend_->draw(view_.list()); // its first rectangle, the ground, covers the window
 }
 
 bool Window::screenshot(const std::string& path) {

@@ -26,7 +26,9 @@ std::uint32_t packed(Rgba c) {
            c.a;
 }
 
+// Opaque colours skip blending: in the software renderer that is a plain fill.
 void setColour(SDL_Renderer* r, Rgba c) {
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
 }
 
@@ -50,7 +52,6 @@ SdlBackend::SdlBackend(SDL_Renderer* renderer, const std::string& fontFile)
         error_ = std::string("SDL_ttf: ") + TTF_GetError();
     else if (!font(16))
         error_ = "cannot open the font " + fontFile + ": " + TTF_GetError();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlBackend::~SdlBackend() {

@@ -184,7 +184,7 @@ TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
     EXPECT_EQ(in().axis("Mouse X"), 0.f);
 }
 
-TEST_F(FrameViewTest, a_slider_follows_the_drag_and_the_help_lists_every_key) {
+TEST_F(FrameViewTest, sliders_drag_scroll_views_wheel_and_the_help_lists_every_key) {
     frame();
     InputMap input(engine());
     const PointerTarget* volume = target("Volume");
@@ -193,6 +193,15 @@ TEST_F(FrameViewTest, a_slider_follows_the_drag_and_the_help_lists_every_key) {
     input.mouseButton(MouseButton::Left, true, right, view.interface());
     ASSERT_TRUE(run("expect /Hud/Volume:Slider.value ~= 0.75").ok);
     input.mouseButton(MouseButton::Left, false, right, view.interface());
+
+    // The wheel over a scroll view scrolls it (from the top down), elsewhere it is the axis.
+    const PointerTarget* list = target("List");
+    ASSERT_NE(list, nullptr);
+    input.wheel(-2.f, list->rect.centre, view.interface());
+    ASSERT_TRUE(run("expect /Hud/List:ScrollRect.verticalNormalizedPosition ~= 0.8").ok);
+    input.wheel(1.f, {500, 1000}, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Mouse Scroll Wheel"), 1.f);
 
     view.showHelp = true;
     frame();
