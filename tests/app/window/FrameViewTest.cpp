@@ -4,6 +4,8 @@
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
 #include "app/window/Palette.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "kits/touch/TouchInput.h"
 #include "tests/app/scenario/SessionFixture.h"
 
@@ -182,6 +184,36 @@ TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
     input.mouseMove(ui.buttonLabelled("Play")->rect.centre, {30, 0}, ui);
     ASSERT_TRUE(run("frames 1").ok);
     EXPECT_EQ(in().axis("Mouse X"), 0.f);
+}
+
+TEST_F(FrameViewTest, at_the_wheel_the_movement_keys_are_the_pedals_and_the_steering) {
+    frame();
+    InputMap input(engine());
+    input.key(Key::W, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in().button("Forward"));
+    // The vehicle's controls come on screen while W is held: it moves over to the throttle.
+    engine::GameObject* wheel = engine().world().findByPath("/Hud/Wheel");
+    ASSERT_NE(wheel, nullptr);
+    wheel->setActive(true);
+    input.sync();
+    input.key(Key::Left, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(input.driving());
+    EXPECT_FALSE(in().button("Forward"));
+    EXPECT_FALSE(in().button("Left"));
+    EXPECT_EQ(in().axis("Throttle"), 1.f);
+    EXPECT_EQ(in().axis("Steering"), -1.f);
+    input.key(Key::S, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Throttle"), 0.f) << "W and S together cancel out";
+    // Back on foot the axes let go.
+    input.key(Key::S, false, view.interface());
+    wheel->setActive(false);
+    input.sync();
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Throttle"), 0.f);
+    EXPECT_TRUE(in().button("Forward"));
 }
 
 TEST_F(FrameViewTest, sliders_drag_scroll_views_wheel_and_the_help_lists_every_key) {

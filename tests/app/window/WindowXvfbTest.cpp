@@ -146,6 +146,18 @@ TEST(WindowUnderXvfb, a_scripted_player_clicks_walks_and_wins_with_the_screens_s
     }
     EXPECT_GT(walk1.buttons.count("Pause"), 0u);
 
+    // At the wheel: the view follows the car, and W with D drove it forward and round.
+    const Notes drive1 = readNotes(dir / "drive1.png"), drive2 = readNotes(dir / "drive2.png");
+    EXPECT_EQ(drive1.followed, "Car1");
+    const float dx = drive2.followedX - drive1.followedX, dz = drive2.followedZ - drive1.followedZ;
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 5.f) << "the car moved";
+    EXPECT_GT(dx, 0.5f) << "D steered it to the right";
+    {
+        Shot s(dir / "drive2.png");
+        ASSERT_TRUE(s.ok());
+        EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << "the driven car is cyan";
+    }
+
     // The result panel: its buttons outlined where the notes place them.
     const Notes result = readNotes(dir / "result.png");
     Shot resultShot(dir / "result.png");
