@@ -3,6 +3,8 @@
 #include "app/window/InputMap.h"
 #include "app/window/Palette.h"
 
+#include <algorithm>
+
 namespace app::window {
 
 std::vector<std::pair<Rgba, std::string>> FrameView::legend() {
@@ -39,19 +41,22 @@ void FrameView::help(WindowSize window) {
                 0.f,
                 palette::overlayBack,
                 true});
-    const float left = 40.f, keys = 260.f, size = 18.f, step = 24.f;
-    float y = 40.f;
-    list_.text({{left, y}, "Keys", 22.f, palette::outline, TextAlign::Left});
+    // Every line fits the window's height: the step shrinks with it, the text with the step.
+    const std::size_t lines = InputMap::helpLines().size() + legend().size() + 4;
+    const float step = std::min(24.f, (window.height - 40.f) / static_cast<float>(lines));
+    const float size = step * 0.75f, left = 40.f, keys = left + size * 12.f;
+    float y = 20.f + step;
+    list_.text({{left, y}, "Keys", size * 1.2f, palette::outline, TextAlign::Left});
     for (const auto& [key, what] : InputMap::helpLines()) {
         y += step;
         list_.text({{left, y}, key, size, palette::coin, TextAlign::Left});
         list_.text({{keys, y}, what, size, palette::outline, TextAlign::Left});
     }
     y += step * 1.5f;
-    list_.text({{left, y}, "Map", 22.f, palette::outline, TextAlign::Left});
+    list_.text({{left, y}, "Map", size * 1.2f, palette::outline, TextAlign::Left});
     for (const auto& [colour, what] : legend()) {
         y += step;
-        list_.rect({{left + 10.f, y}, {20.f, 14.f}, 0.f, colour, true});
+        list_.rect({{left + 10.f, y}, {20.f, size * 0.75f}, 0.f, colour, true});
         list_.text({{left + 30.f, y}, what, size, palette::outline, TextAlign::Left});
     }
 }

@@ -75,6 +75,25 @@ std::optional<Key> keyOf(SDL_Keycode code) {
     return it == keys.end() ? std::nullopt : std::optional<Key>(it->second);
 }
 
+std::optional<PadAxis> padAxisOf(std::uint8_t axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return PadAxis::RightTrigger;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Whitespace-separated words, a double-quoted word kept whole.
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -127,6 +146,7 @@ class Window {
     void push(SDL_Event e) { SDL_PushEvent(&e); }
     void pushKey(const std::string& name, bool down);
     void pushClick(Point at);
+    void padButton(std::uint8_t button, bool down);
 
     GameApp& app_;
     WindowOptions options_;
@@ -138,6 +158,8 @@ class Window {
     FrameView view_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    float dpadX_ = 0.f, dpadY_ = 0.f; // the controller's pad, as its two axes
     std::unique_ptr<SdlBackend> backend_;
     bool running_ = true;
     // The script: its lines, the next one, and the frames or time it is still waiting for.
@@ -151,6 +173,8 @@ class Window {
 
 Window::~Window() {
     backend_.reset();
+    if (controller_)
+        SDL_GameControllerClose(controller_);
     if (renderer_)
         SDL_DestroyRenderer(renderer_);
     if (window_)
@@ -165,7 +189,7 @@ bool Window::open() {
         err_ << noFontMessage() << "\n";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         err_ << "pursuit window: no display (" << SDL_GetError()
              << "); play at the console with `pursuit play`\n";
         return false;
@@ -275,6 +299,18 @@ void Window::events() {
             }
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_)
+                controller_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const std::optional<PadAxis> axis = padAxisOf(e.caxis.axis))
+                input_.padAxis(*axis, static_cast<float>(e.caxis.value) / 32767.f);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         case SDL_MOUSEWHEEL:
             input_.wheel(static_cast<float>(e.wheel.y), pointer(), ui);
             break;
@@ -329,6 +365,39 @@ bool Window::screenshot(const std::string& path) {
     }
     out_ << "screenshot " << path << "\n";
     return true;
+}
+
+// The pad is read as the two "Xbox Dpad" axes; face buttons stand for their keys.
+void Window::padButton(std::uint8_t button, bool down) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        dpadX_ = down ? (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1.f : 1.f) : 0.f;
+        input_.padAxis(PadAxis::DpadX, dpadX_);
+        return;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        dpadY_ = down ? (button == SDL_CONTROLLER_BUTTON_DPAD_UP ? -1.f : 1.f) : 0.f;
+        input_.padAxis(PadAxis::DpadY, dpadY_);
+        return;
+    case SDL_CONTROLLER_BUTTON_A:
+        input_.key(Key::Space, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_X:
+        input_.key(Key::R, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_Y:
+        input_.key(Key::E, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_START:
+        input_.key(Key::P, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        input_.key(Key::Escape, down, view_.interface());
+        return;
+    default:
+        return;
+    }
 }
 
 void Window::pushKey(const std::string& name, bool down) {

@@ -70,6 +70,7 @@ std::vector<std::pair<std::string, std::string>> InputMap::helpLines() {
         {"P", "pause or resume"},
         {"Escape", "back (the phone's back key)"},
         {"+ / -", "zoom the map"},
+        {"game controller", "sticks move and look, triggers fire and aim (pedals when driving)"},
         {"F1", "this help and the map's legend"},
         {"F12", "screenshot (pursuit-*.png in the current folder)"},
     };
@@ -226,6 +227,24 @@ void InputMap::mouseButton(MouseButton button, bool down, Point at, const Interf
         static_cast<kits::touch::TouchButton*>(t->control.get())->press(true);
     else if (t->kind == TargetKind::TouchJoystick || t->kind == TargetKind::Slider)
         mouseMove(at, {0.f, 0.f}, view);
+}
+
+void InputMap::padAxis(PadAxis axis, float value) {
+    pad_[static_cast<int>(axis)] = value;
+    auto at = [&](PadAxis a) { return pad_[static_cast<int>(a)]; };
+    kits::touch::TouchInput& in = controls(*run_);
+    in.setAxis("Joystick Move X", at(PadAxis::LeftX));
+    in.setAxis("Joystick Move Y", -at(PadAxis::LeftY));
+    in.setAxis("Joystick Look X", at(PadAxis::RightX));
+    in.setAxis("Joystick Look Y", -at(PadAxis::RightY));
+    in.setAxis("Xbox L Trigger", at(PadAxis::LeftTrigger));
+    in.setAxis("Xbox R Trigger", at(PadAxis::RightTrigger));
+    in.setAxis("Xbox Dpad X", at(PadAxis::DpadX));
+    in.setAxis("Xbox Dpad Y", -at(PadAxis::DpadY));
+    if (driving()) {
+        in.setAxis("Steering", at(PadAxis::LeftX));
+        in.setAxis("Throttle", at(PadAxis::RightTrigger) - at(PadAxis::LeftTrigger));
+    }
 }
 
 void InputMap::wheel(float steps, Point at, const InterfaceView& view) {

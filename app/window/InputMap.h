@@ -53,6 +53,8 @@ enum class Key {
     Digit9
 };
 enum class MouseButton { Left, Right };
+// A game controller's sticks (up is negative, as SDL reads them), triggers and pad, -1..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, DpadX, DpadY };
 
 // What a key asks of the window itself.
 enum class WindowAction { None, ToggleHelp, Screenshot, ZoomIn, ZoomOut };
@@ -67,6 +69,9 @@ class InputMap {
     void mouseMove(Point to, Point delta, const InterfaceView& view);
     void mouseButton(MouseButton button, bool down, Point at, const InterfaceView& view);
     void wheel(float steps, Point at, const InterfaceView& view);
+    // A controller fills the inputs named for it ("Xbox R Trigger", "Xbox Dpad X", ...) and
+    // the two sticks; at the wheel the left stick steers and the triggers are the pedals.
+    void padAxis(PadAxis axis, float value);
     // Once a frame, before it runs: a mode switched while keys are held moves them over.
     void sync();
     // Lets go of everything (focus lost).
@@ -88,6 +93,7 @@ class InputMap {
     PointerTarget grabbed_{};
     bool grabbing_ = false;
     bool firing_ = false;
+    float pad_[8] = {};
 };
 
 } // namespace app::window

@@ -216,6 +216,26 @@ TEST_F(FrameViewTest, at_the_wheel_the_movement_keys_are_the_pedals_and_the_stee
     EXPECT_TRUE(in().button("Forward"));
 }
 
+TEST_F(FrameViewTest, a_game_controller_fills_the_inputs_named_for_it) {
+    frame();
+    InputMap input(engine());
+    input.padAxis(PadAxis::LeftY, -1.f); // pushed up
+    input.padAxis(PadAxis::RightX, 0.5f);
+    input.padAxis(PadAxis::RightTrigger, 1.f);
+    input.padAxis(PadAxis::DpadX, -1.f);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Joystick Move Y"), 1.f);
+    EXPECT_EQ(in().axis("Joystick Look X"), 0.5f);
+    EXPECT_EQ(in().axisRaw("Xbox R Trigger"), 1.f);
+    EXPECT_EQ(in().axis("Xbox Dpad X"), -1.f);
+    EXPECT_EQ(in().axis("Throttle"), 0.f) << "on foot the triggers are no pedals";
+    engine().world().findByPath("/Hud/Wheel")->setActive(true);
+    input.padAxis(PadAxis::LeftX, -0.5f);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Steering"), -0.5f);
+    EXPECT_EQ(in().axis("Throttle"), 1.f);
+}
+
 TEST_F(FrameViewTest, sliders_drag_scroll_views_wheel_and_the_help_lists_every_key) {
     frame();
     InputMap input(engine());
