@@ -509,6 +509,17 @@ bool Window::scriptLine(const std::string& raw) {
 int Window::run() {
     if (!loadScript() || !open())
         return exitFailed;
+    // The script's leading set-up lines (a stored value, the seed, the clock) come before
+    // the app boots, as they would on a device that had been played on.
+    static const std::vector<std::string> setUp = {"pref", "seed", "clock", "platform"};
+    while (nextLine_ < script_.size()) {
+        const std::vector<std::string> w =
+            words(script_[nextLine_].substr(0, script_[nextLine_].find('#')));
+        if (!w.empty() && std::find(setUp.begin(), setUp.end(), w[0]) == setUp.end())
+            break;
+        if (!scriptLine(script_[nextLine_++]))
+            return status_;
+    }
     if (std::optional<std::string> error = app_.loadScene(0))
         err_ << "cannot boot: " << *error << "\n";
     using Clock = std::chrono::steady_clock;

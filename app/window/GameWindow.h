@@ -5,7 +5,8 @@
 //
 // A window script (--script FILE, for tests and demos) drives it as a player would: its
 // window lines inject events into SDL's queue, so they take the same road as real keys and
-// clicks; every other line is a scenario command run between frames.
+// clicks; every other line is a scenario command run between frames (the set-up lines at
+// its top, `pref`, `seed`, `clock`, `platform`, before the app boots).
 //   wait 1.5s | frames N                 drawn frames
 //   click "LABEL" | click X Y            the left button down and up on a visible button
 //   key down NAME | key up NAME | key NAME    (w a s d up down left right space shift c r
