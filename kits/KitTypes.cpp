@@ -6,8 +6,8 @@
 #include "kits/device/DeviceTypes.h"
 #include "kits/minimap/MinimapTypes.h"
 #include "kits/shooter/ShooterTypes.h"
-#include "kits/vehicles/VehiclesTypes.h"
 #include "kits/touch/TouchTypes.h"
+#include "kits/vehicles/VehiclesTypes.h"
 
 namespace kits {
 

@@ -4,15 +4,15 @@
 #include "game/mission/BikeDrop.h"
 #include "game/mission/BikeEnter.h"
 #include "game/mission/BikeSpawn.h"
-#include "game/mission/SetBike.h"
-#include "game/mission/Spawner.h"
-#include "game/mission/VehicleModels.h"
 #include "game/mission/FootInputDriver.h"
 #include "game/mission/GangstaerAtvAnimation.h"
 #include "game/mission/InputControl.h"
+#include "game/mission/SetBike.h"
 #include "game/mission/SetGuns.h"
 #include "game/mission/SetPlayerHealth.h"
+#include "game/mission/Spawner.h"
 #include "game/mission/TouchDriving.h"
+#include "game/mission/VehicleModels.h"
 
 namespace game {
 
