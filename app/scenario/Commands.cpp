@@ -124,12 +124,15 @@ std::string CommandTable::unavailableMessage(const Action& action) {
     return "\"" + w.command + "\" is not available yet: it needs " + w.subsystem;
 }
 
+// The touch controls' commands (TouchCommands.cpp).
+void registerTouchCommands(CommandTable& table);
+
 CommandTable standardCommands() {
     CommandTable table;
     registerCoreCommands(table);
     registerServiceCommands(table);
     registerShooterCommands(table);
-    // Still to come: touch controls.
+    registerTouchCommands(table);
     return table;
 }
 

@@ -121,10 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"bad.scn:1: move needs an object or a component, and GameManager is neither"}},
         BadScript{"expect active Time",
                   {"bad.scn:1: expect active needs an object or a component, and Time is neither"}},
-        // Commands whose subsystem has not arrived.
-        BadScript{
-            "touch button \"Fire\" down",
-            {"bad.scn:1: \"touch button\" is not available yet: it needs the touch controls"}},
         // A blow of nothing is refused before it runs.
         BadScript{"damage /Enemy 0", {"bad.scn:1: damage needs an amount above 0, got 0"}},
         BadScript{"damage /Enemy -5", {"bad.scn:1: damage needs an amount above 0, got -5"}},
