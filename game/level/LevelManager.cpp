@@ -14,6 +14,7 @@
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelShared.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
@@ -206,6 +207,7 @@ void LevelManager::InitializeObjective() {
 // ---------------------------------------------------------------------------- disable step
 
 void LevelManager::onDisable() {
+    settlePickedCoins(true);
     scaleMusicVolume(2.f); // undoes the halving at creation
     AdsUtility::hideBanner();
     AdsUtility::showBanner(playBannerPlacement);
@@ -218,13 +220,10 @@ void LevelManager::setCarCameraTarget(engine::GameObject* target) {
 
 // ------------------------------------------------------------------------------- helpers
 
-// The music is the first audio source on the sound manager's object. The sound manager is
-// found by its registered name, which keeps the level code free of the presentation code;
-// with none loaded the volume steps are skipped.
+// The music is the first audio source on the sound manager's object; with none loaded the
+// volume steps are skipped.
 void LevelManager::scaleMusicVolume(float factor) const {
-    const engine::meta::TypeInfo* type = host().registry().find("SoundManager");
-    if (!type) return;
-    engine::Component* manager = host().world().findFirst(*type, false);
+    const engine::Ref<SoundManager> manager = SoundManager::Instance();
     if (!manager) return;
     if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>())
         music->setVolume(music->volume() * factor);

@@ -52,40 +52,23 @@ std::string levelName() {
     return std::to_string(GameManager::currentChapter() + 1) + "_" + std::to_string(GameManager::Instance().CurrentLevel);
 }
 
-// A hub listener that names its controller, so the controller can find and remove its own
-// entries when it goes; a call for a controller already gone does nothing.
-struct HubCall {
-    engine::Ref<LevelManager> controller;
-    void (LevelManager::*reaction)();
-    void operator()(engine::GameObject&) const {
-        if (LevelManager* c = controller.get()) (c->*reaction)();
-    }
-};
-
-void removeCallsOf(std::vector<kits::shooter::ShooterEvents::Listener>& listeners, const LevelManager* controller) {
-    std::erase_if(listeners, [controller](const kits::shooter::ShooterEvents::Listener& l) {
-        const HubCall* call = l.target<HubCall>();
-        return call && (!call->controller || call->controller.get() == controller);
-    });
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------- shooter kit hub
 
 void LevelManager::subscribeToShooterKit() {
     auto& hub = kits::shooter::ShooterEvents::current();
-    const engine::Ref<LevelManager> self(this);
-    hub.onEnemyDied.emplace_back(HubCall{self, &LevelManager::EnemyKilled});
-    hub.onEnemyRagdoll.emplace_back(HubCall{self, &LevelManager::OnEnemyRagdoll});
-    hub.onPlayerDied.emplace_back(HubCall{self, &LevelManager::OnPlayerDied});
+    shooterConnections_.clear();
+    shooterConnections_.push_back(
+        hub.onEnemyDied.connect([this](engine::GameObject&) { EnemyKilled(); }));
+    shooterConnections_.push_back(
+        hub.onEnemyRagdoll.connect([this](engine::GameObject&) { OnEnemyRagdoll(); }));
+    shooterConnections_.push_back(
+        hub.onPlayerDied.connect([this](engine::GameObject&) { OnPlayerDied(); }));
 }
 
 void LevelManager::unsubscribeFromShooterKit() {
-    auto& hub = kits::shooter::ShooterEvents::current();
-    removeCallsOf(hub.onEnemyDied, this);
-    removeCallsOf(hub.onEnemyRagdoll, this);
-    removeCallsOf(hub.onPlayerDied, this);
+    shooterConnections_.clear();
 }
 
 void LevelManager::onDestroy() { unsubscribeFromShooterKit(); }
@@ -171,6 +154,7 @@ engine::Routine LevelManager::OnLevelStatus() {
     showNativeAd();
     setActive(SFX_Elements.CoundDownSFX, false);
 
+    settlePickedCoins(false); // before the panel reads the balance
     const bool lost = isLost(Objectives);
     showResult(lost);
     if (lost) co_await engine::realtime(lostInterstitialDelay);
@@ -236,10 +220,31 @@ void LevelManager::UpdateCoins() {
     coin->setActive(true);
     coin->transform().setLocalScale(engine::Vec3(1.f));
     coin->transform().setAnchoredPosition(engine::Vec2(-200.f, -400.f));
+    ++coinsInFlight_;
     const engine::Ref<LevelManager> self(this);
     engine::tween::anchorPos(*coin, engine::Vec2(0.f, 0.f), coinTravelTime).onComplete([self] {
-        if (self) self->payPickedCoin();
+        if (self && self->coinsInFlight_ > 0) {
+            --self->coinsInFlight_;
+            self->payPickedCoin();
+        }
     });
+}
+
+// A pick-up is paid when its coin lands; one still travelling when the level is decided or the
+// scene goes (its game-time tween would stall on the slowed result panel, or die with the
+// scene) is paid now, so no picked coin is lost.
+void LevelManager::settlePickedCoins(bool sceneGoing) {
+    if (coinsInFlight_ == 0)
+        return;
+    if (sceneGoing) {
+        // Only the balance: the HUD is being taken down with the scene.
+        GameData::setCoins(GameData::Coins() + pickUpCoins * coinsInFlight_);
+        collectedCoins += pickUpCoins * coinsInFlight_;
+        coinsInFlight_ = 0;
+        return;
+    }
+    for (; coinsInFlight_ > 0; --coinsInFlight_)
+        payPickedCoin();
 }
 
 void LevelManager::payPickedCoin() {
