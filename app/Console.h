@@ -25,7 +25,6 @@ class Console {
 
   private:
     void boot();
-    void help(const std::string& topic);
 
     GameApp& app_;
     const scenario::CommandTable& commands_;
@@ -34,8 +33,5 @@ class Console {
     scenario::Session session_;
     int lineNo_ = 0;
 };
-
-// `help`: one line per command; `help NAME`: that command in full. Unknown topics say so.
-std::string helpText(const std::string& topic);
 
 } // namespace app

@@ -15,7 +15,8 @@ namespace {
 const std::string menuScene = std::string(PURSUIT_TEST_DATA) + "/scenes/runner_menu.json";
 
 // The console on a fixed clock and an in-memory store, fed typed lines.
-std::string session(const std::string& typed, const std::filesystem::path& content = PURSUIT_CONTENT_DIR) {
+std::string session(const std::string& typed,
+                    const std::filesystem::path& content = PURSUIT_CONTENT_DIR) {
     app::scenario::RunOptions options;
     options.contentRoot = content;
     const app::scenario::Runner runner(options);
@@ -88,7 +89,8 @@ TEST(Console, QuitCommitsTheStore) {
 
 TEST(Console, HelpListsTheCommandsAndDetailsOne) {
     const std::string out = session("help\nhelp expect\nhelp nothing\n");
-    EXPECT_NE(out.find("Commands (help NAME for one of them):\n"), std::string::npos);
+    EXPECT_NE(out.find("Commands (help NAME for one of them, with an example):\n"),
+              std::string::npos);
     for (const char* command : {"seed N", "boot:", "wait-until", "expect QUERY", "press", "quit:"})
         EXPECT_NE(out.find("\n  " + std::string(command)), std::string::npos) << command;
     EXPECT_NE(out.find("expect scene N"), std::string::npos);
