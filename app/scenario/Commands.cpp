@@ -78,6 +78,7 @@ CommandTable standardCommands() {
     registerCoreCommands(table);
     registerServiceCommands(table);
     registerShooterCommands(table);
+    registerGameCommands(table);
     registerConsoleCommands(table);
     // The touch controls give the runs of `touch button` and `touch axis`.
     return table;

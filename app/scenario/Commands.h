@@ -145,6 +145,9 @@ void registerServiceCommands(CommandTable& table);
 // The shooter kit's commands: damage and kill.
 void registerShooterCommands(CommandTable& table);
 
+// The game's commands: `play` (and `levels` at the console).
+void registerGameCommands(CommandTable& table);
+
 // The console prompt's own commands: help, quit, ls, find, levels, log.
 void registerConsoleCommands(CommandTable& table);
 

@@ -50,22 +50,33 @@ struct Check {
     bool final = false; // it cannot come to hold by waiting
     std::string found;  // the value found, when there was one
     std::string error;  // why there was none (no such component yet, a null reference)
+    std::string note;   // " (text)" after the expected value when the kinds differ
 };
+
+// Kinds worth naming in a mismatch: both sides hold a value, of different kinds.
+bool kindsDiffer(const Found& a, const Found& b) {
+    const std::string x = typeWord(a);
+    const std::string y = typeWord(b);
+    return x != y && x != "absent" && y != "absent" && x != "null" && y != "null";
+}
 
 Check checkOnce(Session& s, const Query& q, Comparison op, const Operand& value) {
     Result<Found> left = s.queries().evaluate(q);
     if (!left)
-        return Check{false, false, {}, left.error()};
+        return Check{false, false, {}, left.error(), {}};
     Result<Found> right = s.queries().operand(value, left->type);
     if (!right)
-        return Check{false, false, {}, right.error()};
+        return Check{false, false, {}, right.error(), {}};
     const Verdict v = compare(*left, op, *right);
     std::string found = show(*left);
     if (rightIsQuery(value))
         found += " (" + describe(value) + " is " + show(*right) + ")";
     if (!v.problem.empty())
-        return Check{false, true, found + ": " + v.problem, {}};
-    return Check{v.holds, false, found, {}};
+        return Check{false, true, found + ": " + v.problem, {}, {}};
+    if (!v.holds && kindsDiffer(*left, *right))
+        return Check{
+            false, false, found + " (" + typeWord(*left) + ")", {}, " (" + typeWord(*right) + ")"};
+    return Check{v.holds, false, found, {}, {}};
 }
 
 Outcome frames(Session& s, std::int64_t count) {
@@ -152,8 +163,8 @@ Outcome waitUntil(Session& s, const WaitUntil& c) {
             return Outcome::done();
         if (!check.final && ran < limit)
             continue;
-        const std::string expected =
-            expectation(c.query, c.op, c.operand) + " within " + limitText(c.limitSeconds);
+        const std::string expected = expectation(c.query, c.op, c.operand) + check.note +
+                                     " within " + limitText(c.limitSeconds);
         const std::string after = " after " + std::to_string(ran) + " frame(s)";
         if (!check.error.empty())
             return Outcome::failed("expected " + expected + "," + after + ": " + check.error);
@@ -207,7 +218,7 @@ Outcome expect(Session& s, const Expect& c) {
         return Outcome::done();
     if (!check.error.empty())
         return Outcome::failed(check.error);
-    return Outcome::mismatch(expectation(c.query, c.op, c.operand), check.found);
+    return Outcome::mismatch(expectation(c.query, c.op, c.operand) + check.note, check.found);
 }
 
 Outcome expectScene(Session& s, const ExpectScene& c) {

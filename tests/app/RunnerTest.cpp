@@ -224,6 +224,22 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
          "expected Time.frameCount >= 100 within 0.05s, found 3 after 3 frame(s)"},
         {"wait-until GameManager.GameStatus == \"Loose\" within 0ms",
          "expected GameManager.GameStatus == \"Loose\" within 0s, found null after 0 frame(s)"},
+        // Values of different kinds are named.
+        {"expect GameManager.CurrentLevel == \"1\"",
+         "expected GameManager.CurrentLevel == \"1\" (text), found 1 (number)"},
+        {"wait-until GameManager.CurrentLevel == true within 0ms",
+         "expected GameManager.CurrentLevel == true (bool) within 0s, found 1 (number) after 0 "
+         "frame(s)"},
+        {"expect \"/Canvas/Title\".name > 3",
+         "expected \"/Canvas/Title\".name > 3, found \"Title\": > compares numbers (or texts "
+         "holding one), not text"},
+        {"expect missing /Canvas/Title", "expected no object at \"/Canvas/Title\", found an "
+                                         "active object there"},
+        {"expect sound click 2", "expected sound \"click\" played 2 time(s), found no such play "
+                                 "since the last clear"},
+        {"play 4 1", "there is no chapter 4: chapters are 0 to 3"},
+        {"play 0 11", "chapter 0 has levels 1 to 10, not 11"},
+        {"play 3 0", "chapter 3 has levels 1 to 2, not 0"},
     };
     for (const Case& c : cases) {
         const std::string a =
