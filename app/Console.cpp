@@ -3,11 +3,60 @@
 #include "app/scenario/Binder.h"
 #include "app/scenario/ScriptParser.h"
 
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <string_view>
 
+#include <signal.h>
+
 namespace app {
+
+namespace {
+
+// Ctrl-C reaches the console through this flag alone: a signal handler may touch nothing
+// but a lock-free atomic. Only the console installs the handler, for as long as it runs.
+std::atomic<bool> interruptFlag{false};
+
+extern "C" void onInterrupt(int) {
+    interruptFlag.store(true);
+}
+
+// SIGINT sets the flag instead of ending the process, for as long as it lives. Without
+// SA_RESTART a read at the prompt returns, so a Ctrl-C there is seen at once.
+class InterruptGuard {
+  public:
+    InterruptGuard() {
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        installed_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+    }
+    ~InterruptGuard() {
+        if (installed_)
+            ::sigaction(SIGINT, &previous_, nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+    bool installed_ = false;
+};
+
+const char* const openingLines =
+    "Pursuit at a text prompt. The game stands still between commands: time passes only\n"
+    "with `frames N` or `wait 2.5s` (or `wait-until ...`); Ctrl-C stops a long one.\n"
+    "Press a button by its label (`press Play`), or start a level at once with\n"
+    "`play CHAPTER LEVEL` (`levels` lists them). `ls` and `find WORD` show what is in the\n"
+    "scene, `print` shows a value, `help` lists every command, `quit` leaves (progress is\n"
+    "saved).\n";
+
+} // namespace
 
 Console::Console(GameApp& app, const scenario::CommandTable& commands, std::istream& in,
                  std::ostream& out)
@@ -45,7 +94,9 @@ bool Console::handle(const std::string& raw) {
     const scenario::Outcome outcome = session_.run(command);
     if (session_.quitRequested)
         return false;
-    if (!outcome.ok)
+    if (outcome.stopped)
+        out_ << outcome.detail << "\n";
+    else if (!outcome.ok)
         out_ << "FAIL " << command.text << "\n  " << outcome.detail << "\n";
     else if (command.text.rfind("expect", 0) == 0 || command.text.rfind("wait-until", 0) == 0)
         out_ << "ok\n";
@@ -55,19 +106,45 @@ bool Console::handle(const std::string& raw) {
     return true;
 }
 
+bool Console::promptInterrupted(bool& armed) {
+    in_.clear();
+    if (&in_ == &std::cin)
+        std::clearerr(stdin);
+    if (armed)
+        return true;
+    out_ << "\n(Ctrl-C again, or quit, to leave)\n";
+    armed = true;
+    return false;
+}
+
 int Console::run() {
-    out_ << "Pursuit: type help for the commands, quit to leave.\n";
+    const InterruptGuard guard;
+    session_.setInterrupt(&interruptFlag);
+    scenario::echoLog(session_, false);
+    out_ << openingLines;
     boot();
     std::string line;
+    bool armed = false; // a Ctrl-C was the last thing: one more at the prompt quits
     while (true) {
         out_ << "> " << std::flush;
-        if (!std::getline(in_, line)) {
+        interruptFlag.store(false);
+        const bool read = static_cast<bool>(std::getline(in_, line));
+        if (interruptFlag.exchange(false)) {
+            if (promptInterrupted(armed))
+                break;
+            continue;
+        }
+        if (!read) {
             out_ << "\n";
             break;
         }
+        armed = false;
         if (!handle(line))
             break;
+        armed = interruptFlag.exchange(false);
     }
+    session_.setInterrupt(nullptr);
+    out_ << "bye: progress saved\n";
     app_.quit();
     return 0;
 }

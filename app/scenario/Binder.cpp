@@ -1,4 +1,5 @@
 #include "app/scenario/Binder.h"
+#include "app/scenario/Excerpt.h"
 #include "app/scenario/Suggest.h"
 
 #include "app/scenario/Commands.h"
@@ -206,12 +207,12 @@ class LineBinder final : public BindContext {
                 return Shape{Shape::Kind::Object, gameObject_, text};
             const TypeInfo* t = registry_.find(q.component);
             if (!t) {
-                error("unknown type \"" + q.component + "\"" +
+                error("unknown type " + quotedExcerpt(q.component) +
                       suggestion(q.component, typeNames()));
                 return failed();
             }
             if (t->kind() != Kind::Component) {
-                error("\"" + q.component + "\" is not a component type");
+                error(quotedExcerpt(q.component) + " is not a component type");
                 return failed();
             }
             // The object's component may be of a type derived from it: known at run time.
@@ -222,7 +223,7 @@ class LineBinder final : public BindContext {
         }
         const TypeInfo* t = registry_.find(q.name);
         if (!t) {
-            error("unknown type \"" + q.name + "\"" + suggestion(q.name, typeNames()));
+            error("unknown type " + quotedExcerpt(q.name) + suggestion(q.name, typeNames()));
             return failed();
         }
         if (t->kind() == Kind::Component || t->kind() == Kind::Plain)
@@ -265,11 +266,11 @@ class LineBinder final : public BindContext {
 
     std::string segmentText(const Shape& s, const Segment& seg) const {
         if (seg.kind == Segment::Kind::Index)
-            return s.text + "." + std::to_string(seg.index);
+            return extendedText(s.text, "." + std::to_string(seg.index));
         if (seg.kind == Segment::Kind::Member)
-            return s.text + "." + seg.name;
+            return extendedText(s.text, "." + seg.name);
         Query q{Query::Root::Name, "", {}, {}, {seg}};
-        return s.text + describe(q); // ".Op(args)"
+        return extendedText(s.text, describe(q)); // ".Op(args)"
     }
 
     Shape step(const Shape& s, const Segment& seg) {
@@ -290,8 +291,8 @@ class LineBinder final : public BindContext {
                 return Shape{Shape::Kind::Leaf, registry_.find("int"), text};
             if (seg.kind == Segment::Kind::Member && seg.name == "last")
                 return shapeOf(s.type->element(), text);
-            error(s.text + " is a list: it has count, last and items by index, not \"" + seg.name +
-                  "\"");
+            error(s.text + " is a list: it has count, last and items by index, not " +
+                  quotedExcerpt(seg.name));
             return failed();
         }
         case Shape::Kind::Vector: {
@@ -300,7 +301,7 @@ class LineBinder final : public BindContext {
                 parts.find(seg.name.front()) != std::string_view::npos)
                 return Shape{Shape::Kind::Leaf, registry_.find("float"), text};
             error(s.text + " is " + article(engine::meta::kindName(s.type->kind())) + ": it has " +
-                  partList(s.type->kind()) + ", not \"" + segName(seg) + "\"");
+                  partList(s.type->kind()) + ", not " + quotedExcerpt(segName(seg)));
             return failed();
         }
         case Shape::Kind::Leaf: {
@@ -309,12 +310,13 @@ class LineBinder final : public BindContext {
             if (seg.kind == Segment::Kind::Index)
                 error(s.text + " is " + article(kind) + ", not a list");
             else
-                error(s.text + " is " + article(kind) + ": it has no member \"" + seg.name + "\"");
+                error(s.text + " is " + article(kind) + ": it has no member " +
+                      quotedExcerpt(seg.name));
             return failed();
         }
         case Shape::Kind::Nothing:
             if (!s.text.empty())
-                error(s.text + " yields nothing, so it has no \"" + segName(seg) + "\"");
+                error(s.text + " yields nothing, so it has no " + quotedExcerpt(segName(seg)));
             return failed();
         }
         return failed();
@@ -352,7 +354,7 @@ class LineBinder final : public BindContext {
                     error(s.text + "." + seg.name + " is an operation: call it as " + seg.name +
                           "(...)");
                 else
-                    error(owner + " has no member \"" + seg.name + "\"" +
+                    error(owner + " has no member " + quotedExcerpt(seg.name) +
                           suggestion(seg.name, memberNames(t, component)));
                 return failed();
             }
@@ -368,7 +370,7 @@ class LineBinder final : public BindContext {
             if (fieldOf(seg.name))
                 error(s.text + "." + seg.name + " is not an operation");
             else
-                error(owner + " has no operation \"" + seg.name + "\"" +
+                error(owner + " has no operation " + quotedExcerpt(seg.name) +
                       suggestion(seg.name, opNames(t, component)));
             return failed();
         }
@@ -398,7 +400,7 @@ class LineBinder final : public BindContext {
         }
         if (want && want->kind() == Kind::Enum) {
             if (!want->enumValue(w))
-                error("\"" + w + "\" is not a value of " + want->name());
+                error(quotedExcerpt(w) + " is not a value of " + want->name());
             return;
         }
         if (registry_.find(w))
@@ -406,7 +408,7 @@ class LineBinder final : public BindContext {
         for (const TypeInfo* t : registry_.namedTypes())
             if (t->kind() == Kind::Enum && t->enumValue(w))
                 return;
-        error("unknown word \"" + w + "\": it is neither a value of an enum nor a type");
+        error("unknown word " + quotedExcerpt(w) + ": it is neither a value of an enum nor a type");
     }
 
     std::vector<std::string> typeNames() const {

@@ -16,6 +16,7 @@
 #include "app/scenario/QueryEval.h"
 #include "app/scenario/ScriptAst.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -34,9 +35,11 @@ namespace app::scenario {
 struct Outcome {
     bool ok = true;
     std::string detail;
+    bool stopped = false; // ended early by the player (Ctrl-C at the console): no failure
 
     static Outcome done() { return {}; }
     static Outcome failed(std::string detail) { return {false, std::move(detail)}; }
+    static Outcome interrupted(std::string detail) { return {false, std::move(detail), true}; }
     // "expected GameData.Coins == 500, found 83886080"
     static Outcome mismatch(const std::string& expected, const std::string& found) {
         return failed("expected " + expected + ", found " + found);
@@ -58,9 +61,12 @@ class Session {
 
     Outcome run(const Command& command);
 
-    // The console's settings that its commands change.
-    bool console = false;
-    bool showLog = false;
+    // Commands that run frames end early once this is set (the console's Ctrl-C); scripts
+    // leave it empty.
+    void setInterrupt(const std::atomic<bool>* flag) { interrupt_ = flag; }
+    bool interrupted() const { return interrupt_ && interrupt_->load(); }
+
+    // Set by `quit` at the console.
     bool quitRequested = false;
 
   private:
@@ -68,6 +74,7 @@ class Session {
     const CommandTable& commands_;
     std::ostream& out_;
     QueryEvaluator queries_;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
 class ArgReader;
@@ -154,6 +161,10 @@ void registerConsoleCommands(CommandTable& table);
 // `help`: every command by section; `help NAME`: the commands whose name starts with NAME's
 // words, in full with an example. Unknown topics say so.
 std::string helpText(const CommandTable& table, const std::string& topic);
+
+// Where the log's lines go at the console: warnings and errors always, the diagnostic lines
+// (start-up, ads, analytics) only with `log on`.
+void echoLog(Session& session, bool diagnostics);
 
 // Every command of this build: the explicit list of each layer's registrations.
 CommandTable standardCommands();

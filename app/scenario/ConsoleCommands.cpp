@@ -1,6 +1,7 @@
 // The console prompt's own commands: they look around and change the prompt, and a script
 // may not use them. `help` is generated from the table of commands.
 
+#include "app/GameApp.h"
 #include "app/scenario/ArgReader.h"
 #include "app/scenario/Commands.h"
 
@@ -49,7 +50,34 @@ std::string helpText(const CommandTable& table, const std::string& topic) {
     return out;
 }
 
+void echoLog(Session& session, bool diagnostics) {
+    session.app().log().setEcho(&session.out(),
+                                diagnostics ? engine::LogLevel::Info : engine::LogLevel::Warning);
+}
+
+struct LogSwitch {
+    bool on = false;
+};
+
 void registerConsoleCommands(CommandTable& t) {
+    t.add({"log",
+           Section::Console,
+           "log on|off",
+           "shows or hides the diagnostic log lines among the screens (hidden at start)",
+           "log on",
+           [](ArgReader& r) -> std::optional<Action> {
+               const std::optional<std::size_t> state = r.choose({"on", "off"});
+               return state ? r.done(LogSwitch{*state == 0}) : std::nullopt;
+           },
+           {},
+           runAs<LogSwitch>([](Session& s, const LogSwitch& c) {
+               echoLog(s, c.on);
+               s.out() << (c.on ? "log lines shown\n"
+                                : "log lines hidden (expect log still sees them)\n");
+               return Outcome::done();
+           }),
+           {},
+           true});
     t.add({"help",
            Section::Console,
            "help [COMMAND]",

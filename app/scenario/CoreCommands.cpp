@@ -7,6 +7,7 @@
 #include "app/scenario/Binder.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/Compare.h"
+#include "app/scenario/Excerpt.h"
 #include "app/scenario/ScriptTerms.h"
 #include "engine/core/WallClock.h"
 #include "engine/physics/Rigidbody.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -79,10 +81,17 @@ Check checkOnce(Session& s, const Query& q, Comparison op, const Operand& value)
     return Check{v.holds, false, found, {}, {}};
 }
 
+Outcome stoppedAfter(std::int64_t ran) {
+    return Outcome::interrupted("stopped by Ctrl-C after " + std::to_string(ran) + " frame(s)");
+}
+
 Outcome frames(Session& s, std::int64_t count) {
     engine::Engine& e = s.app().engine();
-    for (std::int64_t i = 0; i < count; ++i)
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (s.interrupted())
+            return stoppedAfter(i);
         e.frame();
+    }
     return Outcome::done();
 }
 
@@ -154,6 +163,8 @@ Outcome waitUntil(Session& s, const WaitUntil& c) {
     const std::int64_t limit = framesFor(c.limitSeconds, s.app().engine().frameInterval());
     std::int64_t ran = 0;
     while (true) {
+        if (s.interrupted())
+            return stoppedAfter(ran);
         if (ran < limit) {
             s.app().engine().frame();
             ++ran;
@@ -279,7 +290,7 @@ Outcome print(Session& s, const Print& c) {
     Result<std::string> text = s.queries().describeValue(c.query);
     if (!text)
         return Outcome::failed(text.error());
-    s.out() << describe(c.query) << " = " << *text << "\n";
+    s.out() << excerpt(describe(c.query), 120) << " = " << *text << "\n";
     return Outcome::done();
 }
 
@@ -306,6 +317,18 @@ std::optional<Action> parseClock(ArgReader& r) {
     return r.expected(what);
 }
 
+// A number, in any notation, that a stored float cannot hold.
+bool beyondFloat(const std::string& word) {
+    double x = 0;
+    const char* end = word.data() + word.size();
+    const char* start = word.data() + (!word.empty() && word.front() == '+' ? 1 : 0);
+    const auto [at, ec] = std::from_chars(start, end, x);
+    if (at != end || start == end)
+        return false;
+    return ec == std::errc::result_out_of_range ||
+           std::fabs(x) > static_cast<double>(std::numeric_limits<float>::max());
+}
+
 std::optional<Action> parsePref(ArgReader& r, PrefType type) {
     std::optional<std::string> key = r.text("a key");
     if (!key)
@@ -319,6 +342,9 @@ std::optional<Action> parsePref(ArgReader& r, PrefType type) {
             }
         return r.expected("a whole number");
     case PrefType::Float: {
+        if (!r.atEnd() && !r.peek().quoted && beyondFloat(r.peek().raw))
+            return r.fail(r.name() + " " + excerpt(*key) + ": " + excerpt(r.peek().raw) +
+                          " is out of the range of a stored float (about -3.4e38 to 3.4e38)");
         const std::optional<double> x = r.number("a number");
         return x ? r.done(PrefSet{PrefType::Float, std::move(*key), *x}) : std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "app/scenario/QueryEval.h"
+#include "app/scenario/Excerpt.h"
 
 #include "app/GameApp.h"
 #include "engine/meta/Convert.h"
@@ -196,7 +197,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::root(const Query& q) {
             return objectCursor(*o, registry_.find("GameObject"), text);
         const TypeInfo* t = registry_.find(q.component);
         if (!t || t->kind() != Kind::Component)
-            return Result<Cursor>::failure("\"" + q.component + "\" is not a component type");
+            return Result<Cursor>::failure(quotedExcerpt(q.component) + " is not a component type");
         Component* comp = firstComponentOf(*o, *t);
         if (!comp)
             return Result<Cursor>::failure("object " + q.path + " has no " + q.component +
@@ -208,7 +209,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::root(const Query& q) {
 
     const TypeInfo* t = registry_.find(q.name);
     if (!t)
-        return Result<Cursor>::failure("unknown type \"" + q.name + "\"");
+        return Result<Cursor>::failure("unknown type " + quotedExcerpt(q.name));
     Cursor statics;
     statics.kind = Cursor::Kind::Statics;
     statics.type = t;
@@ -266,10 +267,10 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::step(Cursor c, const Segment& s) 
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::string& name) {
-    const std::string text = c.text + "." + name;
+    const std::string text = extendedText(c.text, "." + name);
     const TypeInfo* gameObject = registry_.find("GameObject");
     const auto noMember = [&](const TypeInfo* t) {
-        return Result<Cursor>::failure(typeName(t) + " has no member \"" + name + "\"");
+        return Result<Cursor>::failure(typeName(t) + " has no member " + quotedExcerpt(name));
     };
     switch (c.kind) {
     case Cursor::Kind::Statics: {
@@ -335,8 +336,9 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
         return last;
     }
     if (isList)
-        return Result<Cursor>::failure(
-            c.text + " is a list: it has count, last and items by index, not \"" + name + "\"");
+        return Result<Cursor>::failure(c.text +
+                                       " is a list: it has count, last and items by index, not " +
+                                       quotedExcerpt(name));
 
     Value current =
         c.kind == Cursor::Kind::Data ? engine::meta::readAt(*c.type, c.address) : c.value;
@@ -379,7 +381,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::item(Cursor c, std::size_t index) {
-    const std::string text = c.text + "." + std::to_string(index);
+    const std::string text = extendedText(c.text, "." + std::to_string(index));
     const auto outOfRange = [&](std::size_t n) {
         return Result<Cursor>::failure(c.text + " has " + std::to_string(n) + " item(s), no item " +
                                        std::to_string(index));
@@ -415,7 +417,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::item(Cursor c, std::size_t index)
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::call(Cursor c, const Segment& s) {
-    std::string text = c.text + "." + s.name + "(";
+    std::string text = extendedText(c.text, "." + s.name + "(");
     const TypeInfo* owner = nullptr;
     void* self = nullptr;
     const OpInfo* op = nullptr;
@@ -539,7 +541,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
         const auto& n = v->components;
         const auto f = [&](std::size_t i) { return static_cast<float>(n[i]); };
         if (k == Kind::Color && n.size() >= 3)
-            return Value(engine::Color(f(0), f(1), f(2), n.size() > 3 ? f(3) : 1.f));
+            return Value(engine::Color{f(0), f(1), f(2), n.size() > 3 ? f(3) : 1.f});
         if (n.size() == 2)
             return Value(engine::Vec2(f(0), f(1)));
         if (n.size() == 3)
@@ -550,7 +552,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
     if (k == Kind::Enum) {
         if (const int* n = want->enumValue(word))
             return Value(engine::meta::EnumValue{want, *n});
-        return R::failure("\"" + word + "\" is not a value of " + want->name());
+        return R::failure(quotedExcerpt(word) + " is not a value of " + want->name());
     }
     if (registry_.find(word) && registry_.find(word)->kind() != Kind::Enum) {
         Result<Found> f = evaluate(Query{Query::Root::Name, word, {}, {}, {}});
@@ -563,7 +565,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
         if (t->kind() == Kind::Enum)
             if (const int* n = t->enumValue(word))
                 return Value(engine::meta::EnumValue{t, *n});
-    return R::failure("unknown word \"" + word + "\"");
+    return R::failure("unknown word " + quotedExcerpt(word));
 }
 
 Result<Found> QueryEvaluator::operand(const Operand& o, const TypeInfo* want) {

@@ -100,8 +100,19 @@ std::string located(const std::string& file, int lineNo, const std::string& mess
     return file + ':' + std::to_string(lineNo) + ": " + message;
 }
 
+// Far more than any command needs (a query of 10^5 members is under 1 MiB), and a bound on
+// what one line may cost to read.
+constexpr std::size_t longestLine = 4u << 20;
+
 void parseInto(std::string_view line, const std::string& file, int lineNo, bool console,
                const CommandTable& table, ParseResult& out) {
+    if (line.size() > longestLine) {
+        out.errors.push_back(located(file, lineNo,
+                                     "the line is " + std::to_string(line.size()) +
+                                         " bytes long; a line holds at most " +
+                                         std::to_string(longestLine) + " bytes"));
+        return;
+    }
     const LexedLine lexed = lexLine(line);
     if (!lexed.error.empty()) {
         out.errors.push_back(located(file, lineNo, lexed.error));

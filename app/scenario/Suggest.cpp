@@ -1,5 +1,7 @@
 #include "app/scenario/Suggest.h"
 
+#include "app/scenario/Excerpt.h"
+
 #include <algorithm>
 
 namespace app::scenario {
@@ -24,14 +26,23 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string_vie
                        std::size_t limit) {
     std::string_view best;
     std::size_t bestDistance = limit;
+    // Names are short: a word far longer than any is no near miss, and is not measured.
+    constexpr std::size_t longestName = 128;
+    if (wrong.size() > longestName)
+        return {};
     for (std::string_view n : names) {
+        const std::size_t gap =
+            n.size() > wrong.size() ? n.size() - wrong.size() : wrong.size() - n.size();
+        if (gap >= bestDistance)
+            continue; // at least that many edits
+
         const std::size_t d = editDistance(wrong, n);
         if (d < bestDistance) {
             best = n;
             bestDistance = d;
         }
     }
-    return best.empty() ? std::string() : ", did you mean \"" + std::string(best) + "\"?";
+    return best.empty() ? std::string() : ", did you mean " + quotedExcerpt(best) + "?";
 }
 
 } // namespace app::scenario

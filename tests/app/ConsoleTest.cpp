@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -96,6 +100,26 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
     EXPECT_NE(out.find("expect scene N"), std::string::npos);
     EXPECT_NE(out.find("no help for \"nothing\"; type help for the list of commands"),
               std::string::npos);
+}
+
+// Ctrl-C (a SIGINT to the process) ends a running `frames` and the prompt goes on with the
+// game as it was left.
+TEST(Console, CtrlCStopsARunningFramesAndKeepsTheGame) {
+    std::thread interrupter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(::getpid(), SIGINT);
+    });
+    const std::string out = session("load-file " + menuScene +
+                                    "\nset GameData.Coins 4\nframes 10000000\n"
+                                    "expect Time.frameCount > 1\nexpect GameData.Coins == 4\n");
+    interrupter.join();
+    const std::size_t stopped = out.find("> stopped by Ctrl-C after ");
+    ASSERT_NE(stopped, std::string::npos) << out;
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+    // Both checks after it hold: time has passed and nothing was lost.
+    const std::size_t first = out.find("> ok\n", stopped);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("> ok\n", first + 1), std::string::npos) << out;
 }
 
 } // namespace

@@ -253,6 +253,28 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
     }
 }
 
+// A query of 10^5 members is followed once, member by member, and what is printed of it
+// (or said about it) stays short.
+TEST_F(RunnerTest, AVeryLongQueryRunsAndIsShownShort) {
+    std::string walk = "\"/Canvas\"";
+    for (int i = 0; i < 33'334; ++i)
+        walk += ".children.0.parent";
+    const std::string a = write("a.scn", "load-file " + menuScene + "\nprint " + walk + ".name\n");
+    const Run r = run({a});
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 400);
+    const std::string printed = r.out.substr(0, r.out.find('\n'));
+    EXPECT_LT(printed.size(), 200u) << printed;
+    EXPECT_EQ(printed.rfind("\"/Canvas\".children.0.parent", 0), 0u) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - 11), " = \"Canvas\"") << printed;
+
+    const Run bad = run({write("b.scn", "print GameData.Coins" + walk.substr(9) + "\n")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_LT(bad.out.size(), 400u) << bad.out.substr(0, 400);
+    EXPECT_NE(bad.out.find("GameData.Coins is an int: it has no member \"children\""),
+              std::string::npos)
+        << bad.out.substr(0, 400);
+}
+
 TEST_F(RunnerTest, BindErrorsAreListedAndNothingRuns) {
     const std::string good = write("good.scn", "print GameData.Coins\n");
     const std::string bad = write("bad.scn", "print GameData.Coins\nexpect GameData.Coinz == 1\n");

@@ -227,6 +227,11 @@ TEST(ScriptParser, ReportsEachBadLineWithWhatWasExpected) {
         {"pref float", "pref float expects a key"},
         {"pref int coins 2.5", R"(pref int expects a whole number, got "2.5")"},
         {"pref float v ten", R"(pref float expects a number, got "ten")"},
+        {"pref float F 1e39",
+         "pref float F: 1e39 is out of the range of a stored float (about -3.4e38 to 3.4e38)"},
+        {"pref float F -" + std::string(40, '9'),
+         "pref float F: -" + std::string(40, '9') +
+             " is out of the range of a stored float (about -3.4e38 to 3.4e38)"},
         {"pref string s", "pref string expects a text"},
         {"platform ios", R"(platform expects android or desktop, got "ios")"},
         {"fps 0", R"(fps expects a whole number above 0, got "0")"},
