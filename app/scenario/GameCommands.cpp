@@ -15,6 +15,7 @@
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -165,8 +166,9 @@ Outcome levels(Session& s, const Levels&) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
             const LevelEntry& level = list[i];
-            out << "  play " << chapter << " " << number << "  "
-                << (number <= unlocked ? "unlocked" : "locked  ") << "  "
+            std::string command = "play " + std::to_string(chapter) + " " + std::to_string(number);
+            command.resize(std::max<std::size_t>(command.size(), 10), ' ');
+            out << "  " << command << (number <= unlocked ? "unlocked" : "locked  ") << "  "
                 << kindText(level, chapter, number) << ", " << level.stages.size()
                 << (level.stages.size() == 1 ? " stage" : " stages");
             if (!level.objective.empty())

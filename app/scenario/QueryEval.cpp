@@ -643,6 +643,8 @@ Result<std::string> QueryEvaluator::describeValue(const Query& q) {
     }
     if (!c)
         return Result<std::string>::failure(c.error());
+    if (c->kind == Cursor::Kind::Object || c->kind == Cursor::Kind::Component)
+        return describeObject(*c);
     const Kind k = c->type ? c->type->kind() : Kind::Void;
     const bool members = c->kind == Cursor::Kind::Statics ||
                          (c->kind == Cursor::Kind::Data && (k == Kind::Record || k == Kind::Plain));
@@ -653,19 +655,46 @@ Result<std::string> QueryEvaluator::describeValue(const Query& q) {
         return show(*f);
     }
     std::string out = "{";
-    bool first = true;
-    for (const FieldInfo* f : c->type->allFields()) {
-        if (c->kind == Cursor::Kind::Statics && !f->isStatic)
+    for (const auto& [name, value] :
+         memberTexts(*c->type, c->kind == Cursor::Kind::Statics ? nullptr : c->address,
+                     c->kind == Cursor::Kind::Statics))
+        out += (out.size() > 1 ? ", " : "") + name + ": " + value;
+    return out + "}";
+}
+
+// An object or a component: its reference, then one member a line (a component's own, then
+// its object's), and an object's components.
+Result<std::string> QueryEvaluator::describeObject(const Cursor& c) {
+    const TypeInfo* gameObject = registry_.find("GameObject");
+    std::string out =
+        c.component ? c.component->gameObject().path() + ":" + typeName(c.type) : c.object->path();
+    if (c.component && c.type)
+        for (const auto& [name, value] :
+             memberTexts(*c.type, static_cast<void*>(c.component), false))
+            out += "\n  " + name + ": " + value;
+    GameObject* object = c.component ? &c.component->gameObject() : c.object;
+    if (gameObject)
+        for (const auto& [name, value] :
+             memberTexts(*gameObject, static_cast<void*>(object), false))
+            out += "\n  " + name + ": " + value;
+    std::string components;
+    for (const auto& comp : object->components())
+        components += (components.empty() ? "" : ", ") + typeName(comp->type());
+    return out + "\n  components: " + (components.empty() ? "none" : components);
+}
+
+std::vector<std::pair<std::string, std::string>>
+QueryEvaluator::memberTexts(const TypeInfo& type, void* self, bool staticsOnly) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const FieldInfo* f : type.allFields()) {
+        if (staticsOnly && !f->isStatic)
             continue;
         Value v;
         std::string error;
-        void* self = c->kind == Cursor::Kind::Statics ? nullptr : c->address;
-        if (!engine::meta::readMember(*c->type, self, *f, v, error))
-            continue;
-        out += (first ? "" : ", ") + f->name + ": " + engine::meta::toString(v);
-        first = false;
+        if (engine::meta::readMember(type, f->isStatic ? nullptr : self, *f, v, error))
+            out.emplace_back(f->name, engine::meta::toString(v));
     }
-    return out + "}";
+    return out;
 }
 
 } // namespace app::scenario

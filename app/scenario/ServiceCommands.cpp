@@ -6,11 +6,13 @@
 #include "app/scenario/ArgReader.h"
 #include "app/scenario/Binder.h"
 #include "app/scenario/Commands.h"
+#include "app/scenario/Excerpt.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/TriggerDelivery.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScreenText.h"
+#include "engine/ui/Text.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/ads/AdsRecords.h"
 #include "kits/analytics/AnalyticsRecords.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <sstream>
 
 namespace app::scenario {
@@ -48,13 +51,58 @@ std::string listText(const std::vector<std::string>& items) {
 
 // ---- interface widgets -------------------------------------------------------------------
 
+// A button's label as the player would read it when it shows: its first text, shown or not.
+std::string hiddenLabel(const engine::ui::Button& b) {
+    std::string label;
+    b.gameObject().visitSubtree(true, [&](const engine::GameObject& o) {
+        for (const engine::ui::Text* t : o.getComponents<engine::ui::Text>())
+            if (!t->text.empty()) {
+                label = t->text;
+                return false;
+            }
+        return true;
+    });
+    return label;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+// Why a button found by name or label cannot be pressed now.
+std::string whyNot(const engine::ui::Button& b) {
+    const std::string label = hiddenLabel(b);
+    const std::string what = "the button " + quoteText(label.empty() ? b.label() : label) + " (" +
+                             b.gameObject().path() + ")";
+    if (!b.gameObject().activeInHierarchy())
+        return what + " is hidden: it cannot be pressed until it shows";
+    if (!b.enabled())
+        return what + " is disabled";
+    return what + " is shown but not interactable ([x] on the screen)";
+}
+
 Outcome press(Session& s, const Press& c) {
-    engine::ui::Button* button = engine::ui::findButton(runningEngine(s).world(), c.nameOrPath);
+    const engine::World& world = runningEngine(s).world();
+    engine::ui::Button* button = engine::ui::findButton(world, c.nameOrPath);
+    if (!button && !c.nameOrPath.starts_with('/')) {
+        // The label of a hidden button, or a name or label in another case.
+        const std::string wanted = lowered(c.nameOrPath);
+        for (engine::ui::Button* b : world.findAll<engine::ui::Button>(true)) {
+            const std::string label = hiddenLabel(*b);
+            if (label == c.nameOrPath)
+                return Outcome::failed(whyNot(*b));
+            if (!button && (lowered(label) == wanted || lowered(b->gameObject().name()) == wanted))
+                button = b;
+        }
+    }
     if (!button)
-        return Outcome::failed("no button " + quoteText(c.nameOrPath) + " in the loaded scenes");
+        return Outcome::failed("no button " + quotedExcerpt(c.nameOrPath) +
+                               " in the loaded scenes (screen lists what shows)");
     if (!button->click())
-        return Outcome::failed("button " + button->gameObject().path() +
-                               " cannot be pressed (inactive, disabled or not interactable)");
+        return Outcome::failed(whyNot(*button));
     return Outcome::done();
 }
 

@@ -57,12 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"bad.scn:1: GameManager has no member \"CurrentLvl\", did you mean "
                    "\"CurrentLevel\"?"}},
         BadScript{"set GameManager.Chapter 1",
-                  {"bad.scn:1: GameManager has no member \"Chapter\""}},
+                  {"bad.scn:1: GameManager has no member \"Chapter\", did you mean "
+                   "\"currentChapter\"?"}},
         BadScript{"expect GameData.GetUnlockedLevels == 1",
                   {"bad.scn:1: GameData.GetUnlockedLevels is an operation: call it as "
                    "GetUnlockedLevels(...)"}},
         BadScript{"call GameData.Coins()", {"bad.scn:1: GameData.Coins is not an operation"}},
-        BadScript{"call GameData.Unlock(1)", {"bad.scn:1: GameData has no operation \"Unlock\""}},
+        BadScript{"call GameData.Unlock(1)",
+                  {"bad.scn:1: GameData has no operation \"Unlock\", did you mean \"UnlockLevel\", "
+                   "\"UnlockChapter\" or \"GetUnlockedLevels\"?"}},
         BadScript{
             "call GameData.UnlockLevl(1, 2)",
             {"bad.scn:1: GameData has no operation \"UnlockLevl\", did you mean \"UnlockLevel\"?"}},
