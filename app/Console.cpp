@@ -70,11 +70,13 @@ void Console::boot() {
 
 bool Console::handle(const std::string& raw) {
     ++lineNo_;
-    std::string line = raw;
+    // Read in place: a line may be very long.
+    std::string_view line = raw;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-        line.pop_back();
+        line.remove_suffix(1);
     const std::size_t start = line.find_first_not_of(" \t");
-    const std::string word = start == std::string::npos ? std::string() : line.substr(start);
+    const std::string_view word =
+        start == std::string_view::npos ? std::string_view() : line.substr(start);
     if (word == "exit") // what a shell would take
         return false;
 

@@ -266,7 +266,7 @@ class LineBinder final : public BindContext {
 
     std::string segmentText(const Shape& s, const Segment& seg) const {
         if (seg.kind == Segment::Kind::Index)
-            return extendedText(s.text, "." + std::to_string(seg.index));
+            return extendedText(s.text, seg.index);
         if (seg.kind == Segment::Kind::Member)
             return extendedText(s.text, "." + seg.name);
         Query q{Query::Root::Name, "", {}, {}, {seg}};

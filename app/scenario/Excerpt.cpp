@@ -86,6 +86,12 @@ std::string extendedText(const std::string& soFar, std::string_view piece) {
     return out;
 }
 
+std::string extendedText(const std::string& soFar, std::size_t index) {
+    std::string piece = ".";
+    piece += std::to_string(index);
+    return extendedText(soFar, piece);
+}
+
 std::string quotedExcerpt(std::string_view text, std::size_t limit) {
     return '"' + escaped(text, limit, true) + '"';
 }

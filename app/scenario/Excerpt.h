@@ -20,5 +20,7 @@ std::string quotedExcerpt(std::string_view text, std::size_t limit = excerptLeng
 // characters it ends in "..." and grows no more, so following a query of any length stays
 // linear and its messages stay short.
 std::string extendedText(const std::string& soFar, std::string_view piece);
+// The same with an index: ".3".
+std::string extendedText(const std::string& soFar, std::size_t index);
 
 } // namespace app::scenario

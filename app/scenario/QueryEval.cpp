@@ -1,5 +1,6 @@
 #include "app/scenario/QueryEval.h"
 #include "app/scenario/Excerpt.h"
+#include "app/scenario/Suggest.h"
 
 #include "app/GameApp.h"
 #include "engine/meta/Convert.h"
@@ -269,8 +270,15 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::step(Cursor c, const Segment& s) 
 Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::string& name) {
     const std::string text = extendedText(c.text, "." + name);
     const TypeInfo* gameObject = registry_.find("GameObject");
+    // The near names among the type's members (and, for a component, its object's).
     const auto noMember = [&](const TypeInfo* t) {
-        return Result<Cursor>::failure(typeName(t) + " has no member " + quotedExcerpt(name));
+        std::vector<std::string_view> names;
+        for (const TypeInfo* owner : {t, c.kind == Cursor::Kind::Component ? gameObject : nullptr})
+            if (owner)
+                for (const FieldInfo* f : owner->allFields())
+                    names.push_back(f->name);
+        return Result<Cursor>::failure(typeName(t) + " has no member " + quotedExcerpt(name) +
+                                       didYouMean(name, names, name.size() < 4 ? 2 : 3));
     };
     switch (c.kind) {
     case Cursor::Kind::Statics: {
@@ -381,7 +389,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::item(Cursor c, std::size_t index) {
-    const std::string text = extendedText(c.text, "." + std::to_string(index));
+    const std::string text = extendedText(c.text, index);
     const auto outOfRange = [&](std::size_t n) {
         return Result<Cursor>::failure(c.text + " has " + std::to_string(n) + " item(s), no item " +
                                        std::to_string(index));

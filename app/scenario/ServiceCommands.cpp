@@ -35,8 +35,11 @@ std::string listText(const std::vector<int>& items) {
     if (items.empty())
         return "none";
     std::string out;
-    for (int i : items)
-        out += (out.empty() ? "" : " ") + std::to_string(i);
+    for (int i : items) {
+        if (!out.empty())
+            out += ' ';
+        out += std::to_string(i);
+    }
     return out;
 }
 
@@ -44,8 +47,11 @@ std::string listText(const std::vector<std::string>& items) {
     if (items.empty())
         return "none";
     std::string out;
-    for (const std::string& i : items)
-        out += (out.empty() ? "" : " ") + quoteText(i);
+    for (const std::string& i : items) {
+        if (!out.empty())
+            out += ' ';
+        out += quoteText(i);
+    }
     return out;
 }
 
@@ -530,7 +536,7 @@ void registerServiceCommands(CommandTable& t) {
            Section::Checking,
            "expect sound NAME [N]",
            "a clip or source played since the last clear (exactly N times)",
-           "expect sound CoinTick 6",
+           "expect sound coin_add 6",
            [](ArgReader& r) { return parseExpectSound(r, false); },
            {},
            runAs<ExpectSound>(expectSound)});

@@ -227,6 +227,9 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
          "expected Time.frameCount >= 100 within 0.05s, found 3 after 3 frame(s)"},
         {"wait-until GameManager.GameStatus == \"Loose\" within 0ms",
          "expected GameManager.GameStatus == \"Loose\" within 0s, found null after 0 frame(s)"},
+        // A member known only at run time lists the near names too.
+        {"expect /Store:GameData.coins == 1",
+         "GameData has no member \"coins\", did you mean \"Coins\"?"},
         // Values of different kinds are named.
         {"expect GameManager.CurrentLevel == \"1\"",
          "expected GameManager.CurrentLevel == \"1\" (text), found 1 (number)"},
