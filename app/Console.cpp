@@ -65,7 +65,15 @@ Console::Console(GameApp& app, const scenario::CommandTable& commands, std::istr
 void Console::boot() {
     if (std::optional<std::string> error = app_.loadScene(0))
         out_ << "cannot boot: " << *error << "\n";
-    out_ << commands_.screen(session_);
+    showScreen();
+}
+
+void Console::showScreen() {
+    const std::string screen = commands_.screen(session_);
+    out_ << screen;
+    // Only headers: a cutscene, a fade or a loading screen is running, and the prompt waits.
+    if (screen.find("[canvas ") != std::string::npos && screen.find("\n  ") == std::string::npos)
+        out_ << "(nothing shown yet: time passes only with wait or frames, e.g. wait 2s)\n";
 }
 
 bool Console::handle(const std::string& raw) {
@@ -104,7 +112,7 @@ bool Console::handle(const std::string& raw) {
         out_ << "ok\n";
     const scenario::CommandSpec* spec = commands_.find(command.name);
     if (!command.action.is<scenario::Screen>() && spec && !spec->consoleOnly)
-        out_ << commands_.screen(session_);
+        showScreen();
     return true;
 }
 

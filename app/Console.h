@@ -26,6 +26,8 @@ class Console {
 
   private:
     void boot();
+    // The screen after a command, with a hint when nothing shows yet.
+    void showScreen();
     // A Ctrl-C while waiting for a line: true when it is the second in a row (leave).
     bool promptInterrupted(bool& armed);
 

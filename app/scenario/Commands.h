@@ -8,6 +8,9 @@
 //                         "no object at that path in the loaded scenes", "expect missing /A",
 //                         parse, bindAs<ExpectMissing>(...), runAs<ExpectMissing>(...)});
 //
+// The struct a command's parse makes and its run reads is defined in the same file (the
+// older commands' structs are in ScriptAst.h); Action holds it.
+//
 // A descriptor may come without a run when the layer that can run it is above this one; that
 // layer gives it later with table.setRun(name, ...). Until then a script using it fails to
 // bind with a message naming what it waits for ("touch button" is not available yet: it needs

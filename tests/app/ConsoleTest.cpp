@@ -179,7 +179,7 @@ TEST(Console, LsFindPrintAndPressByLabelShowTheWayAround) {
 
 TEST(Console, LevelsListsTheRosterAndPlayEntersALevel) {
     const std::string out = session("pref int UnlockedLevels_1 3\nlevels\nplay 1 2\n"
-                                    "expect GameManager.currentChapter == 1\nplay 7 1\n");
+                                    "expect GameManager.currentChapter == 1\nplay 7 1\nplay 0 2\n");
     for (const char* line : {
              "Chapter 0: levels 1 to 1 unlocked\n  play 0 1  unlocked  Bike, 1 stage: ",
              "Chapter 1: levels 1 to 3 unlocked\n",
@@ -189,6 +189,9 @@ TEST(Console, LevelsListsTheRosterAndPlayEntersALevel) {
              "> [scene 6 \"Gameplay\"]",
              "> ok\n",
              "> FAIL play 7 1\n  there is no chapter 7: chapters are 0 to 3\n",
+             // Level 2 opens on its intro: nothing to read or press until time passes.
+             "[canvas Overlay]\n(nothing shown yet: time passes only with wait or frames, e.g. "
+             "wait 2s)\n> ",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n---\n" << out;
 }
