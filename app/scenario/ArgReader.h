@@ -92,6 +92,17 @@ class ArgReader {
     std::string error_;
 };
 
+// The parse of a command with no arguments (`boot`, `screen`).
+template <class A> std::optional<Action> parseNoArguments(ArgReader& r) {
+    return r.done(A{});
+}
+
+// The parse of a command whose one argument is a text (`expect url "TEXT"`).
+template <class A> std::optional<Action> parseOneText(ArgReader& r) {
+    std::optional<std::string> text = r.text("a text");
+    return text ? r.done(A{std::move(*text)}) : std::nullopt;
+}
+
 // "a, b or c"
 std::string alternatives(const std::vector<std::string_view>& options);
 

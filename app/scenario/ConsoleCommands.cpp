@@ -5,6 +5,7 @@
 #include "app/scenario/ArgReader.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/Excerpt.h"
+#include "app/scenario/Suggest.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -111,13 +112,6 @@ Outcome ls(Session& s, const Ls& c) {
     for (const auto& child : o->children())
         s.out() << " " << listing(*child);
     return Outcome::done();
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
 }
 
 struct Find {
@@ -233,7 +227,7 @@ void registerConsoleCommands(CommandTable& t) {
            "quit",
            "ends the run (the store is committed) and leaves",
            "quit",
-           [](ArgReader& r) { return r.done(Quit{}); },
+           parseNoArguments<Quit>,
            {},
            runAs<Quit>([](Session& s, const Quit&) {
                s.quitRequested = true;

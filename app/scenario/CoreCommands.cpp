@@ -456,10 +456,6 @@ template <class A> ParseFn parseTarget(bool active = true) {
     };
 }
 
-template <class A> ParseFn parseNothing() {
-    return [](ArgReader& r) { return r.done(A{}); };
-}
-
 std::optional<Action> parseExpectText(ArgReader& r) {
     std::optional<Query> q = r.target("a target and a text");
     if (!q)
@@ -595,7 +591,7 @@ void registerCoreCommands(CommandTable& t) {
            "boot",
            "starts the app: loads scene 0 as at launch",
            "boot",
-           parseNothing<Boot>(),
+           parseNoArguments<Boot>,
            {},
            [](Session& s, const Action&) { return loadScene(s, 0); }});
     t.add({"restart",
@@ -603,7 +599,7 @@ void registerCoreCommands(CommandTable& t) {
            "restart",
            "ends this run as a quit would and starts a new one on the same store",
            "restart",
-           parseNothing<Restart>(),
+           parseNoArguments<Restart>,
            {},
            [](Session& s, const Action&) {
                s.app().restart();
@@ -741,10 +737,7 @@ void registerCoreCommands(CommandTable& t) {
            "expect log \"TEXT\"",
            "a log line containing TEXT since the last clear",
            "expect log \"Start\"",
-           [](ArgReader& r) -> std::optional<Action> {
-               std::optional<std::string> text = r.text("a text");
-               return text ? r.done(ExpectLog{std::move(*text)}) : std::nullopt;
-           },
+           parseOneText<ExpectLog>,
            {},
            runAs<ExpectLog>(expectLog)});
     t.add({"expect missing",
@@ -760,7 +753,7 @@ void registerCoreCommands(CommandTable& t) {
            "clear",
            "forgets recorded events, ads, sounds, log lines and device calls",
            "clear",
-           parseNothing<Clear>(),
+           parseNoArguments<Clear>,
            {},
            runAs<Clear>(clear)});
     t.add({"print", Section::Checking, "print QUERY",
@@ -776,7 +769,7 @@ void registerCoreCommands(CommandTable& t) {
            "screen",
            "shows the visible interface as text",
            "screen",
-           parseNothing<Screen>(),
+           parseNoArguments<Screen>,
            {},
            runAs<Screen>(screen)});
 }

@@ -200,7 +200,7 @@ void registerGameCommands(CommandTable& t) {
            "levels",
            "the roster: each chapter's levels, locked or unlocked, their stages and objectives",
            "levels",
-           [](ArgReader& r) { return r.done(Levels{}); },
+           parseNoArguments<Levels>,
            {},
            runAs<Levels>(levels),
            {},

@@ -7,6 +7,7 @@
 #include "app/scenario/Binder.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/Excerpt.h"
+#include "app/scenario/Suggest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/TriggerDelivery.h"
@@ -69,13 +70,6 @@ std::string hiddenLabel(const engine::ui::Button& b) {
         return true;
     });
     return label;
-}
-
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& ch : out)
-        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
 }
 
 // Why a button found by name or label cannot be pressed now.
@@ -438,17 +432,6 @@ std::optional<Action> parseExpectEvents(ArgReader& r) {
     return events.names.empty() ? r.expected("event names") : r.done(std::move(events));
 }
 
-template <class A> ParseFn parseText() {
-    return [](ArgReader& r) -> std::optional<Action> {
-        std::optional<std::string> text = r.text("a text");
-        return text ? r.done(A{std::move(*text)}) : std::nullopt;
-    };
-}
-
-template <class A> ParseFn parseNothing() {
-    return [](ArgReader& r) { return r.done(A{}); };
-}
-
 } // namespace
 
 void registerServiceCommands(CommandTable& t) {
@@ -488,7 +471,7 @@ void registerServiceCommands(CommandTable& t) {
            "pointer down",
            "the primary pointer goes down",
            "pointer down",
-           parseNothing<PointerDown>(),
+           parseNoArguments<PointerDown>,
            {},
            runAs<PointerDown>(pointerDown)});
     t.add({"pointer up",
@@ -496,7 +479,7 @@ void registerServiceCommands(CommandTable& t) {
            "pointer up",
            "the primary pointer goes up",
            "pointer up",
-           parseNothing<PointerUp>(),
+           parseNoArguments<PointerUp>,
            {},
            runAs<PointerUp>(pointerUp)});
     t.add({"pointer move",
@@ -512,7 +495,7 @@ void registerServiceCommands(CommandTable& t) {
            "key back",
            "the device back key (Escape) goes down this frame",
            "key back",
-           parseNothing<KeyBack>(),
+           parseNoArguments<KeyBack>,
            {},
            runAs<KeyBack>(keyBack)});
     t.add({"trigger", Section::Acting, "trigger enter|stay|exit COLLIDER TRIGGER",
@@ -602,7 +585,7 @@ void registerServiceCommands(CommandTable& t) {
            "expect url \"TEXT\"",
            "the device bridge opened a URL containing TEXT",
            "expect url \"play.google.com\"",
-           parseText<ExpectUrl>(),
+           parseOneText<ExpectUrl>,
            {},
            runAs<ExpectUrl>(expectUrl)});
     t.add({"expect toast",
@@ -610,7 +593,7 @@ void registerServiceCommands(CommandTable& t) {
            "expect toast \"TEXT\"",
            "the device bridge showed a toast containing TEXT",
            "expect toast \"Saved\"",
-           parseText<ExpectToast>(),
+           parseOneText<ExpectToast>,
            {},
            runAs<ExpectToast>(expectToast)});
     t.add({"expect exit-dialog",
@@ -618,7 +601,7 @@ void registerServiceCommands(CommandTable& t) {
            "expect exit-dialog",
            "the device bridge showed the exit dialog",
            "expect exit-dialog",
-           parseNothing<ExpectExitDialog>(),
+           parseNoArguments<ExpectExitDialog>,
            {},
            runAs<ExpectExitDialog>(expectExitDialog)});
     t.add({"expect quit",
@@ -626,7 +609,7 @@ void registerServiceCommands(CommandTable& t) {
            "expect quit",
            "a quit was requested (the script goes on)",
            "expect quit",
-           parseNothing<ExpectQuit>(),
+           parseNoArguments<ExpectQuit>,
            {},
            runAs<ExpectQuit>(expectQuit)});
     // What `clear` forgets besides the log: the device's call records and the sounds.

@@ -24,16 +24,12 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-namespace {
-
 std::string lowered(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-
-} // namespace
 
 std::string didYouMean(std::string_view wrong, const std::vector<std::string_view>& names,
                        std::size_t limit) {

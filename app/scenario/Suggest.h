@@ -8,6 +8,9 @@
 
 namespace app::scenario {
 
+// The text in lower case (ASCII letters), for matching names in any case.
+std::string lowered(std::string_view text);
+
 // Levenshtein distance: insertions, deletions and substitutions of one character.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
