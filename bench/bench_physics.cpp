@@ -2,6 +2,9 @@
 // density (as a city grows, it grows in area), with gravity, a ground and trigger handlers.
 // BM_PhysicsStep reports the per-step cost at 100, 1,000 and 10,000 and fits it against
 // n log n; BM_PhysicsFrame is a whole frame of 1,000 against 1,000 (50 steps per 60 frames).
+// BM_PhysicsStep_City is one step of the gameplay scene with the whole city loaded and a car
+// driving across town by the roads, reported with the number of static colliders.
+#include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
@@ -12,6 +15,11 @@
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
+#include "kits/vehicles/VehicleController.h"
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +135,37 @@ void BM_PhysicsFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(city.physics().steps()) / frame);
 }
 BENCHMARK(BM_PhysicsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PhysicsStep_City(benchmark::State& state) {
+    app::GameApp game(app::AppSettings{}, Prefs::inMemory(), WallClock::fixed(0, 0));
+    game::GameManager::currentChapter() = 1;
+    game::GameManager::Instance().CurrentLevel = 1;
+    game::GameManager::Instance().CurrentCar = 1;
+    game::GameManager::Instance().CurrentBike = 1;
+    game.loadScene(6);
+    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    auto* car = game::LevelManager::Instance()->cars[0].get()->getComponent<kits::vehicles::CarController>();
+    for (int i = 0; i < 60; ++i)
+        game.engine().frame();
+    auto* physics = game.engine().system<physics::PhysicsWorld>();
+    int step = 0;
+    for (auto _ : state) {
+        // Across town and back, by the roads, with the controller steering between steps.
+        if (step++ % 1500 == 0)
+            car->driveTo((step / 1500) % 2 ? Vec3(0.f, -58.32f, 20.f) : Vec3(112.f, -58.32f, 132.f));
+        car->update();
+        physics->fixedStep(0.02f);
+    }
+    long statics = 0;
+    game.engine().world().forEachObject([&](GameObject& o) {
+        for (const Collider* c : o.getComponents<Collider>())
+            if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
+                ++statics;
+        return true;
+    });
+    state.counters["static_colliders"] = static_cast<double>(statics);
+}
+BENCHMARK(BM_PhysicsStep_City)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,7 +4,9 @@
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"
+#include "game/menus/MenuTypes.h"
 #include "game/mission/MissionTypes.h"
+#include "game/presentation/PresentationTypes.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -19,6 +21,8 @@ void registerGameTypes(engine::meta::Registry& r) {
     registerLevelTypes(r);
     registerMissionTypes(r);
     r.add<AssetsLoadingScript>("AssetsLoadingScript");
+    registerPresentationTypes(r);
+    registerMenuTypes(r);
 }
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "kits/analytics/AnalyticsTypes.h"
 #include "kits/device/DeviceTypes.h"
 #include "kits/minimap/MinimapTypes.h"
+#include "kits/path/PathTypes.h"
 #include "kits/shooter/ShooterTypes.h"
 #include "kits/vehicles/VehiclesTypes.h"
 
@@ -17,6 +18,7 @@ void registerKitTypes(engine::meta::Registry& registry) {
     minimap::registerTypes(registry);
     shooter::registerTypes(registry);
     vehicles::registerTypes(registry);
+    path::registerTypes(registry);
 }
 
 } // namespace kits

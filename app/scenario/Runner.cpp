@@ -2,6 +2,7 @@
 
 #include "app/scenario/Binder.h"
 #include "app/scenario/ScriptParser.h"
+#include "app/scenario/ScriptProcess.h"
 
 #include <algorithm>
 #include <fstream>
@@ -108,36 +109,63 @@ std::unique_ptr<GameApp> Runner::newApp(engine::Prefs prefs) const {
 
 bool Runner::runScript(const Script& script, std::ostream& out, std::ostream& err) {
     std::optional<TemporaryStore> temporary;
+    if (!options_.prefsFile)
+        temporary.emplace(temporaryStore());
+    ChildIo io{out, err, [](int) {}};
+    return runScriptOn(script, temporary ? &temporary->path() : nullptr, io);
+}
+
+bool Runner::runScriptOn(const Script& script, const std::filesystem::path* temporary,
+                         ChildIo& io) {
     engine::Prefs prefs = engine::Prefs::inMemory();
-    if (options_.prefsFile) {
+    if (!temporary) {
         std::string report;
         prefs = engine::Prefs::openFile(*options_.prefsFile, &report);
         if (!report.empty())
-            err << report << "\n";
+            io.err << report << "\n";
     } else {
-        temporary.emplace(temporaryStore());
         std::string report;
-        prefs = engine::Prefs::openFile(temporary->path(), &report);
+        prefs = engine::Prefs::openFile(*temporary, &report);
         // A temporary path would make the output differ between runs, so it is not named.
         if (!report.empty())
-            err << "the temporary store could not be used; running in memory\n";
+            io.err << "the temporary store could not be used; running in memory\n";
     }
 
     std::unique_ptr<GameApp> app = newApp(std::move(prefs));
-    Session session(*app, commands_, out);
+    Session session(*app, commands_, io.out);
     for (const Command& command : script.commands) {
+        io.atLine(command.line);
         const Outcome outcome = session.run(command);
         if (outcome.ok)
             continue;
-        out << "FAIL " << command.file << ":" << command.line << ": " << trimmedRight(command.text)
-            << "\n";
-        printIndented(out, outcome.detail);
+        io.out << "FAIL " << command.file << ":" << command.line << ": "
+               << trimmedRight(command.text) << "\n";
+        printIndented(io.out, outcome.detail);
         app->quit();
         return false;
     }
     app->quit();
-    out << "ok " << script.name << "\n";
+    io.out << "ok " << script.name << "\n";
     return true;
+}
+
+bool Runner::runIsolated(const Script& script, std::ostream& out, std::ostream& err) {
+    // The store path is chosen here, so every child gets a new one, and removed here, so a
+    // crashed child leaves none behind.
+    std::optional<TemporaryStore> temporary;
+    if (!options_.prefsFile)
+        temporary.emplace(temporaryStore());
+    const std::filesystem::path* path = temporary ? &temporary->path() : nullptr;
+    const ChildRun run = runInChild(
+        [this, &script, path](ChildIo& io) { return runScriptOn(script, path, io); }, out, err);
+    if (run.end != ChildRun::End::Crashed)
+        return run.end == ChildRun::End::Passed;
+    out << "FAIL " << script.name << ": crashed ("
+        << (run.signal != 0 ? "signal " + std::to_string(run.signal)
+                            : "exit status " + std::to_string(run.exitStatus))
+        << ") after line " << run.line << "\n";
+    out.flush();
+    return false;
 }
 
 int Runner::run(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
@@ -157,7 +185,7 @@ int Runner::run(const std::vector<std::string>& files, std::ostream& out, std::o
     }
     std::size_t passed = 0;
     for (const Script& script : scripts)
-        if (runScript(script, out, err))
+        if (runIsolated(script, out, err))
             ++passed;
     const std::size_t failed = scripts.size() - passed;
     out << passed << " passed, " << failed << " failed\n";

@@ -9,10 +9,15 @@
 //     expected GameData.Coins == 500, found 83886080
 //   1 passed, 1 failed
 // Parse and bind errors ("FILE:LINE: message") are listed first, and then nothing runs.
+// Each script runs in a child process and its lines are passed on as they are written, so a
+// script that crashes the process is reported, after what it printed, as
+//   FAIL tests/scenarios/coins.scn: crashed (signal 11) after line 12
+// and counts as failed while the scripts after it still run.
 
 #include "app/GameApp.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/ScriptAst.h"
+#include "app/scenario/ScriptProcess.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -50,6 +55,9 @@ class Runner {
     // Runs one bound script on a new app; prints what it prints, then `ok NAME` or its FAIL
     // lines. True when it passed. A damaged --prefs store is reported to `err`.
     bool runScript(const Script& script, std::ostream& out, std::ostream& err);
+    // The same in a child process: a script that crashes it prints
+    // `FAIL NAME: crashed (signal N) after line L`, L being the line that was running.
+    bool runIsolated(const Script& script, std::ostream& out, std::ostream& err);
 
     // `pursuit run FILE...`: the exit status (0 all passed, 1 otherwise).
     int run(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
@@ -59,6 +67,9 @@ class Runner {
 
   private:
     std::filesystem::path temporaryStore();
+    // Runs the script on the temporary store at `temporary`, or on --prefs when null.
+    bool runScriptOn(const Script& script, const std::filesystem::path* temporary,
+                     ChildIo& io);
 
     RunOptions options_;
     CommandTable commands_;

@@ -27,7 +27,7 @@ std::string receiverName(const HitTarget& t) {
     case HitReceiver::DeathSequence:
         return "death sequence";
     case HitReceiver::Other:
-        return "ApplyDamage receiver";
+        return "damage receiver";
     case HitReceiver::None:
         break;
     }
@@ -50,8 +50,8 @@ Result<HitTarget> damageable(Session& s, const Query& target, bool refuseDead) {
     if (t.receiver == HitReceiver::None)
         return Result<HitTarget>::failure(
             (*object)->path() +
-            " has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter, death "
-            "sequence (PlayDeathSequence) or ApplyDamage(float) receiver on it or its parents");
+            " has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter or "
+            "damage receiver (a civilian, a helicopter) on it or its parents");
     if (!t.object->activeInHierarchy())
         return Result<HitTarget>::failure(receiverText(t) + " is inactive: no shot can reach it");
     if (refuseDead && kits::shooter::isDead(t))

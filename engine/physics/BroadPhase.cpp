@@ -24,7 +24,7 @@ std::uint64_t mix(std::uint64_t v) {
 }
 
 bool wanted(const Proxy& a, const Proxy& b) {
-    return (a.trigger || b.trigger) && a.bounds.overlaps(b.bounds);
+    return (a.seeks || b.seeks) && a.bounds.overlaps(b.bounds);
 }
 
 } // namespace
@@ -64,10 +64,10 @@ void BroadPhase::fillBuckets(std::span<const Proxy> proxies) {
             isLarge_[i] = 1;
             continue;
         }
-        const std::uint32_t trigger = proxies[i].trigger ? 1u : 0u;
+        const std::uint32_t seeks = proxies[i].seeks ? 1u : 0u;
         for (std::int32_t x = x0; x <= x1; ++x)
             for (std::int32_t z = z0; z <= z1; ++z)
-                entries_.push_back({packCell(x, z), i, 0, trigger});
+                entries_.push_back({packCell(x, z), i, 0, seeks});
     }
     std::size_t buckets = 16;
     while (buckets < entries_.size() * 2)
@@ -95,7 +95,7 @@ void BroadPhase::pairsInBuckets(std::span<const Proxy> proxies, std::vector<Pair
             const Entry& ei = sorted_[i];
             for (std::size_t j = i + 1; j < end; ++j) {
                 const Entry& ej = sorted_[j];
-                if (!(ei.trigger | ej.trigger) || ej.cell != ei.cell)
+                if (!(ei.seeks | ej.seeks) || ej.cell != ei.cell)
                     continue;
                 const Proxy& a = proxies[ei.proxy];
                 const Proxy& b = proxies[ej.proxy];

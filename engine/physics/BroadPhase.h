@@ -1,5 +1,6 @@
 #pragma once
-// Finds the pairs of bounds that may touch, among which at least one is a trigger: a uniform
+// Finds the pairs of bounds that may touch, among which at least one seeks (the trigger pass:
+// the triggers; the solid pass: the moving bodies' colliders): a uniform
 // grid over the ground plane (x and z; a city is flat), hashed into buckets by a counting
 // sort, so a step costs about linear time in the number of colliders at a steady density.
 // Cells are twice the median collider width; a collider spanning very many cells (a large
@@ -16,7 +17,7 @@ namespace engine::physics {
 
 struct Proxy {
     Aabb bounds;
-    bool trigger = false;
+    bool seeks = false; // a pair is wanted when at least one side seeks (a trigger; a moving body)
 };
 
 class BroadPhase {
@@ -33,7 +34,7 @@ class BroadPhase {
         std::uint64_t cell;
         std::uint32_t proxy;
         std::uint32_t bucket : 31;
-        std::uint32_t trigger : 1; // copied here so pairs of solids are skipped unread
+        std::uint32_t seeks : 1; // copied here so pairs that nobody seeks are skipped unread
     };
     struct LowCell {
         std::int32_t x, z;

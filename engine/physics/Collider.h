@@ -58,6 +58,8 @@ class Collider : public Component {
     const physics::PhysicsWorld* listedIn_ = nullptr; // compared only, never followed
     std::uint32_t physicsId_ = 0;                     // order of first listing: ties and pair keys
     std::uint32_t contacts_ = 0;                      // trigger contacts it is part of
+    std::uint32_t liveIndex_ = 0;                     // its place among a step's live colliders
+    std::int64_t liveStep_ = -1;                      // the step that place belongs to
 };
 
 } // namespace engine

@@ -130,7 +130,85 @@ std::optional<RayCrossing> raySphere(const Sphere& s, Vec3 origin, Vec3 directio
     return RayCrossing{t, glm::normalize(point - s.center)};
 }
 
+// Overlaps thinner than this are touches: a body resting on a face is not pushed every step.
+constexpr float kTouchDepth = 1e-5f;
+
+float projectedRadius(const Box& b, Vec3 axis) {
+    return b.half.x * std::fabs(glm::dot(b.axes[0], axis)) +
+           b.half.y * std::fabs(glm::dot(b.axes[1], axis)) +
+           b.half.z * std::fabs(glm::dot(b.axes[2], axis));
+}
+
+std::optional<Vec3> separateBoxes(const Box& mover, const Box& obstacle) {
+    if (!boxesOverlap(mover, obstacle))
+        return std::nullopt;
+    const Vec3 d = obstacle.center - mover.center;
+    float best = kInfinity;
+    Vec3 push{0.f};
+    for (int k = 0; k < 6; ++k) {
+        const Vec3 axis = k < 3 ? mover.axes[k] : obstacle.axes[k - 3];
+        const float along = glm::dot(d, axis);
+        const float depth =
+            projectedRadius(mover, axis) + projectedRadius(obstacle, axis) - std::fabs(along);
+        if (depth < best) {
+            best = depth;
+            push = axis * (along > 0.f ? -depth : depth);
+        }
+    }
+    if (!(best > kTouchDepth))
+        return std::nullopt;
+    return push;
+}
+
+// How far and which way a sphere must move to leave a box.
+std::optional<Vec3> sphereOutOfBox(const Sphere& s, const Box& b) {
+    const Vec3 q = closestPoint(b, s.center);
+    const Vec3 gap = s.center - q;
+    const float distance = glm::length(gap);
+    if (distance > 1e-6f) {
+        const float depth = s.radius - distance;
+        if (!(depth > kTouchDepth))
+            return std::nullopt;
+        return gap / distance * depth;
+    }
+    // The centre is inside: out through the nearest face.
+    const Vec3 rel = s.center - b.center;
+    float best = kInfinity;
+    Vec3 push{0.f};
+    for (int i = 0; i < 3; ++i) {
+        const float along = glm::dot(rel, b.axes[i]);
+        const float depth = b.half[i] - std::fabs(along) + s.radius;
+        if (depth < best) {
+            best = depth;
+            push = b.axes[i] * (along >= 0.f ? depth : -depth);
+        }
+    }
+    return push;
+}
+
+std::optional<Vec3> separateSpheres(const Sphere& mover, const Sphere& obstacle) {
+    const Vec3 d = mover.center - obstacle.center;
+    const float distance = glm::length(d);
+    const float depth = mover.radius + obstacle.radius - distance;
+    if (!(depth > kTouchDepth))
+        return std::nullopt;
+    const Vec3 normal = distance > 1e-6f ? d / distance : math::up();
+    return normal * depth;
+}
+
 } // namespace
+
+std::optional<Vec3> separation(const Shape& mover, const Shape& obstacle) {
+    using K = Shape::Kind;
+    if (mover.kind == K::Box && obstacle.kind == K::Box)
+        return separateBoxes(mover.box, obstacle.box);
+    if (mover.kind == K::Sphere && obstacle.kind == K::Sphere)
+        return separateSpheres(mover.sphere, obstacle.sphere);
+    if (mover.kind == K::Sphere)
+        return sphereOutOfBox(mover.sphere, obstacle.box);
+    const std::optional<Vec3> out = sphereOutOfBox(obstacle.sphere, mover.box);
+    return out ? std::optional<Vec3>(-*out) : std::nullopt;
+}
 
 Aabb Shape::bounds() const {
     if (kind == Kind::Sphere) {

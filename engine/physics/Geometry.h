@@ -66,6 +66,11 @@ struct Shape {
 
 bool overlap(const Shape& a, const Shape& b);
 
+// The shortest move of `mover` that ends its overlap with `obstacle`, when they overlap by
+// more than a touch. Boxes are separated along one of their six face normals (exact for boxes
+// that turn only about the vertical, as cars and buildings do; close enough for a ramp).
+std::optional<Vec3> separation(const Shape& mover, const Shape& obstacle);
+
 // Where a ray first enters a shape: distance along the (unit) direction and the surface
 // normal there.
 struct RayCrossing {

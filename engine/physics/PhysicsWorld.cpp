@@ -101,54 +101,7 @@ void PhysicsWorld::listExisting() {
     });
 }
 
-// ---------------------------------------------------------------------------------- motion
-
-void PhysicsWorld::integrate(float dt) {
-    liveBodies_.clear();
-    std::erase_if(bodies_, [this](const Ref<Rigidbody>& ref) {
-        Rigidbody* b = ref.get();
-        if (!b)
-            return true;
-        if (!b->isActiveAndEnabled()) {
-            b->listedIn_ = nullptr; // it lists itself again when enabled
-            return true;
-        }
-        liveBodies_.push_back(b);
-        return false;
-    });
-    for (Rigidbody* b : liveBodies_) {
-        if (b->isKinematic)
-            continue;
-        if (b->useGravity)
-            b->velocity += gravity_ * dt;
-        Transform& t = b->transform();
-        if (b->velocity != Vec3(0.f))
-            t.setPosition(t.position() + b->velocity * dt);
-        if (ground_)
-            restOnGround(*b, *ground_);
-    }
-}
-
-// Lowest bottom of the solid colliders that belong to a body: those on its object and on
-// descendants that have no body of their own.
-void PhysicsWorld::lowestSolidBottom(const GameObject& object, float& bottom, bool& any) {
-    for (const auto& owned : object.components()) {
-        const Collider* c = colliderKind_.cast(owned.get());
-        if (!c || c->isTrigger || !c->isActiveAndEnabled())
-            continue;
-        bottom = std::min(bottom, c->bounds().min.y);
-        any = true;
-    }
-    for (const auto& child : object.children()) {
-        if (!child->activeInHierarchy())
-            continue;
-        const bool ownBody =
-            std::any_of(child->components().begin(), child->components().end(),
-                        [this](const auto& c) { return bodyKind_.cast(c.get()) != nullptr; });
-        if (!ownBody)
-            lowestSolidBottom(*child, bottom, any);
-    }
-}
+// ---------------------------------------------------------------------------------- bodies
 
 // The body on this object or its nearest parent, as Collider::attachedRigidbody finds it.
 Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) {
@@ -159,40 +112,15 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) {
     return nullptr;
 }
 
-void PhysicsWorld::restOnGround(Rigidbody& body, float ground) {
-    float bottom = kInfinity;
-    bool any = false;
-    lowestSolidBottom(body.gameObject(), bottom, any);
-    Transform& t = body.transform();
-    Vec3 position = t.position();
-    if (!any)
-        bottom = position.y;
-    if (bottom >= ground)
-        return;
-    position.y += ground - bottom;
-    t.setPosition(position);
-    if (body.velocity.y < 0.f)
-        body.velocity.y = 0.f;
-}
-
 // -------------------------------------------------------------------------------- contacts
 
 void PhysicsWorld::gatherColliders() {
-    live_.clear();
     shapes_.clear();
     proxies_.clear();
-    std::erase_if(colliders_, [this](const Ref<Collider>& ref) {
-        Collider* c = ref.get();
-        if (!c)
-            return true;
-        if (!c->isActiveAndEnabled()) {
-            c->listedIn_ = nullptr;
-            return true;
-        }
-        live_.push_back(c);
-        return false;
-    });
+    keepLive(colliders_, live_);
     for (Collider* c : live_) {
+        c->liveIndex_ = static_cast<std::uint32_t>(shapes_.size());
+        c->liveStep_ = steps_;
         shapes_.push_back(c->worldShape());
         proxies_.push_back({shapes_.back().bounds(), c->isTrigger});
     }
@@ -368,8 +296,9 @@ void PhysicsWorld::fixedStep(float dt) {
     stepping_ = true;
     ++steps_;
     listExisting();
+    gatherColliders(); // the shapes as placed; moving bodies carry theirs along
+    gatherMovers();
     integrate(dt);
-    gatherColliders();
     findContacts();
     std::vector<Contact> ended;
     std::vector<std::uint64_t> entered, stayed;

@@ -2,7 +2,8 @@
 // The physics of a running engine, driven in frame step 4: one fixedStep per 0.02 s of
 // accumulated game time. A step
 //   1. moves every non-kinematic rigid body: velocity += gravity x dt (when useGravity),
-//      position += velocity x dt, then rests it on the ground height (below);
+//      position += velocity x dt, then rests it on the ground height (below) and out of the
+//      solid colliders it ran into (Solid bodies, below);
 //   2. finds the trigger contacts by overlap of the shapes as they now stand (so an object
 //      placed by setting its position is found as well as a moving body): a trigger collider
 //      with any other collider, solid or trigger, when at least one of the two belongs to a
@@ -12,6 +13,18 @@
 //      first in the step after enter; moving from one zone into the next in a step reads exit
 //      from the old one, then enter into the new one). Within a phase, contacts go in the
 //      order their colliders were listed (became live); who hears what is in TriggerDelivery.h.
+//
+// Solid bodies: a moving body's solid colliders do not pass into other solid colliders. Bodies
+// move in substeps short enough that none goes further in one than its thinnest solid shape,
+// so nothing crosses a wall between two looks, however thin the wall (a car at full speed
+// makes about 0.4 m a step). Every body makes a substep's move, then each is pushed out of
+// every solid collider it overlaps by the shortest way (the face it ran into) and loses the
+// part of its velocity that went into that face, so it stops at a wall met square and slides
+// along one met at an angle. Scenery (colliders with no body) and kinematic bodies do not give
+// way. Two moving bodies share the push by their masses and meet as a perfectly inelastic
+// collision along the push: momentum is kept, the closing speed is lost (two equal cars
+// head-on both stop; a light car is shoved by a heavy one). Bodies are taken in the order
+// they were listed, so a step is deterministic. A trigger never blocks anything.
 //
 // Ground: a flat height, none by default; a scene sets it with a PhysicsGround. A body whose
 // lowest solid collider reaches below it is lifted so that collider's bottom sits on the
@@ -37,6 +50,7 @@
 #include "engine/physics/TriggerDelivery.h"
 #include "engine/scene/Ref.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -117,11 +131,43 @@ class PhysicsWorld : public EngineSystem {
         Rigidbody* bodyB;
     };
 
+    // Collects the listed ones that still take part, in listing order; the rest leave the list
+    // (a switched-off one lists itself again when enabled).
+    template <class T> static void keepLive(std::vector<Ref<T>>& listed, std::vector<T*>& live) {
+        live.clear();
+        std::erase_if(listed, [&live](const Ref<T>& ref) {
+            T* item = ref.get();
+            if (!item)
+                return true;
+            if (!item->isActiveAndEnabled()) {
+                item->listedIn_ = nullptr;
+                return true;
+            }
+            live.push_back(item);
+            return false;
+        });
+    }
+
     World& world();
     void listExisting();
+    // A body moved in this step, with its colliders (indices into live_).
+    struct Mover {
+        Rigidbody* body;
+        std::uint32_t firstPart, partCount;
+        float inverseMass;
+        float stride; // the longest substep: the thinnest of its solid shapes
+        bool solid;   // has a solid collider
+    };
+    void gatherMovers();
+    void collectParts(const GameObject& object, std::size_t mover);
     void integrate(float dt);
-    void restOnGround(Rigidbody& body, float ground);
-    void lowestSolidBottom(const GameObject& object, float& bottom, bool& any);
+    void shift(std::size_t mover, Vec3 delta);
+    void restOnGround(std::size_t mover, float ground);
+    void pushOutOfSolids(std::size_t mover);
+    bool pushOutOnce(std::size_t mover);
+    void meet(std::size_t mover, std::int32_t other, Vec3 push);
+    void findSolidCandidates(float dt);
+    bool pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other);
     Rigidbody* bodyOf(const GameObject& object);
     void gatherColliders();
     Rigidbody* bodyOfLive(std::uint32_t index);
@@ -158,6 +204,17 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Rigidbody*> liveBodies_;
     std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i], once looked up
     std::vector<std::uint8_t> bodyKnown_;
+    std::vector<Mover> movers_;
+    std::vector<std::uint32_t> parts_;  // live_ indices, by mover
+    std::vector<std::int32_t> moverOf_; // per live_ index: the mover it belongs to, or -1
+    // The solids each mover may meet in this step, when there are too many to look at all.
+    bool lookAtAllSolids_ = true;
+    std::vector<Proxy> solidProxies_;
+    std::vector<std::uint32_t> solidLive_; // live_ index of each solid proxy
+    std::vector<BroadPhase::Pair> solidPairs_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> nearSolids_; // (mover, live_ index)
+    std::vector<std::uint32_t> nearStart_;                            // per mover, plus an end
+    BroadPhase solidPhase_;
     std::vector<BroadPhase::Pair> candidates_;
     std::vector<Found> found_;
     BroadPhase broadPhase_;

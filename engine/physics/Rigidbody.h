@@ -3,9 +3,9 @@
 // unless it is kinematic (then only what sets the transform moves it). Colliders on its
 // object and on descendants without a body of their own belong to it.
 //
-// Bodies do not push one another: the only contact they have is the scene's ground height
-// (see PhysicsWorld), which stops a fall. Mass is kept for the game to read and set; with no
-// forces in play it does not change the motion.
+// A body's solid colliders stop at the scene's ground height and at other solid colliders,
+// and two moving bodies push each other by their masses (see PhysicsWorld). A mass of zero
+// or less counts as 1.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

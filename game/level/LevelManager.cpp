@@ -1,5 +1,7 @@
 #include "game/level/LevelManager.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +14,7 @@
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelShared.h"
+#include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
@@ -49,6 +52,10 @@ void LevelManager::awake() {
     keepChosenCar();
 
     Current = GameManager::Instance().CurrentLevel;
+    if (!Levels.empty()) {
+        Current = nearestValid("level", Current, 1, static_cast<int>(Levels.size()));
+        GameManager::Instance().CurrentLevel = Current;
+    }
     setActive(ShooterObject, false);
     HideOrActiveCanvas(false);
     ActivateLevel();
@@ -68,17 +75,36 @@ void LevelManager::showBikeButtons() {
     state.isgamestart = false;
 }
 
+// A chapter or level outside the content (a typo at the console, a stale store, a bad
+// binding) plays the nearest one that exists, written back so that events and progress name
+// the level actually played.
+int LevelManager::nearestValid(const char* what, int value, int first, int last) const {
+    const int nearest = std::clamp(value, first, last);
+    if (nearest != value)
+        note(std::string(what) + " " + std::to_string(value) + " does not exist; playing " + what +
+             " " + std::to_string(nearest));
+    return nearest;
+}
+
 void LevelManager::readChapter() {
-    chapterIndex = GameManager::currentChapter();
-    // The menus guarantee the chapter indexes `chapters`.
-    isFreeMode = chapters[static_cast<std::size_t>(chapterIndex)]->isFreeMode;
+    if (chapters.empty()) {
+        note("no chapters in the scene");
+        return;
+    }
+    chapterIndex = nearestValid("chapter", GameManager::currentChapter(), 0,
+                                static_cast<int>(chapters.size()) - 1);
+    GameManager::currentChapter() = chapterIndex;
+    const ChapterScript* chapter = chapters[static_cast<std::size_t>(chapterIndex)].get();
+    isFreeMode = chapter && chapter->isFreeMode;
 }
 
 void LevelManager::buildLevels() {
-    const ChapterScript& chapter = *chapters[static_cast<std::size_t>(chapterIndex)];
     Levels.clear();
-    Levels.reserve(chapter.levelArray.size());
-    for (const ObjectRef& level : chapter.levelArray)
+    const ChapterScript* chapter =
+        chapters.empty() ? nullptr : chapters[static_cast<std::size_t>(chapterIndex)].get();
+    if (!chapter) return;
+    Levels.reserve(chapter->levelArray.size());
+    for (const ObjectRef& level : chapter->levelArray)
         Levels.emplace_back(level ? level->getComponent<LevelData>() : nullptr);
 }
 
@@ -150,7 +176,11 @@ void LevelManager::logStartEvent() const {
 void LevelManager::ActivateLevel() {
     for (const auto& level : Levels)
         if (level) level->gameObject().setActive(false);
-    currentLevel = Levels[static_cast<std::size_t>(Current - 1)];
+    currentLevel = Levels.empty() ? nullptr : Levels[static_cast<std::size_t>(Current - 1)];
+    if (!currentLevel) {
+        note("level " + std::to_string(Current) + " has no level data");
+        return;
+    }
     LevelData& level = *currentLevel;
     level.gameObject().setActive(true);
     setActive(populationObject, level.isCivilians);
@@ -177,6 +207,7 @@ void LevelManager::InitializeObjective() {
 // ---------------------------------------------------------------------------- disable step
 
 void LevelManager::onDisable() {
+    settlePickedCoins(true);
     scaleMusicVolume(2.f); // undoes the halving at creation
     AdsUtility::hideBanner();
     AdsUtility::showBanner(playBannerPlacement);
@@ -189,13 +220,10 @@ void LevelManager::setCarCameraTarget(engine::GameObject* target) {
 
 // ------------------------------------------------------------------------------- helpers
 
-// The music is the first audio source on the sound manager's object. The sound manager is
-// found by its registered name, which keeps the level code free of the presentation code;
-// with none loaded the volume steps are skipped.
+// The music is the first audio source on the sound manager's object; with none loaded the
+// volume steps are skipped.
 void LevelManager::scaleMusicVolume(float factor) const {
-    const engine::meta::TypeInfo* type = host().registry().find("SoundManager");
-    if (!type) return;
-    engine::Component* manager = host().world().findFirst(*type, false);
+    const engine::Ref<SoundManager> manager = SoundManager::Instance();
     if (!manager) return;
     if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>())
         music->setVolume(music->volume() * factor);

@@ -11,6 +11,7 @@
 #include "engine/sched/Routine.h"
 #include "game/level/LevelRecords.h"
 #include "game/level/PlayerType.h"
+#include "kits/shooter/Signal.h"
 
 #include <string>
 #include <vector>
@@ -159,6 +160,7 @@ private:
     void showBikeButtons();
     void readChapter();
     void buildLevels();
+    int nearestValid(const char* what, int value, int first, int last) const;
     void keepChosenBike();
     void keepChosenCar();
     void showChapterHud();
@@ -173,6 +175,7 @@ private:
     void muteMusic() const;
     void showResult(bool lost);
     void payPickedCoin();
+    void settlePickedCoins(bool sceneGoing);
     // Player modes.
     engine::GameObject* keptCar() const;
     void placeOnFoot();
@@ -188,6 +191,10 @@ private:
     void setCrosshairs(bool active);
     engine::Routine hideAfterFrame(ObjectRef object);
     void leaveTo(int buildIndex);
+
+    // The shooter kit's hub calls this controller while these live.
+    std::vector<kits::shooter::Connection> shooterConnections_;
+    int coinsInFlight_ = 0; // picked coins whose travel to the counter has not ended
 };
 
 } // namespace game

@@ -200,12 +200,14 @@ void LevelManager::MainMenu() {
 engine::Routine LevelManager::AdWait(int no) {
     if (GameManager::currentChapter() == freePlayChapter) reportKillCount();
     setTimeScale(playTimeScale);
-    co_await engine::seconds(leaveDelay);
+    // Real time: a result sequence that comes up meanwhile slows game time to a crawl, and a
+    // leave the player pressed must still complete.
+    co_await engine::realtime(leaveDelay);
     startRoutine(WaitForNativeAd(no));
 }
 
 engine::Routine LevelManager::WaitForNativeAd(int no) {
-    co_await engine::seconds(nativeAdDelay);
+    co_await engine::realtime(nativeAdDelay);
     kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
     host().world().loadScene(no);
 }

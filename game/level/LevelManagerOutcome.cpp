@@ -11,6 +11,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelShared.h"
+#include "game/menus/CoinCountUp.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -36,9 +37,6 @@ constexpr double wonInterstitialDelay = 2.5;  // real time
 constexpr int resultBannerPlacement = 1;
 constexpr int resultInterstitialPlacement = 2;
 constexpr float countUpDelay = 0.5f;
-constexpr float countUpDuration = 1.f;
-constexpr float tickGap = 0.12f;
-constexpr float tickSpan = 0.6f;
 constexpr float coinTravelTime = 1.f;
 constexpr std::size_t coinImageChild = 1;
 
@@ -54,40 +52,23 @@ std::string levelName() {
     return std::to_string(GameManager::currentChapter() + 1) + "_" + std::to_string(GameManager::Instance().CurrentLevel);
 }
 
-// A hub listener that names its controller, so the controller can find and remove its own
-// entries when it goes; a call for a controller already gone does nothing.
-struct HubCall {
-    engine::Ref<LevelManager> controller;
-    void (LevelManager::*reaction)();
-    void operator()(engine::GameObject&) const {
-        if (LevelManager* c = controller.get()) (c->*reaction)();
-    }
-};
-
-void removeCallsOf(std::vector<kits::shooter::ShooterEvents::Listener>& listeners, const LevelManager* controller) {
-    std::erase_if(listeners, [controller](const kits::shooter::ShooterEvents::Listener& l) {
-        const HubCall* call = l.target<HubCall>();
-        return call && (!call->controller || call->controller.get() == controller);
-    });
-}
-
 } // namespace
 
 // ------------------------------------------------------------------------- shooter kit hub
 
 void LevelManager::subscribeToShooterKit() {
     auto& hub = kits::shooter::ShooterEvents::current();
-    const engine::Ref<LevelManager> self(this);
-    hub.onEnemyDied.emplace_back(HubCall{self, &LevelManager::EnemyKilled});
-    hub.onEnemyRagdoll.emplace_back(HubCall{self, &LevelManager::OnEnemyRagdoll});
-    hub.onPlayerDied.emplace_back(HubCall{self, &LevelManager::OnPlayerDied});
+    shooterConnections_.clear();
+    shooterConnections_.push_back(
+        hub.onEnemyDied.connect([this](engine::GameObject&) { EnemyKilled(); }));
+    shooterConnections_.push_back(
+        hub.onEnemyRagdoll.connect([this](engine::GameObject&) { OnEnemyRagdoll(); }));
+    shooterConnections_.push_back(
+        hub.onPlayerDied.connect([this](engine::GameObject&) { OnPlayerDied(); }));
 }
 
 void LevelManager::unsubscribeFromShooterKit() {
-    auto& hub = kits::shooter::ShooterEvents::current();
-    removeCallsOf(hub.onEnemyDied, this);
-    removeCallsOf(hub.onEnemyRagdoll, this);
-    removeCallsOf(hub.onPlayerDied, this);
+    shooterConnections_.clear();
 }
 
 void LevelManager::onDestroy() { unsubscribeFromShooterKit(); }
@@ -173,6 +154,7 @@ engine::Routine LevelManager::OnLevelStatus() {
     showNativeAd();
     setActive(SFX_Elements.CoundDownSFX, false);
 
+    settlePickedCoins(false); // before the panel reads the balance
     const bool lost = isLost(Objectives);
     showResult(lost);
     if (lost) co_await engine::realtime(lostInterstitialDelay);
@@ -225,26 +207,12 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     GameData::setCoins(before + coinsAmount); // paid at once; the count-up only shows it
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
-    engine::tween::to([before] { return before; },
-                      [shown](const int& value) {
-                          if (shown) shown->text = std::to_string(value);
-                      },
-                      before + coinsAmount, countUpDuration)
-        .delay(countUpDelay)
-        .realtime(true);
+    coins::countUp(before, before + coinsAmount, countUpDelay, [shown](const int& value) {
+        if (shown) shown->text = std::to_string(value);
+    });
 }
 
-engine::Routine LevelManager::DelayedSoundFX(float delay) {
-    co_await engine::realtime(delay);
-    // Single-precision sum, as the tick count depends on it.
-    float elapsed = 0.f;
-    while (elapsed < tickSpan) {
-        engine::Ref<SoundManager> manager = SoundManager::Instance();
-        if (manager) manager->playCoinsIncrementSoundLevelComplete();
-        elapsed += tickGap;
-        co_await engine::realtime(tickGap);
-    }
-}
+engine::Routine LevelManager::DelayedSoundFX(float delay) { return coins::tickSounds(delay); }
 
 void LevelManager::UpdateCoins() {
     engine::GameObject* coin = coinsCount ? coinsCount->child(coinImageChild) : nullptr;
@@ -252,10 +220,31 @@ void LevelManager::UpdateCoins() {
     coin->setActive(true);
     coin->transform().setLocalScale(engine::Vec3(1.f));
     coin->transform().setAnchoredPosition(engine::Vec2(-200.f, -400.f));
+    ++coinsInFlight_;
     const engine::Ref<LevelManager> self(this);
     engine::tween::anchorPos(*coin, engine::Vec2(0.f, 0.f), coinTravelTime).onComplete([self] {
-        if (self) self->payPickedCoin();
+        if (self && self->coinsInFlight_ > 0) {
+            --self->coinsInFlight_;
+            self->payPickedCoin();
+        }
     });
+}
+
+// A pick-up is paid when its coin lands; one still travelling when the level is decided or the
+// scene goes (its game-time tween would stall on the slowed result panel, or die with the
+// scene) is paid now, so no picked coin is lost.
+void LevelManager::settlePickedCoins(bool sceneGoing) {
+    if (coinsInFlight_ == 0)
+        return;
+    if (sceneGoing) {
+        // Only the balance: the HUD is being taken down with the scene.
+        GameData::setCoins(GameData::Coins() + pickUpCoins * coinsInFlight_);
+        collectedCoins += pickUpCoins * coinsInFlight_;
+        coinsInFlight_ = 0;
+        return;
+    }
+    for (; coinsInFlight_ > 0; --coinsInFlight_)
+        payPickedCoin();
 }
 
 void LevelManager::payPickedCoin() {

@@ -4,20 +4,28 @@
 
 namespace game {
 
-void AssetsLoadingScript::start() { startRoutine(Start_Disclaimer()); }
+void AssetsLoadingScript::start() {
+    startRoutine(Start_Disclaimer());
+}
 
-void AssetsLoadingScript::StartDisclaimer() { startRoutine(Start_Disclaimer()); }
+void AssetsLoadingScript::StartDisclaimer() {
+    startRoutine(Start_Disclaimer());
+}
 
 // Steps come by name every 0.01 s of game time; a frame longer than that gets several, so
 // the bar's pace does not depend on the frame rate.
-void AssetsLoadingScript::StartLoading() { invokeRepeating("barset", kStepInterval, kStepInterval); }
+void AssetsLoadingScript::StartLoading() {
+    invokeRepeating("barset", kStepInterval, kStepInterval);
+}
 
 void AssetsLoadingScript::barset() {
     engine::ui::Image* bar = FillBar.get();
-    if (!bar) return;
+    if (!bar)
+        return;
     // The image clamps at 1: from empty, step 222 reaches 0.999 and step 223 fills the bar.
     bar->setFillAmount(bar->fillAmount() + kStep);
-    if (bar->fillAmount() >= 1.f) world().loadScene(kMainMenuScene);
+    if (bar->fillAmount() >= 1.f)
+        world().loadScene(kMainMenuScene);
 }
 
 engine::Routine AssetsLoadingScript::Start_Disclaimer() {

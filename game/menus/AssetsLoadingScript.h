@@ -10,7 +10,7 @@
 namespace game {
 
 class AssetsLoadingScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::ui::Image> FillBar;
 
     void start() override;
@@ -21,8 +21,8 @@ public:
 
     static void describe(engine::meta::TypeBuilder<AssetsLoadingScript>& t);
 
-    static constexpr float kStep = 0.0045f;        // fill added per step
-    static constexpr float kStepInterval = 0.01f;  // seconds of game time between steps
+    static constexpr float kStep = 0.0045f;         // fill added per step
+    static constexpr float kStepInterval = 0.01f;   // seconds of game time between steps
     static constexpr float kDisclaimerPause = 0.5f; // before the bar starts
     static constexpr int kMainMenuScene = 1;
 };

@@ -1,12 +1,23 @@
 #include "game/mission/MissionTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "game/mission/ArrowLookScript.h"
 #include "game/mission/BikeDrop.h"
 #include "game/mission/BikeEnter.h"
 #include "game/mission/BikeSpawn.h"
+#include "game/mission/CharacterAnimScript.h"
+#include "game/mission/CheckDistance.h"
+#include "game/mission/CoinPicker.h"
+#include "game/mission/EnemyVehicalType.h"
+#include "game/mission/GameTutorial.h"
+#include "game/mission/HelicopterHealthScript.h"
+#include "game/mission/LevelsScript.h"
 #include "game/mission/SetBike.h"
 #include "game/mission/Spawner.h"
+#include "game/mission/StartEnemy.h"
+#include "game/mission/StopCar.h"
 #include "game/mission/VehicleModels.h"
+#include "game/mission/VehicleParking_Handler.h"
 
 namespace game {
 
@@ -18,6 +29,21 @@ void registerMissionTypes(engine::meta::Registry& r) {
     r.add<CarManager>("CarManager");
     r.add<BikeSpawn>("BikeSpawn");
     r.add<Spawner>("Spawner");
+    r.addEnum<EnemyVehicalType>("EnemyVehicalType", {{"Car", EnemyVehicalType::Car},
+                                                     {"ATV", EnemyVehicalType::ATV},
+                                                     {"Helecopter", EnemyVehicalType::Helecopter},
+                                                     {"Bike", EnemyVehicalType::Bike}});
+    r.add<CheckDistance>("CheckDistance");
+    r.add<HelicopterHealthScript>("HelicopterHealthScript");
+    r.add<StartEnemy>("StartEnemy");
+    r.add<StopCar>("StopCar");
+    r.add<VehicleParking_Handler>("VehicleParking_Handler");
+    r.add<CharacterAnimScript>("CharacterAnimScript");
+    r.add<CoinPicker>("CoinPicker");
+    r.add<ArrowLookScript>("ArrowLookScript");
+    r.add<carsset>("carsset");
+    r.add<LevelsScript>("LevelsScript");
+    r.add<GameTutorial>("GameTutorial");
 }
 
 } // namespace game

@@ -32,6 +32,7 @@ inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SH
 inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";               // int, 0
 inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";          // string, absent
 inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";                    // int, 0
+inline constexpr std::string_view ConsentGiven = "ConsentGiven"; // int, absent (no); 1 yes, 0 no
 
 // A pattern key: the prefix followed by the decimal index.
 inline std::string indexed(std::string_view prefix, int index) {

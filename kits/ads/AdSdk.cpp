@@ -1,6 +1,7 @@
 #include "kits/ads/AdSdk.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "kits/ads/AdsRecords.h"
 
 #include <string>
@@ -32,6 +33,19 @@ void AdSdk::initialize(bool consent) {
     initialized_ = true;
     consent_ = consent;
     record("init", {text(consent)}, std::string("initialize, consent ") + text(consent));
+    if (settings_.initDelay <= 0) {
+        raiseInitialized();
+        return;
+    }
+    // A real-time wait that no scene owns: the SDK outlives every scene load of the run.
+    engine::tween::sequence()
+        .appendInterval(static_cast<float>(settings_.initDelay))
+        .realtime()
+        .onComplete([] { AdSdk::Instance().raiseInitialized(); });
+}
+
+void AdSdk::raiseInitialized() {
+    engine::Engine::current().log().info("ads: initialization succeeded");
     initEvent_.raise();
 }
 

@@ -8,8 +8,9 @@
 // makes it ready `rewardedLoadDelay` real seconds later; showing it uses it up. Readiness is
 // decided when asked, against the frame's real time, so no per-frame work is needed.
 //
-// Initialization raises the initialization-succeeded event at once, inside initialize():
-// subscribers (the consent dialog) subscribe before they initialize.
+// Initialization raises the initialization-succeeded event `initDelay` real seconds after it is
+// asked, as a real SDK does once its networks answer (a delay of 0 or less raises it at once,
+// inside initialize()): subscribers (the consent dialog) subscribe before they initialize.
 
 #include "kits/ads/SdkEvent.h"
 
@@ -22,6 +23,8 @@ namespace kits::ads {
 struct AdSdkSettings {
     // Real seconds from a load request to a ready rewarded video; negative: loads never fill.
     double rewardedLoadDelay = 2.0;
+    // Real seconds from initialize() to the initialization-succeeded event.
+    double initDelay = 1.0;
     std::string supportEmail = "support@pursuit-game.com";
 };
 
@@ -65,6 +68,7 @@ class AdSdk {
 
   private:
     bool rewardedReadyNow();
+    void raiseInitialized();
 
     AdSdkSettings settings_;
     SdkEvent initEvent_;

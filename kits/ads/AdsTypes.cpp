@@ -24,7 +24,10 @@ void registerTypes(engine::meta::Registry& r) {
             .computed<int>("visibleBanner", [](AdSdk& s) { return s.visibleBanner().value_or(-1); })
             .computed<double>(
                 "rewardedLoadDelay", [](AdSdk& s) { return s.settings().rewardedLoadDelay; },
-                [](AdSdk& s, double v) { s.settings().rewardedLoadDelay = v; });
+                [](AdSdk& s, double v) { s.settings().rewardedLoadDelay = v; })
+            .computed<double>(
+                "initDelay", [](AdSdk& s) { return s.settings().initDelay; },
+                [](AdSdk& s, double v) { s.settings().initDelay = v; });
     });
 }
 

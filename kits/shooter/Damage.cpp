@@ -1,48 +1,24 @@
 #include "kits/shooter/Damage.h"
 
-#include "engine/meta/TypeInfo.h"
-#include "engine/meta/Value.h"
+#include "kits/shooter/Damageable.h"
 #include "kits/shooter/EnemyCharacter.h"
 #include "kits/shooter/PlayerCharacter.h"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
-#include <type_traits>
 
 namespace kits::shooter {
 
 namespace {
 
-using engine::meta::Kind;
+using Reaction = Damageable::Reaction;
 
-constexpr std::string_view kDeathSequenceOp = "PlayDeathSequence";
-constexpr std::string_view kDamageOp = "ApplyDamage";
 // A blow of 0 is ignored, so a kill always deals at least this much.
 constexpr float kTokenAmount = 1.f;
 
-bool isDeathSequence(const engine::meta::OpInfo& op) {
-    return op.params.empty();
-}
-
-bool isDamageReceiver(const engine::meta::OpInfo& op) {
-    return op.params.size() == 1 && op.params[0] && op.params[0]->kind() == Kind::Float;
-}
-
-template <class Accepts>
-const engine::meta::OpInfo* opOf(const engine::Component& c, std::string_view name,
-                                 Accepts accepts) {
-    const engine::meta::TypeInfo* type = c.type();
-    const engine::meta::OpInfo* op = type ? type->op(name) : nullptr;
-    return op && accepts(*op) ? op : nullptr;
-}
-
-template <class Accepts>
-engine::Component* firstWithOp(const engine::GameObject& o, std::string_view name,
-                               Accepts accepts) {
-    for (const auto& c : o.components())
-        if (opOf(*c, name, accepts))
-            return c.get();
+Damageable* firstReceiver(const engine::GameObject& o, Reaction reaction) {
+    for (auto* c : o.getComponents<engine::Component>())
+        if (auto* d = dynamic_cast<Damageable*>(c); d && d->reaction() == reaction)
+            return d;
     return nullptr;
 }
 
@@ -53,9 +29,9 @@ HitTarget receiverOn(engine::GameObject& o) {
         t.receiver = HitReceiver::Enemy;
     } else if ((t.player = o.getComponent<PlayerCharacter>())) {
         t.receiver = HitReceiver::Player;
-    } else if ((t.component = firstWithOp(o, kDeathSequenceOp, isDeathSequence))) {
+    } else if ((t.receiverComponent = firstReceiver(o, Reaction::DeathSequence))) {
         t.receiver = HitReceiver::DeathSequence;
-    } else if ((t.component = firstWithOp(o, kDamageOp, isDamageReceiver))) {
+    } else if ((t.receiverComponent = firstReceiver(o, Reaction::Damage))) {
         t.receiver = HitReceiver::Other;
     } else {
         t.object = nullptr;
@@ -63,24 +39,11 @@ HitTarget receiverOn(engine::GameObject& o) {
     return t;
 }
 
-template <class T> std::optional<T> registered(const engine::Component* c, std::string_view name) {
-    const engine::meta::TypeInfo* type = c ? c->type() : nullptr;
-    const engine::meta::FieldInfo* f = type ? type->field(name) : nullptr;
-    if (!f)
-        return std::nullopt;
-    engine::meta::Value v;
-    std::string error;
-    if (!engine::meta::readMember(*type, const_cast<engine::Component*>(c), *f, v, error))
-        return std::nullopt;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (const bool* b = v.as<bool>())
-            return *b;
-        return std::nullopt;
-    } else {
-        if (!v.isNumber())
-            return std::nullopt;
-        return static_cast<T>(v.number());
-    }
+// Every damage receiver on the object takes the blow; one destroyed meanwhile is skipped.
+void damageAll(const engine::GameObject& o, float amount) {
+    for (auto* c : o.getComponents<engine::Component>())
+        if (auto* d = dynamic_cast<Damageable*>(c); d && d->reaction() == Reaction::Damage)
+            d->takeHit(amount);
 }
 
 } // namespace
@@ -106,11 +69,10 @@ HitResult applyHit(engine::GameObject& target, float amount,
         t.player->ApplyDamage(amount, attacker, false);
         break;
     case HitReceiver::DeathSequence:
-        t.component->sendMessage(kDeathSequenceOp, false);
+        t.receiverComponent->takeHit(amount);
         break;
     case HitReceiver::Other:
-        // Like the civilian's message, with the amount: every receiver on the object hears it.
-        t.component->sendMessage(kDamageOp, engine::meta::Value(amount), false);
+        damageAll(*t.object, amount);
         break;
     case HitReceiver::None:
         break;
@@ -126,7 +88,7 @@ std::optional<float> hitPointsOf(const HitTarget& t) {
         return t.player->hitPoints;
     case HitReceiver::DeathSequence:
     case HitReceiver::Other:
-        return registered<float>(t.component, "hitPoints");
+        return t.receiverComponent->hitPointsLeft();
     case HitReceiver::None:
         break;
     }
@@ -141,7 +103,7 @@ bool isDead(const HitTarget& t) {
         return t.player->dead;
     case HitReceiver::DeathSequence:
     case HitReceiver::Other:
-        return registered<bool>(t.component, "dead").value_or(false);
+        return t.receiverComponent->isDead();
     case HitReceiver::None:
         break;
     }

@@ -6,27 +6,21 @@
 // (colliders sit on limbs), that carries a receiver; on that object, the first of
 //   1. an EnemyCharacter: its ApplyDamage (which reports the death, and the ragdoll, once);
 //   2. a PlayerCharacter: its ApplyDamage;
-//   3. a death sequence (a civilian): any component with a registered operation
-//      "PlayDeathSequence" without arguments; the message is sent, whatever the amount;
-//   4. any other damageable thing (a helicopter): a component with a registered operation
-//      "ApplyDamage" taking one float, the amount. Every such component on the object hears
-//      it, as with a message by name. The kit names none of these types: a game component
-//      becomes damageable by registering that operation. When it also registers a float
-//      "hitPoints" and a bool "dead" (fields or properties), `kill` applies exactly the hit
-//      points left and refuses one that is already dead; without them a kill applies
-//      kKillAmount and a dead one cannot be told from a living one.
+//   3. a death sequence (a civilian): the first component that is a Damageable whose
+//      reaction is the death sequence; it plays whatever the amount;
+//   4. any other damageable thing (a helicopter): the Damageable components of the object;
+//      every one of them takes the amount. When a receiver tells its hit points, `kill`
+//      applies exactly what is left and refuses one that is already dead; without them a
+//      kill applies kKillAmount.
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <optional>
 
-namespace engine {
-class Component;
-}
-
 namespace kits::shooter {
 
+class Damageable;
 class EnemyCharacter;
 class PlayerCharacter;
 
@@ -38,8 +32,8 @@ struct HitTarget {
     engine::GameObject* object = nullptr; // the object that carries the receiver
     EnemyCharacter* enemy = nullptr;
     PlayerCharacter* player = nullptr;
-    // For a death sequence or another receiver: its first component with the operation.
-    engine::Component* component = nullptr;
+    // For a death sequence or another receiver: the first such receiver on the object.
+    Damageable* receiverComponent = nullptr;
 };
 
 // What applyHit did.
@@ -60,9 +54,9 @@ HitTarget findHitTarget(engine::GameObject& target);
 HitResult applyHit(engine::GameObject& target, float amount,
                    engine::Ref<engine::GameObject> attacker);
 
-// The receiver's hit points left, when it keeps them (characters, or a registered "hitPoints").
+// The receiver's hit points left, when it keeps them.
 std::optional<float> hitPointsOf(const HitTarget& target);
-// Whether the receiver is dead: a character's flag, or a registered "dead"; false otherwise.
+// Whether the receiver is dead, as far as it tells; false otherwise.
 bool isDead(const HitTarget& target);
 // False for an enemy whose damage component is disabled (a gangster still riding): its
 // ApplyDamage ignores the blow.

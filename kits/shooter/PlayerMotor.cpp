@@ -7,6 +7,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+
 namespace kits::shooter {
 
 namespace {
@@ -24,12 +26,18 @@ void PlayerMotor::describe(engine::meta::TypeBuilder<PlayerMotor>& t) {
         .op("Stop", &PlayerMotor::Stop);
 }
 
+namespace {
+constexpr float kWalkerHalfWidth = 0.5f;
+}
+
 void PlayerMotor::WalkTo(engine::Vec3 point) {
     destination_ = point;
+    planned_ = false;
 }
 
 void PlayerMotor::Stop() {
     destination_.reset();
+    route_.clear();
     if (auto* body = gameObject().getComponent<engine::Rigidbody>(); body && !body->isKinematic)
         halt(*body);
 }
@@ -40,14 +48,26 @@ void PlayerMotor::update() {
     auto* body = gameObject().getComponent<engine::Rigidbody>();
     if (!body || body->isKinematic)
         return;
-    const engine::Vec3 offset = flatOffset(transform().position(), *destination_);
-    const float distance = glm::length(offset);
+    const engine::Vec3 position = transform().position();
+    if (!planned_) {
+        route_.plan(world(), position, *destination_, kWalkerHalfWidth);
+        planned_ = true;
+    }
+    const float distance = glm::length(flatOffset(position, *destination_));
     if (distance <= stopDistance) {
         destination_.reset();
+        route_.clear();
         halt(*body);
         return;
     }
-    const engine::Vec3 step = offset / distance * walkSpeed;
+    const engine::Vec3 aim =
+        route_.aim(position, *destination_, std::max(stopDistance, vehicles::kRoutePassDistance))
+            .point;
+    const engine::Vec3 offset = flatOffset(position, aim);
+    const float length = glm::length(offset);
+    if (!(length > 1e-5f))
+        return;
+    const engine::Vec3 step = offset / length * walkSpeed;
     body->velocity = {step.x, body->velocity.y, step.z};
 }
 
@@ -56,6 +76,7 @@ void PlayerMotor::onDisable() {
         body && !body->isKinematic && destination_)
         halt(*body);
     destination_.reset();
+    route_.clear();
 }
 
 void PlayerMotor::halt(engine::Rigidbody& body) {

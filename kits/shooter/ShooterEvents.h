@@ -1,11 +1,10 @@
 #pragma once
 // The shooter kit's moments that the game's level controller reacts to: an enemy's hit
 // points running out, an enemy going down as a ragdoll, the on-foot player dying. The kit
-// cannot name the game's classes, so the game subscribes here; the hub belongs to the run
-// (engine singletons), so a restart starts with no listeners.
+// cannot name the game's classes, so the game connects here and keeps the connections; the
+// hub belongs to the run (engine singletons), so a restart starts with no listeners.
 
-#include <functional>
-#include <vector>
+#include "kits/shooter/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -16,26 +15,18 @@ namespace kits::shooter {
 class ShooterEvents {
   public:
     // The object is the character concerned (the enemy, or the player).
-    using Listener = std::function<void(engine::GameObject&)>;
+    using Event = Signal<engine::GameObject&>;
 
-    std::vector<Listener> onEnemyDied;
-    std::vector<Listener> onEnemyRagdoll;
-    std::vector<Listener> onPlayerDied;
+    Event onEnemyDied;
+    Event onEnemyRagdoll;
+    Event onPlayerDied;
 
     // The hub of the running engine.
     static ShooterEvents& current();
 
-    void enemyDied(engine::GameObject& enemy) { emit(onEnemyDied, enemy); }
-    void enemyRagdoll(engine::GameObject& enemy) { emit(onEnemyRagdoll, enemy); }
-    void playerDied(engine::GameObject& player) { emit(onPlayerDied, player); }
-
-  private:
-    // A copy, so a listener may subscribe or clear the list while it is being called.
-    static void emit(const std::vector<Listener>& listeners, engine::GameObject& who) {
-        const std::vector<Listener> calls = listeners;
-        for (const Listener& call : calls)
-            if (call) call(who);
-    }
+    void enemyDied(engine::GameObject& enemy) { onEnemyDied.emit(enemy); }
+    void enemyRagdoll(engine::GameObject& enemy) { onEnemyRagdoll.emit(enemy); }
+    void playerDied(engine::GameObject& player) { onPlayerDied.emit(player); }
 };
 
 } // namespace kits::shooter

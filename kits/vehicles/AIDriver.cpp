@@ -8,7 +8,8 @@ namespace kits::vehicles {
 
 void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
     t.computed<bool>(
-         "enabled", [](AIDriver& d) { return d.enabled(); }, [](AIDriver& d, bool on) { d.setEnabled(on); })
+         "enabled", [](AIDriver& d) { return d.enabled(); },
+         [](AIDriver& d, bool on) { d.setEnabled(on); })
         .field("waypoints", &AIDriver::waypoints)
         .field("reachDistance", &AIDriver::reachDistance)
         .field("loop", &AIDriver::loop)
@@ -38,7 +39,15 @@ void AIDriver::update() {
         release();
         return;
     }
-    const DriveInput in = steerToward(transform(), waypoint->transform().position(), controller->maxSpeed);
+    const engine::Vec3 goal = waypoint->transform().position();
+    if (plannedFor_ != currentWaypoint || plannedObject_ != waypoint) {
+        route_.plan(world(), transform().position(), goal, kRouteClearance);
+        plannedFor_ = currentWaypoint;
+        plannedObject_ = waypoint;
+    }
+    const RouteFollower::Aim aim = route_.aim(transform().position(), goal, kRoutePassDistance);
+    const DriveInput in =
+        steerToward(transform(), aim.point, controller->maxSpeed, aim.distanceLeft);
     controller->throttle = in.throttle;
     controller->steer = in.steer;
 }
@@ -54,8 +63,8 @@ engine::GameObject* AIDriver::nextWaypoint() {
             currentWaypoint = 0;
         }
         engine::GameObject* waypoint = waypoints[static_cast<std::size_t>(currentWaypoint)].get();
-        if (waypoint &&
-            groundDistance(transform().position(), waypoint->transform().position()) > reachDistance)
+        if (waypoint && groundDistance(transform().position(), waypoint->transform().position()) >
+                            reachDistance)
             return waypoint;
         if (!advance())
             return nullptr;

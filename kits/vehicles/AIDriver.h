@@ -4,12 +4,16 @@
 // to the next. After the last one it starts over when `loop` is set, otherwise it finishes
 // and lets go of the controls. Waypoints that no longer exist are passed over.
 //
+// Between two waypoints with a building in the way it drives by the scene's road graph
+// (RouteFollower), planned when it starts for a waypoint.
+//
 // Disabling the driver (or Stop) lets go of the controls; the controller then slows the
 // vehicle to a halt. Stop is final for this driver.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "kits/vehicles/RouteFollower.h"
 
 #include <vector>
 
@@ -45,6 +49,9 @@ class AIDriver : public engine::Component {
 
     bool finished_ = false;
     bool stopped_ = false;
+    RouteFollower route_;
+    int plannedFor_ = -1;                               // the waypoint the route leads to
+    const engine::GameObject* plannedObject_ = nullptr; // compared only, never followed
 };
 
 } // namespace kits::vehicles

@@ -8,9 +8,9 @@
 namespace kits::vehicles {
 
 namespace {
-constexpr float kFullLockAngle = 30.f;  // degrees of heading error that ask for full steering
-constexpr float kApproachRate = 0.5f;   // wanted speed per metre left, per second
-constexpr float kMinThrottle = 0.05f;   // keeps creeping forward when very close
+constexpr float kFullLockAngle = 30.f; // degrees of heading error that ask for full steering
+constexpr float kApproachRate = 0.5f;  // wanted speed per metre left, per second
+constexpr float kMinThrottle = 0.05f;  // keeps creeping forward when very close
 constexpr float kTurningSlowdown = 0.25f;
 } // namespace
 
@@ -32,12 +32,17 @@ float headingError(const engine::Transform& vehicle, engine::Vec3 point) {
 }
 
 DriveInput steerToward(const engine::Transform& vehicle, engine::Vec3 point, float maxSpeed) {
+    return steerToward(vehicle, point, maxSpeed, groundDistance(vehicle.position(), point));
+}
+
+DriveInput steerToward(const engine::Transform& vehicle, engine::Vec3 point, float maxSpeed,
+                       float distanceLeft) {
     const float error = headingError(vehicle, point);
     DriveInput in;
     in.steer = std::clamp(error / kFullLockAngle, -1.f, 1.f);
     if (maxSpeed <= 0.f)
         return in;
-    const float distance = groundDistance(vehicle.position(), point);
+    const float distance = distanceLeft;
     const float alignment = std::max(std::cos(error * engine::math::kDegToRad), kTurningSlowdown);
     const float wanted = std::min(maxSpeed, distance * kApproachRate) * alignment;
     in.throttle = std::clamp(wanted / maxSpeed, kMinThrottle, 1.f);

@@ -24,5 +24,9 @@ float headingError(const engine::Transform& vehicle, engine::Vec3 point);
 // Full throttle on the open road, easing off near the point and while turning hard, so the
 // turning circle stays inside the distance left and the vehicle never orbits its goal.
 DriveInput steerToward(const engine::Transform& vehicle, engine::Vec3 point, float maxSpeed);
+// The same, easing off by `distanceLeft` (the way still to go at speed) instead of the
+// distance to the point: a route point passed on the way is not a place to stop.
+DriveInput steerToward(const engine::Transform& vehicle, engine::Vec3 point, float maxSpeed,
+                       float distanceLeft);
 
 } // namespace kits::vehicles

@@ -35,12 +35,14 @@ VehicleController::VehicleController(float maxSpeed_, float acceleration_, float
 
 void VehicleController::driveTo(engine::Vec3 target) {
     destination_ = target;
+    route_.plan(world(), transform().position(), target, kRouteClearance);
 }
 
 void VehicleController::cancelDrive() {
     if (!destination_)
         return;
     destination_.reset();
+    route_.clear();
     throttle = steer = 0.f;
 }
 
@@ -85,7 +87,9 @@ void VehicleController::followDestination() {
         cancelDrive();
         return;
     }
-    const DriveInput in = steerToward(transform(), *destination_, maxSpeed);
+    const RouteFollower::Aim aim = route_.aim(transform().position(), *destination_,
+                                              std::max(reachDistance, kRoutePassDistance));
+    const DriveInput in = steerToward(transform(), aim.point, maxSpeed, aim.distanceLeft);
     throttle = in.throttle;
     steer = in.steer;
 }
@@ -95,10 +99,12 @@ void VehicleController::move(engine::Rigidbody& body, float dt) {
     const float wanted = std::clamp(throttle, -1.f, 1.f) * maxSpeed;
     speed_ = moveTowards(speed_, wanted, std::max(acceleration, 0.f) * dt);
 
-    const float grip = std::clamp(speed_ / kFullTurnSpeed, -1.f, 1.f); // reversing turns the other way
+    const float grip =
+        std::clamp(speed_ / kFullTurnSpeed, -1.f, 1.f); // reversing turns the other way
     const float yaw = std::clamp(steer, -1.f, 1.f) * turnRate * grip * dt;
     if (yaw != 0.f)
-        transform().setRotation(engine::math::angleAxis(yaw, engine::math::up()) * transform().rotation());
+        transform().setRotation(engine::math::angleAxis(yaw, engine::math::up()) *
+                                transform().rotation());
 
     const engine::Vec3 heading = flatForward(transform()) * speed_;
     body.velocity = {heading.x, body.velocity.y, heading.z};
@@ -111,7 +117,8 @@ void VehicleController::move(engine::Rigidbody& body, float dt) {
 void VehicleController::followOutsideChange(const engine::Rigidbody& body) {
     if (body.velocity.x == given_.x && body.velocity.z == given_.y)
         return;
-    speed_ = glm::dot(engine::Vec3(body.velocity.x, 0.f, body.velocity.z), flatForward(transform()));
+    speed_ =
+        glm::dot(engine::Vec3(body.velocity.x, 0.f, body.velocity.z), flatForward(transform()));
 }
 
 // A stop with the brakes on: no coasting on a body nothing else slows.

@@ -9,13 +9,15 @@
 //
 // Inputs come from on-screen controls, from an AIDriver on the same object, or from
 // driveTo(), which steers for a point until within `reachDistance` (headless play); a
-// disabled controller forgets that point.
+// disabled controller forgets that point. driveTo goes straight when the way is clear and by
+// the scene's road graph when a building stands in it (RouteFollower).
 //
 // Engine sounds are the AudioSources in the vehicle's children: started when the controller
 // is enabled, stopped when it is disabled.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "kits/vehicles/RouteFollower.h"
 
 #include <optional>
 
@@ -64,6 +66,7 @@ class VehicleController : public engine::Component {
     float speed_ = 0.f;
     engine::Vec2 given_{0.f}; // the horizontal velocity (x, z) last given to the body
     std::optional<engine::Vec3> destination_;
+    RouteFollower route_;
     bool started_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/meta/TypeBuilder.h"
 #include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/FollowCamera.h"
+#include "kits/vehicles/RoadGraph.h"
 #include "kits/vehicles/VehicleController.h"
 
 namespace kits::vehicles {
@@ -12,6 +13,8 @@ void registerTypes(engine::meta::Registry& r) {
     r.add<BikeController>("BikeController");
     r.add<AIDriver>("AIDriver");
     r.add<FollowCamera>("FollowCamera");
+    r.add<RoadLane>("RoadLane");
+    r.add<RoadGraph>("RoadGraph");
 }
 
 } // namespace kits::vehicles

@@ -15,12 +15,14 @@ class ShooterCommandsTest : public SessionFixture {
     ShooterCommandsTest() {
         EXPECT_TRUE(load("shooter_damage.json").ok);
         auto& hub = kits::shooter::ShooterEvents::current();
-        hub.onEnemyDied.push_back([this](engine::GameObject& o) { died.push_back(o.name()); });
-        hub.onEnemyRagdoll.push_back(
-            [this](engine::GameObject& o) { ragdolls.push_back(o.name()); });
-        hub.onPlayerDied.push_back(
-            [this](engine::GameObject& o) { playerDeaths.push_back(o.name()); });
+        connections.push_back(
+            hub.onEnemyDied.connect([this](engine::GameObject& o) { died.push_back(o.name()); }));
+        connections.push_back(hub.onEnemyRagdoll.connect(
+            [this](engine::GameObject& o) { ragdolls.push_back(o.name()); }));
+        connections.push_back(hub.onPlayerDied.connect(
+            [this](engine::GameObject& o) { playerDeaths.push_back(o.name()); }));
     }
+    std::vector<kits::shooter::Connection> connections;
     Names died, ragdolls, playerDeaths;
 };
 
@@ -31,12 +33,11 @@ TEST_F(ShooterCommandsTest, WhatCannotBeDamagedIsRefusedWithTheReason) {
     };
     const std::vector<Case> cases = {
         {"kill /Lamp",
-         "/Lamp has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter, death "
-         "sequence (PlayDeathSequence) or ApplyDamage(float) receiver on it or its parents"},
+         "/Lamp has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter or "
+         "damage receiver (a civilian, a helicopter) on it or its parents"},
         {"damage /Van 10",
-         "/Van has nothing the shooter kit can damage: no EnemyCharacter, "
-         "PlayerCharacter, death sequence (PlayDeathSequence) or ApplyDamage(float) "
-         "receiver on it or its parents"},
+         "/Van has nothing the shooter kit can damage: no EnemyCharacter, PlayerCharacter or "
+         "damage receiver (a civilian, a helicopter) on it or its parents"},
         {"damage /Van/Gangsters/Rider 10", "/Van/Gangsters/Rider (EnemyCharacter) is disabled and "
                                            "takes no damage until it is enabled"},
         {"kill /Enemies/Reserve",

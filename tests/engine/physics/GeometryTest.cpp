@@ -138,7 +138,7 @@ std::set<BroadPhase::Pair> expectedPairs(const std::vector<Proxy>& proxies) {
     std::set<BroadPhase::Pair> out;
     for (std::uint32_t i = 0; i < proxies.size(); ++i)
         for (std::uint32_t j = i + 1; j < proxies.size(); ++j)
-            if ((proxies[i].trigger || proxies[j].trigger) &&
+            if ((proxies[i].seeks || proxies[j].seeks) &&
                 proxies[i].bounds.overlaps(proxies[j].bounds))
                 out.emplace(i, j);
     return out;

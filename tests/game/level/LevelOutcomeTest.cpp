@@ -343,14 +343,14 @@ TEST_F(LevelOutcomeTest, CoinPickUpsFlyInThenEachPaysTwenty) {
 TEST_F(LevelOutcomeTest, TheControllerLeavesTheShooterHubWhenItsSceneGoes) {
     load(1, 4);
     ShooterEvents& hub = ShooterEvents::current();
-    EXPECT_EQ(hub.onEnemyRagdoll.size(), 1u);
+    EXPECT_EQ(hub.onEnemyRagdoll.connections(), 1u);
     engine->world().shutdown();
     engine->frame();
-    EXPECT_TRUE(hub.onEnemyDied.empty());
-    EXPECT_TRUE(hub.onEnemyRagdoll.empty());
-    EXPECT_TRUE(hub.onPlayerDied.empty());
+    EXPECT_EQ(hub.onEnemyDied.connections(), 0u);
+    EXPECT_EQ(hub.onEnemyRagdoll.connections(), 0u);
+    EXPECT_EQ(hub.onPlayerDied.connections(), 0u);
     LevelManager& lm = load(1, 4);
-    EXPECT_EQ(hub.onPlayerDied.size(), 1u);
+    EXPECT_EQ(hub.onPlayerDied.connections(), 1u);
     GameObject& enemy = engine->world().createObject("Enemy");
     hub.enemyRagdoll(enemy);
     EXPECT_EQ(lm.Objectives, 2);

@@ -1,8 +1,8 @@
+#include "game/menus/AssetsLoadingScript.h"
 #include "engine/loop/Services.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
-#include "game/menus/AssetsLoadingScript.h"
 #include "tests/support/DeviceRun.h"
 
 #include <cmath>
@@ -16,16 +16,19 @@ using game::AssetsLoadingScript;
 
 // The loading screen on its own in a scene, with the main menu as build index 1.
 class AssetsLoadingScriptTest : public ::test::DeviceRun {
-protected:
+  protected:
     AssetsLoadingScriptTest() : DeviceRun({&game::registerGameTypes}) {
         startRun();
         engine->world().setBuildTable({"startup", "menu"});
-        engine->world().setSceneBuilder([this](engine::World& w, engine::Scene& s, const std::string& file)
-                                             -> std::optional<std::string> {
-            if (file == "menu") menuLoads++;
-            else build(w, s);
-            return std::nullopt;
-        });
+        engine->world().setSceneBuilder(
+            [this](engine::World& w, engine::Scene& s,
+                   const std::string& file) -> std::optional<std::string> {
+                if (file == "menu")
+                    menuLoads++;
+                else
+                    build(w, s);
+                return std::nullopt;
+            });
         engine->world().loadFileNow("startup");
     }
 
@@ -40,7 +43,8 @@ protected:
 
     // Runs frames until the main menu is requested; returns the game time it took.
     double secondsUntilMenu(int limit = 2000) {
-        for (int i = 0; i < limit && menuLoads == 0; ++i) engine->frame();
+        for (int i = 0; i < limit && menuLoads == 0; ++i)
+            engine->frame();
         return engine->time().time;
     }
 
@@ -53,7 +57,8 @@ protected:
 TEST_F(AssetsLoadingScriptTest, AnEmptyBarIsFullOnTheTwoHundredAndTwentyThirdStep) {
     // Stepped by hand: 222 steps leave it just short of full, the 223rd fills it.
     script->FillBar->setFillAmount(0.f);
-    for (int i = 0; i < 222; ++i) script->barset();
+    for (int i = 0; i < 222; ++i)
+        script->barset();
     EXPECT_LT(image->fillAmount(), 1.f);
     EXPECT_FALSE(engine->world().hasPendingLoad());
     script->barset();

@@ -78,19 +78,35 @@ TEST_F(AdSdkTest, QueriesReadPlacementsInOrderSinceTheLastClear) {
     EXPECT_EQ(ads::rewardedPlaysSince(records), (std::vector<int>{4}));
 }
 
-TEST_F(AdSdkTest, InitializeRecordsTheConsentAndRaisesTheSucceededEventAtOnce) {
+TEST_F(AdSdkTest, InitializeRecordsTheConsentAndRaisesTheSucceededEventOneRealSecondLater) {
     int raised = 0;
     sdk().initializationSucceeded().subscribe([&] {
         ++raised;
         sdk().loadRewardedVideo(4); // what the consent dialog does
     });
     EXPECT_FALSE(sdk().initialized());
+    // Real time: the event comes while the game is all but paused.
+    engine->time().timeScale = 0.00001f;
     sdk().initialize(true);
-    EXPECT_EQ(raised, 1);
     EXPECT_TRUE(sdk().initialized());
     EXPECT_TRUE(sdk().consent());
     EXPECT_EQ(ads::initConsentsSince(records), (std::vector<bool>{true}));
+    frames(59);
+    EXPECT_EQ(raised, 0) << "not before a second of real time";
+    frames(1);
+    EXPECT_EQ(raised, 1);
+    frames(120);
+    EXPECT_EQ(raised, 1) << "once";
     EXPECT_EQ(ads::rewardedLoadsSince(records), (std::vector<int>{4}));
+}
+
+TEST_F(AdSdkTest, AnInitDelayOfZeroRaisesTheSucceededEventInsideInitialize) {
+    int raised = 0;
+    sdk().initializationSucceeded().subscribe([&] { ++raised; });
+    sdk().settings().initDelay = 0;
+    sdk().initialize(false);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(sdk().consent());
 }
 
 TEST_F(AdSdkTest, ALoadMakesARewardedVideoReadyAfterTheDelayInRealTime) {

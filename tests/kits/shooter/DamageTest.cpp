@@ -1,9 +1,11 @@
 // The damage entry point: what a hit on an object reaches, and what a kill deals.
 #include "kits/shooter/Damage.h"
 #include "engine/meta/TypeBuilder.h"
+#include "kits/shooter/Damageable.h"
 #include "kits/shooter/Weapon.h"
 #include "tests/kits/shooter/ShooterFixture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,50 +18,50 @@ using shooter::HitReceiver;
 using Names = std::vector<std::string>;
 
 // A civilian's death sequence.
-class Civilian : public engine::Component {
+class Civilian : public engine::Component, public shooter::Damageable {
   public:
-    static void describe(engine::meta::TypeBuilder<Civilian>& t) {
-        t.op("PlayDeathSequence", &Civilian::PlayDeathSequence);
-    }
-    void PlayDeathSequence() { ++plays; }
+    static void describe(engine::meta::TypeBuilder<Civilian>&) {}
+    Reaction reaction() const override { return Reaction::DeathSequence; }
+    void takeHit(float) override { ++plays; }
     int plays = 0;
 };
 
 // Something the kit does not know that takes damage and tells its state, as a helicopter would.
-class Airframe : public engine::Component {
+class Airframe : public engine::Component, public shooter::Damageable {
   public:
-    static void describe(engine::meta::TypeBuilder<Airframe>& t) {
-        t.field("hitPoints", &Airframe::hitPoints)
-            .field("dead", &Airframe::dead)
-            .op("ApplyDamage", &Airframe::ApplyDamage);
-    }
-    void ApplyDamage(float amount) {
+    static void describe(engine::meta::TypeBuilder<Airframe>&) {}
+    void takeHit(float amount) override {
         blows.push_back(amount);
         hitPoints -= amount;
         dead = hitPoints <= 0.f;
     }
+    std::optional<float> hitPointsLeft() const override { return hitPoints; }
+    bool isDead() const override { return dead; }
     float hitPoints = 200.f;
     bool dead = false;
     std::vector<float> blows;
 };
 
 // Takes damage but keeps its state to itself.
-class Crate : public engine::Component {
+class Crate : public engine::Component, public shooter::Damageable {
   public:
-    static void describe(engine::meta::TypeBuilder<Crate>& t) {
-        t.op("ApplyDamage", &Crate::ApplyDamage);
-    }
-    void ApplyDamage(float amount) { taken += amount; }
+    static void describe(engine::meta::TypeBuilder<Crate>&) {}
+    void takeHit(float amount) override { taken += amount; }
     float taken = 0.f;
 };
 
-// An operation of that name that is not a damage receiver: it takes no amount.
+// Registers operations and fields of the old receiver names but is no receiver: the kit goes
+// by the interface, never by names.
 class Sign : public engine::Component {
   public:
     static void describe(engine::meta::TypeBuilder<Sign>& t) {
-        t.op("ApplyDamage", &Sign::ApplyDamage);
+        t.field("hitPoints", &Sign::hitPoints)
+            .op("ApplyDamage", &Sign::ApplyDamage)
+            .op("PlayDeathSequence", &Sign::PlayDeathSequence);
     }
-    void ApplyDamage(std::string) { ++calls; }
+    void ApplyDamage(float) { ++calls; }
+    void PlayDeathSequence() { ++calls; }
+    float hitPoints = 10.f;
     int calls = 0;
 };
 
@@ -96,7 +98,7 @@ TEST_F(ShooterDamageTest, AHitReachesTheNearestReceiverFromTheObjectUp) {
         {"a civilian's death sequence", "Civilian", "", HitReceiver::DeathSequence, "Body"},
         {"another damageable thing", "Airframe", "", HitReceiver::Other, "Body"},
         {"the nearest one wins", "EnemyCharacter", "Civilian", HitReceiver::DeathSequence, "Limb"},
-        {"an ApplyDamage without an amount is no receiver", "Sign", "", HitReceiver::None, ""},
+        {"operations by the old names are no receiver", "Sign", "", HitReceiver::None, ""},
         {"nothing at all", "", "", HitReceiver::None, ""},
     };
     for (const Case& c : cases) {

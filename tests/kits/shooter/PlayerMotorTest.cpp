@@ -3,6 +3,7 @@
 #include "engine/meta/TypeInfo.h"
 #include "engine/physics/PhysicsGround.h"
 #include "engine/physics/Rigidbody.h"
+#include "kits/vehicles/RoadGraph.h"
 #include "tests/kits/shooter/ShooterFixture.h"
 
 #include <glm/geometric.hpp>
@@ -68,6 +69,32 @@ TEST_F(PlayerMotorTest, WalksToPointsAllAroundAtWalkingSpeedAndStopsWithinReach)
         frames(30);
         EXPECT_LT(glm::length(position() - arrived), 1e-4f) << "stands still, no coasting";
     }
+}
+
+TEST_F(PlayerMotorTest, AWallInTheWayIsWalkedAlongAndWithARoadGraphWalkedRound) {
+    // A wall across the way north (x -10..10, z 9..11): with no roads the walker slides along it
+    // no further than its face; with a road round its east end the walk goes by the road.
+    engine::GameObject& wall = spawn("Wall", {0, 0, 10});
+    box(wall, {20, 4, 2});
+    motor->WalkTo({0, 0, 20});
+    frames(5 * 60);
+    EXPECT_TRUE(motor->isWalking());
+    EXPECT_NEAR(position().z, 9.f - 0.5f, 1e-3f) << "held at the wall's face";
+
+    motor->Stop();
+    motor->transform().setPosition({0, 0, 0});
+    auto& roads = *spawn("Roads").addComponent<vehicles::RoadGraph>();
+    roads.points = {{0, 0, 0}, {14, 0, 0}, {14, 0, 20}, {0, 0, 20}};
+    for (int i = 0; i < 3; ++i) {
+        roads.lanes.push_back({i, i + 1});
+        roads.lanes.push_back({i + 1, i});
+    }
+    frames(1);
+    motor->WalkTo({0, 0, 20});
+    walk();
+    EXPECT_FALSE(motor->isWalking());
+    EXPECT_LE(groundDistance(position(), {0, 0, 20}), motor->stopDistance);
+    EXPECT_GT(position().z, 18.f) << "past the wall, by the road";
 }
 
 TEST_F(PlayerMotorTest, AFrozenBodyWaitsAndWalksOnButAnInactivePlayerForgetsTheWalk) {

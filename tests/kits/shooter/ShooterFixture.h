@@ -21,9 +21,12 @@ class ShooterFixture : public KitFixture {
     ShooterFixture() {
         engine::installServices(*engine);
         auto& events = shooter::ShooterEvents::current();
-        events.onEnemyDied.push_back([this](engine::GameObject& o) { died.push_back(o.name()); });
-        events.onEnemyRagdoll.push_back([this](engine::GameObject& o) { ragdolls.push_back(o.name()); });
-        events.onPlayerDied.push_back([this](engine::GameObject& o) { playerDeaths.push_back(o.name()); });
+        connections.push_back(events.onEnemyDied.connect(
+            [this](engine::GameObject& o) { died.push_back(o.name()); }));
+        connections.push_back(events.onEnemyRagdoll.connect(
+            [this](engine::GameObject& o) { ragdolls.push_back(o.name()); }));
+        connections.push_back(events.onPlayerDied.connect(
+            [this](engine::GameObject& o) { playerDeaths.push_back(o.name()); }));
     }
 
     engine::World& world() { return engine->world(); }
@@ -46,6 +49,7 @@ class ShooterFixture : public KitFixture {
         return *spawn("Player", at).addComponent<shooter::PlayerCharacter>();
     }
 
+    std::vector<shooter::Connection> connections;
     std::vector<std::string> died;
     std::vector<std::string> ragdolls;
     std::vector<std::string> playerDeaths;

@@ -1,5 +1,6 @@
-#include "engine/meta/TypeBuilder.h"
 #include "kits/shooter/Weapon.h"
+#include "engine/meta/TypeBuilder.h"
+#include "kits/shooter/Damageable.h"
 #include "kits/shooter/WeaponManager.h"
 #include "tests/kits/shooter/ShooterFixture.h"
 
@@ -12,12 +13,11 @@ using shooter::Weapon;
 using shooter::WeaponManager;
 
 // Stands in for a civilian: anything with a death sequence hears a shot.
-class DeathSequenceProbe : public engine::Component {
+class DeathSequenceProbe : public engine::Component, public shooter::Damageable {
   public:
-    static void describe(engine::meta::TypeBuilder<DeathSequenceProbe>& t) {
-        t.op("PlayDeathSequence", &DeathSequenceProbe::PlayDeathSequence);
-    }
-    void PlayDeathSequence() { ++plays; }
+    static void describe(engine::meta::TypeBuilder<DeathSequenceProbe>&) {}
+    Reaction reaction() const override { return Reaction::DeathSequence; }
+    void takeHit(float) override { ++plays; }
     int plays = 0;
 };
 

@@ -1,0 +1,45 @@
+#include "game/menus/BikeSelectionHandler.h"
+
+#include "game/state/GameData.h"
+#include "game/state/GameManager.h"
+
+namespace game {
+
+bool BikeSelectionHandler::owned(int index) const {
+    return GameData::GetBikeStatus(index) == 1;
+}
+
+void BikeSelectionHandler::own(int index) {
+    GameData::SetBikeStatus(index);
+}
+
+void BikeSelectionHandler::SelectVehicle() {
+    menus::click();
+    GameManager& gm = GameManager::Instance();
+    gm.CurrentBike = itemNumber;
+    const int chapter = GameManager::currentChapter();
+    if (chapter == menus::freePlayChapter && gm.CurrentLevel == menus::freeModeLevel) {
+        menus::loadScene(menus::carSelectionScene);
+        return;
+    }
+    // Chapter 1 is played at the wheel: the first bike and car go along whatever was chosen.
+    if (chapter == 1) {
+        gm.CurrentBike = 1;
+        gm.CurrentCar = 1;
+    }
+    menus::loadScene(menus::weaponSelectionScene);
+}
+
+void BikeSelectionHandler::BackButton() {
+    menus::click();
+    menus::loadScene(menus::levelSelectionScene);
+}
+
+void BikeSelectionHandler::describe(engine::meta::TypeBuilder<BikeSelectionHandler>& t) {
+    describeVehicle(t, "leftHandSideData", "rightHandSideData");
+    t.op("SelectVehicle", &BikeSelectionHandler::SelectVehicle)
+        .op("BackButton", &BikeSelectionHandler::BackButton)
+        .op("SetSpecs", &BikeSelectionHandler::SetSpecs);
+}
+
+} // namespace game

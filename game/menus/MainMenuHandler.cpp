@@ -1,0 +1,193 @@
+#include "game/menus/MainMenuHandler.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/Registry.h"
+#include "game/ads/AdsUtility.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/GameData.h"
+#include "game/state/GameManager.h"
+#include "game/state/PrefKeys.h"
+#include "kits/analytics/Analytics.h"
+#include "kits/device/Application.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+using kits::analytics::Analytics;
+
+struct MainMenuStatics {
+    engine::Ref<MainMenuHandler> instance;
+};
+
+engine::Ref<MainMenuHandler> recordedInstance() {
+    return MainMenuHandler::instance();
+}
+
+void storeIsDirect(int value) {
+    engine::Engine::current().prefs().setInt(keys::IsDirect, value);
+}
+} // namespace
+
+engine::Ref<MainMenuHandler>& MainMenuHandler::instance() {
+    return engine::Engine::current().singletons().get<MainMenuStatics>().instance;
+}
+
+void MainMenuHandler::onEnable() {
+    instance() = engine::Ref<MainMenuHandler>(this);
+    const engine::Ref<MainMenuHandler> self(this);
+    rewarded_.subscribe([self] {
+        if (self)
+            self->RewardedVideoComplete();
+    });
+    menus::unmuteMusic();
+    menus::hideNativeAd();
+}
+
+void MainMenuHandler::onDisable() {
+    rewarded_.unsubscribe();
+    owed_.settle(); // a count-up cut short by leaving still pays in full
+}
+
+void MainMenuHandler::start() {
+    GameManager& gm = GameManager::Instance();
+    if (gm.isFirsttime) {
+        gm.isFirsttime = false; // the sound manager started the menu music when it was made
+    } else if (engine::Ref<SoundManager> manager = SoundManager::Instance()) {
+        manager->MMBgSound();
+    }
+    engine::input::Application::setTargetFrameRate(frameRateCap);
+    engine::Engine::current().time().timeScale = 1.f;
+    engine::audio::AudioListener::setPaused(false);
+}
+
+void MainMenuHandler::update() {
+    showCoins(GameData::Coins());
+    if (menus::backKeyWentDown())
+        AdsUtility::showExitAd();
+}
+
+void MainMenuHandler::showCoins(int coins) {
+    if (engine::ui::Text* label = txtCoins.get())
+        label->text = std::to_string(coins);
+}
+
+void MainMenuHandler::PlayBtn() {
+    storeIsDirect(0);
+    menus::click();
+    Analytics::logDesignEvent("User_Pressed_MainMenuButton");
+    menus::loadScene(menus::levelSelectionScene);
+}
+
+void MainMenuHandler::GoToWeaponSelection() {
+    storeIsDirect(1);
+    menus::click();
+    menus::loadScene(menus::weaponSelectionScene);
+}
+
+void MainMenuHandler::GoToBikeSelection() {
+    menus::click();
+    menus::loadScene(menus::bikeSelectionScene);
+}
+
+void MainMenuHandler::OpenSettings() {
+    menus::click();
+    menus::show(settingsDialog, true);
+}
+
+void MainMenuHandler::NotEnoughCoinsDialog() {
+    menus::click();
+    menus::show(notEnoughCoinsDialog, true);
+}
+
+void MainMenuHandler::CloseCoinsDialog() {
+    menus::click();
+    menus::show(notEnoughCoinsDialog, false);
+}
+
+void MainMenuHandler::WatchRewardedVideoForCoins() {
+    menus::click();
+    AdsUtility::showRewardedVideo();
+}
+
+void MainMenuHandler::RewardedVideoComplete() {
+    GameData::setCoins(GameData::Coins() + rewardedCoins);
+    menus::show(notEnoughCoinsDialog, false);
+}
+
+void MainMenuHandler::Exit() {
+    menus::click();
+    Analytics::logDesignEvent("User_MainMenu_ExitBtnClick");
+    kits::device::Application::quit();
+}
+
+void MainMenuHandler::MoreFunBtn() {
+    menus::click();
+    Analytics::logDesignEvent("User_MainMenu_MoreFunBtnClick");
+    kits::device::Application::openURL(std::string(menus::moreAppsUrl));
+}
+
+void MainMenuHandler::OnShowLeaderBoard() {
+    Analytics::logDesignEvent("User_MainMenu_PrivacyBtnClick");
+    kits::device::Application::openURL(std::string(menus::privacyPolicyUrl));
+}
+
+void MainMenuHandler::ButtonSound() {
+    menus::click();
+}
+
+void MainMenuHandler::AddCoins(int coins) {
+    startRoutine(CoinsAnimator(coins));
+}
+
+// The count-up writes the store at every step, so the label and the store agree throughout.
+engine::Routine MainMenuHandler::CoinsAnimator(int coinsAmount) {
+    const coins::OwedCoins::Ticket ticket = owed_.begin(coinsAmount);
+    co_await engine::nextFrame();
+    const int from = GameData::Coins();
+    const int target = from + coinsAmount;
+    startRoutine(DelayedSoundFX(countUpDelay));
+    const engine::Ref<MainMenuHandler> self(this);
+    engine::tween::Tween countUp =
+        coins::countUp(from, target, countUpDelay, [self, ticket, target](const int& value) {
+            if (!self)
+                return;
+            GameData::setCoins(value);
+            self->showCoins(value);
+            self->owed_.setOwed(ticket, target - value);
+        });
+    owed_.track(ticket, countUp);
+}
+
+engine::Routine MainMenuHandler::DelayedSoundFX(float delay) {
+    return coins::tickSounds(delay);
+}
+
+void MainMenuHandler::describe(engine::meta::TypeBuilder<MainMenuHandler>& t) {
+    using M = MainMenuHandler;
+    t.staticProperty("instance", &recordedInstance)
+        .field("txtCoins", &M::txtCoins)
+        .field("remainingTimeText", &M::remainingTimeText)
+        .field("settingsDialog", &M::settingsDialog)
+        .field("notEnoughCoinsDialog", &M::notEnoughCoinsDialog)
+        .op("PlayBtn", &M::PlayBtn)
+        .op("GoToWeaponSelection", &M::GoToWeaponSelection)
+        .op("GoToBikeSelection", &M::GoToBikeSelection)
+        .op("OpenSettings", &M::OpenSettings)
+        .op("NotEnoughCoinsDialog", &M::NotEnoughCoinsDialog)
+        .op("CloseCoinsDialog", &M::CloseCoinsDialog)
+        .op("WatchRewardedVideoForCoins", &M::WatchRewardedVideoForCoins)
+        .op("RewardedVideoComplete", &M::RewardedVideoComplete)
+        .op("Exit", &M::Exit)
+        .op("MoreFunBtn", &M::MoreFunBtn)
+        .op("OnShowLeaderBoard", &M::OnShowLeaderBoard)
+        .op("ButtonSound", &M::ButtonSound)
+        .op("AddCoins", &M::AddCoins)
+        .op("CoinsAnimator", &M::CoinsAnimator)
+        .op("DelayedSoundFX", &M::DelayedSoundFX);
+}
+
+} // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine::meta {
+class Registry;
+}
+
+namespace game {
+// Registers the menu screens' types, and the start-up scene's consent dialogs.
+void registerMenuTypes(engine::meta::Registry& registry);
+} // namespace game

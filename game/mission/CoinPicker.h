@@ -1,0 +1,32 @@
+#pragma once
+// A coin dropped in the street: touched by the player it counts one collected coin (paid by
+// the level controller when its HUD travel ends) and plays the coin sound; left alone it is
+// removed after `autoVanishTime` seconds of game time.
+
+#include "engine/scene/Component.h"
+#include "engine/sched/Routine.h"
+
+namespace engine {
+class Collider;
+namespace meta {
+template <class T> class TypeBuilder;
+}
+} // namespace engine
+
+namespace game {
+
+class CoinPicker : public engine::Component {
+  public:
+    bool once = false;
+    float autoVanishTime = 15.f;
+
+    void onEnable() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    static void describe(engine::meta::TypeBuilder<CoinPicker>& t);
+
+  private:
+    engine::Routine vanish(float after);
+};
+
+} // namespace game

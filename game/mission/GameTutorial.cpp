@@ -1,0 +1,64 @@
+#include "game/mission/GameTutorial.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+
+namespace game {
+
+namespace {
+constexpr double nextPanelDelay = 3.0; // game time
+constexpr const char* controllerTag = "GameController";
+} // namespace
+
+void GameTutorial::start() {
+    engine::setActive(MsgPanel, true);
+    if (!Instruction.empty())
+        engine::setActive(Instruction.front(), true);
+    nextMsg = true;
+    ++x;
+}
+
+// Only the panel showing may be acknowledged, and only once.
+void GameTutorial::ShowInstruction(int count) {
+    if (!nextMsg || x != count)
+        return;
+    x = count + 1;
+    engine::Engine::current().time().timeScale = 1.f;
+    engine::setActive(MsgPanel, false);
+    if (count >= 1 && count <= static_cast<int>(Instruction.size()))
+        engine::setActive(Instruction[static_cast<std::size_t>(count - 1)], false);
+    nextMsg = false;
+    startRoutine(ShowNextMsg(count));
+}
+
+engine::Routine GameTutorial::ShowNextMsg(int shown) {
+    co_await engine::seconds(nextPanelDelay);
+    if (shown != static_cast<int>(Instruction.size())) {
+        engine::setActive(MsgPanel, true);
+        if (shown >= 0 && shown < static_cast<int>(Instruction.size()))
+            engine::setActive(Instruction[static_cast<std::size_t>(shown)], true);
+        nextMsg = true;
+        co_return;
+    }
+    engine::GameObject* holder = world().findWithTag(controllerTag);
+    LevelManager* controller = holder ? holder->getComponent<LevelManager>() : nullptr;
+    if (!controller)
+        co_return;
+    --controller->Objectives;
+    controller->OnLevelCheck(false);
+}
+
+void GameTutorial::describe(engine::meta::TypeBuilder<GameTutorial>& t) {
+    using G = GameTutorial;
+    t.field("Instruction", &G::Instruction)
+        .field("MsgPanel", &G::MsgPanel)
+        .field("nextMsg", &G::nextMsg)
+        .field("x", &G::x)
+        .op("ShowInstruction", &G::ShowInstruction)
+        .op("ShowNextMsg", &G::ShowNextMsg);
+}
+
+} // namespace game

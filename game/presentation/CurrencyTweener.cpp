@@ -1,0 +1,70 @@
+#include "game/presentation/CurrencyTweener.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+
+#include <cstdio>
+
+namespace game {
+
+namespace {
+
+std::string vectorText(engine::Vec2 v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.2f, %.2f)", static_cast<double>(v.x),
+                  static_cast<double>(v.y));
+    return text;
+}
+
+} // namespace
+
+void CurrencyTweener::onEnable() {
+    currencyPool.clear();
+}
+
+void CurrencyTweener::AddCurrency() {
+    // The copies keep the template's anchored placement; their world origin is this object's.
+    for (int i = 0; i < currencyAmount; ++i) {
+        engine::GameObject* coin =
+            engine::instantiate(world(), currencyPrefab, transform().position(),
+                                engine::math::identity(), &gameObject());
+        if (coin)
+            currencyPool.emplace_back(coin);
+    }
+    const engine::GameObject* target = targetTransform.get();
+    const engine::Vec2 at = target ? target->transform().anchoredPosition() : engine::Vec2(0.f);
+    engine::Engine::current().log().info(vectorText(at));
+    startRoutine(Fly());
+}
+
+engine::Routine CurrencyTweener::Fly() {
+    co_await engine::realtime(kFlyDelay);
+    engine::Random& random = engine::Engine::current().random();
+    const engine::ui::Canvas* canvas = engine::ui::canvasOf(gameObject());
+    for (std::size_t i = 0; i < currencyPool.size(); ++i) {
+        const engine::GameObject* target = targetTransform.get();
+        engine::Vec2 point = target ? target->transform().anchoredPosition() : engine::Vec2(0.f);
+        if (canvas)
+            point = canvas->pixelAdjustPoint(point);
+        if (engine::GameObject* coin = currencyPool[i].get())
+            engine::tween::move(*coin, {point.x, point.y, 0.f},
+                                random.range(kShortestFlight, kLongestFlight));
+        co_await engine::nextFrame();
+    }
+}
+
+void CurrencyTweener::describe(engine::meta::TypeBuilder<CurrencyTweener>& t) {
+    t.field("targetTransform", &CurrencyTweener::targetTransform)
+        .field("currencyPrefab", &CurrencyTweener::currencyPrefab)
+        .field("currencyAmount", &CurrencyTweener::currencyAmount)
+        .field("currencyPool", &CurrencyTweener::currencyPool)
+        .op("AddCurrency", &CurrencyTweener::AddCurrency);
+}
+
+} // namespace game

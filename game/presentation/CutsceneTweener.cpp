@@ -1,0 +1,88 @@
+#include "game/presentation/CutsceneTweener.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+
+namespace game {
+
+void TransitionTween::describe(engine::meta::TypeBuilder<TransitionTween>& t) {
+    t.field("startingTransform", &TransitionTween::startingTransform)
+        .field("endingTransform", &TransitionTween::endingTransform)
+        .field("tweenDuration", &TransitionTween::tweenDuration);
+}
+
+void CutsceneTweener::onEnable() {
+    if (CameraTransform.empty())
+        return;
+    index = 0;
+    placeAtStart();
+    ChangeCamera();
+}
+
+// The shot in flight moves another object (the camera): it must not outlive the cutscene.
+void CutsceneTweener::onDisable() {
+    shot_.kill();
+}
+
+void CutsceneTweener::update() {
+    if (CameraTransform.empty())
+        return;
+    const double now = engine::Engine::current().time().time;
+    engine::render::RenderSettings::current().skybox.setFloat(
+        "_Rotation", kSkyDegreesPerSecond * static_cast<float>(now));
+}
+
+void CutsceneTweener::placeAtStart() {
+    if (index < 0 || index >= static_cast<int>(CameraTransform.size()))
+        return;
+    engine::GameObject* camera = cameraObject.get();
+    const engine::GameObject* marker = CameraTransform[index].startingTransform.get();
+    if (!camera || !marker)
+        return;
+    camera->transform().setPosition(marker->transform().position());
+    camera->transform().setRotation(marker->transform().rotation());
+}
+
+void CutsceneTweener::ChangeCamera() {
+    shot_.kill();
+    if (index < 0 || index >= static_cast<int>(CameraTransform.size()))
+        return;
+    const TransitionTween& shot = CameraTransform[index];
+    engine::GameObject* camera = cameraObject.get();
+    const engine::GameObject* end = shot.endingTransform.get();
+    if (!camera || !end)
+        return;
+    const engine::Ref<CutsceneTweener> self(this);
+    shot_ =
+        engine::tween::sequence()
+            .append(engine::tween::move(*camera, end->transform().position(), shot.tweenDuration))
+            .join(
+                engine::tween::rotate(*camera, end->transform().eulerAngles(), shot.tweenDuration))
+            .target(gameObject())
+            .onComplete([self] {
+                if (CutsceneTweener* c = self.get())
+                    c->startRoutine(c->NextCamera());
+            });
+}
+
+engine::Routine CutsceneTweener::NextCamera() {
+    if (CameraTransform.empty())
+        co_return;
+    index = (index + 1) % static_cast<int>(CameraTransform.size());
+    co_await engine::realtime(kPauseSeconds);
+    placeAtStart();
+    ChangeCamera();
+}
+
+void CutsceneTweener::describe(engine::meta::TypeBuilder<CutsceneTweener>& t) {
+    t.field("cameraObject", &CutsceneTweener::cameraObject)
+        .field("CameraTransform", &CutsceneTweener::CameraTransform)
+        .field("index", &CutsceneTweener::index)
+        .op("ChangeCamera", &CutsceneTweener::ChangeCamera)
+        .op("NextCamera", &CutsceneTweener::NextCamera);
+}
+
+} // namespace game

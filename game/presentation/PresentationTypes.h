@@ -1,0 +1,14 @@
+#pragma once
+// Registers the presentation components and records: menu tweens, coin and sprite
+// animations, the cutscene camera, the daily bonus's records and time keeper, the rate-us
+// dialog.
+
+namespace engine::meta {
+class Registry;
+}
+
+namespace game {
+
+void registerPresentationTypes(engine::meta::Registry& r);
+
+} // namespace game

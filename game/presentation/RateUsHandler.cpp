@@ -1,0 +1,107 @@
+#include "game/presentation/RateUsHandler.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "game/ads/AdsUtility.h"
+#include "game/presentation/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "kits/ads/AdSdk.h"
+
+#include <algorithm>
+
+namespace game {
+
+namespace {
+
+constexpr int kVisitsAfterRating = 10;
+constexpr int kVisitsAfterLater = 3;
+constexpr int kVisitsAfterNo = 6;
+
+engine::Prefs& prefs() {
+    return engine::Engine::current().prefs();
+}
+
+void click() {
+    if (SoundManager* s = SoundManager::Instance().get())
+        s->PlayClickSound();
+}
+
+} // namespace
+
+bool RateUsHandler::showsAt(int visits, int response) {
+    return (visits == kVisitsAfterRating && response == RATING_RESPONSE_RATEUS) ||
+           (visits == kVisitsAfterLater && response == RATING_RESPONSE_LATER) ||
+           (visits == kVisitsAfterNo && response == RATING_RESPONSE_NO);
+}
+
+void RateUsHandler::start() {
+    HideDilaog();
+    GameManager& game = GameManager::Instance();
+    if (!game.IsGameStart) {
+        game.IsGameStart = true;
+        prefs().setInt(PREF_NO_OF_TIMES_PLAYED, 0);
+    }
+    const int visits = prefs().getInt(PREF_NO_OF_TIMES_PLAYED, 0) + 1;
+    prefs().setInt(PREF_NO_OF_TIMES_PLAYED, visits);
+    const int response = prefs().getInt(PREF_RATING_RESPONSE, RATING_RESPONSE_LATER);
+    if (showsAt(visits, response)) {
+        showDilaog();
+        prefs().setInt(PREF_NO_OF_TIMES_PLAYED, 0);
+    }
+}
+
+void RateUsHandler::HideDilaog() {
+    engine::setActive(RateUsDilog, false);
+}
+
+void RateUsHandler::showDilaog() {
+    engine::setActive(RateUsDilog, true);
+}
+
+// A star number beyond the images shows them all; below 1, none.
+void RateUsHandler::StarsButton(int index) {
+    click();
+    for (const engine::Ref<engine::GameObject>& star : stars)
+        engine::setActive(star, false);
+    const int shown = std::clamp(index, 0, static_cast<int>(stars.size()));
+    for (int i = 0; i < shown; ++i)
+        engine::setActive(stars[static_cast<std::size_t>(i)], true);
+    starsCount = index;
+}
+
+void RateUsHandler::eventHandler(std::string btnTag) {
+    if (btnTag == "no") {
+        prefs().setInt(PREF_RATING_RESPONSE, RATING_RESPONSE_NO);
+    } else if (btnTag == "yes") {
+        if (starsCount < kGoodRating) {
+            SendMail();
+        } else {
+            prefs().setInt(PREF_RATING_RESPONSE, RATING_RESPONSE_RATEUS);
+            AdsUtility::openRateApp();
+        }
+    } else if (btnTag == "later") {
+        prefs().setInt(PREF_RATING_RESPONSE, RATING_RESPONSE_LATER);
+    } else {
+        return;
+    }
+    HideDilaog();
+}
+
+void RateUsHandler::SendMail() {
+    AdsUtility::sendFeedbackEmail(kits::ads::AdSdk::Instance().supportEmail());
+}
+
+void RateUsHandler::describe(engine::meta::TypeBuilder<RateUsHandler>& t) {
+    t.field("RateUsDilog", &RateUsHandler::RateUsDilog)
+        .field("stars", &RateUsHandler::stars)
+        .field("starsCount", &RateUsHandler::starsCount)
+        .op("HideDilaog", &RateUsHandler::HideDilaog)
+        .op("showDilaog", &RateUsHandler::showDilaog)
+        .op("StarsButton", &RateUsHandler::StarsButton)
+        .op("eventHandler", &RateUsHandler::eventHandler)
+        .op("SendMail", &RateUsHandler::SendMail);
+}
+
+} // namespace game

@@ -1,0 +1,137 @@
+#include "game/presentation/TimeManagement.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/presentation/DailyBonusRecords.h"
+#include "game/presentation/LastClaimTime.h"
+#include "game/state/PrefKeys.h"
+
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+constexpr float kRefreshSeconds = 1.f;
+constexpr std::size_t kLoggedTextLimit = 40;
+
+// The class's static, kept per run so a restart starts with none recorded.
+struct TimeManagementStatics {
+    engine::Ref<TimeManagement> instance;
+};
+
+engine::Ref<TimeManagement> recordedInstance() {
+    return TimeManagement::instance();
+}
+
+void appendComponent(std::string& out, std::int64_t value) {
+    if (value < 0)
+        out += '-';
+    const std::int64_t magnitude = std::llabs(value);
+    if (magnitude < 10)
+        out += '0';
+    out += std::to_string(magnitude);
+}
+
+std::string isoOf(std::int64_t utcMicros) {
+    const engine::WallClock& clock = engine::Engine::current().clock();
+    return engine::WallClock::fixed(utcMicros, clock.tzOffsetMinutes()).formatIso();
+}
+
+double secondsOf(std::int64_t micros) {
+    return static_cast<double>(micros) / static_cast<double>(TimeManagement::kMicrosPerSecond);
+}
+
+} // namespace
+
+engine::Ref<TimeManagement>& TimeManagement::instance() {
+    return engine::Engine::current().singletons().get<TimeManagementStatics>().instance;
+}
+
+void TimeManagement::awake() {
+    engine::Ref<TimeManagement>& recorded = instance();
+    if (!recorded) {
+        recorded = this;
+        world().dontDestroyOnLoad(gameObject());
+    } else if (recorded.get() != this) {
+        world().destroy(gameObject());
+    }
+    GetTheTimeDifference();
+}
+
+std::optional<std::int64_t> TimeManagement::storedLastClaim(bool report) {
+    engine::Engine& e = engine::Engine::current();
+    if (!e.prefs().hasKey(keys::DailyBonusLastTime))
+        return std::nullopt;
+    const std::string text = Constants::GetDailyBonusLastTime();
+    std::string why;
+    std::optional<std::int64_t> moment = lastclaim::decode(text, e.clock().tzOffsetMinutes(), &why);
+    if (!moment && report) {
+        const std::string shown =
+            text.size() > kLoggedTextLimit ? text.substr(0, kLoggedTextLimit) + "..." : text;
+        e.log().warning("TimeManagement: stored last claim \"" + shown + "\" does not read (" +
+                        why + "); taken as no claim");
+    }
+    return moment;
+}
+
+void TimeManagement::GetTheTimeDifference() {
+    engine::Engine& e = engine::Engine::current();
+    currentDate = e.clock().utcMicros();
+    // A copy about to remove itself measures too, but only the kept one reports a bad value.
+    const std::optional<std::int64_t> claim = storedLastClaim(instance().get() == this);
+    bonusTimeDifference = currentDate - claim.value_or(currentDate);
+    if (claim) {
+        isNotFirstTime = true;
+        // One second back, so the countdown refreshes on the next frame.
+        timespent = static_cast<float>(e.time().time) - kRefreshSeconds;
+    }
+    if (wholeDays(bonusTimeDifference) > 0)
+        Constants::SetDailyBonusDontShowAgain(1);
+}
+
+void TimeManagement::update() {
+    if (!isNotFirstTime)
+        return;
+    engine::Engine& e = engine::Engine::current();
+    const float now = static_cast<float>(e.time().time);
+    if (now - timespent < kRefreshSeconds)
+        return;
+    timespent = now;
+    const std::optional<std::int64_t> claim = storedLastClaim(false);
+    if (!claim)
+        return;
+    bonusTime = *claim + kMicrosPerDay - e.clock().utcMicros();
+    nextBonusTimer = countdownText(bonusTime);
+}
+
+std::string TimeManagement::countdownText(std::int64_t micros) {
+    const std::int64_t totalSeconds = micros / kMicrosPerSecond;
+    std::string out;
+    appendComponent(out, totalSeconds / 3600 % 24);
+    out += ':';
+    appendComponent(out, totalSeconds / 60 % 60);
+    out += ':';
+    appendComponent(out, totalSeconds % 60);
+    return out;
+}
+
+void TimeManagement::describe(engine::meta::TypeBuilder<TimeManagement>& t) {
+    t.staticProperty("instance", &recordedInstance)
+        .field("isNotFirstTime", &TimeManagement::isNotFirstTime)
+        .field("nextBonusTimer", &TimeManagement::nextBonusTimer)
+        .field("timespent", &TimeManagement::timespent)
+        .computed<std::string>("currentDate",
+                               [](TimeManagement& m) { return isoOf(m.currentDate); })
+        .computed<double>("bonusTimeDifference",
+                          [](TimeManagement& m) { return secondsOf(m.bonusTimeDifference); })
+        .computed<double>("bonusTime", [](TimeManagement& m) { return secondsOf(m.bonusTime); })
+        .op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference);
+}
+
+} // namespace game
