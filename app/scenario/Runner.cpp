@@ -65,7 +65,7 @@ Runner::Runner(RunOptions options, CommandTable commands)
 Script Runner::prepare(std::string_view text, const std::string& name) const {
     Script script;
     script.name = name;
-    ParseResult parsed = parseScript(text, name);
+    ParseResult parsed = parseScript(text, name, commands_);
     std::vector<std::string> errors = std::move(parsed.errors);
     const Binder binder(GameApp::registry(), commands_);
     for (std::string& e : binder.bind(parsed.commands))

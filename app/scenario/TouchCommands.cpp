@@ -52,8 +52,8 @@ Outcome touchAxis(Session& s, const TouchAxis& c) {
 }
 
 void registerTouchCommands(CommandTable& t) {
-    t.registerHandler<TouchButton>(touchButton);
-    t.registerHandler<TouchAxis>(touchAxis);
+    t.setRun("touch button", runAs<TouchButton>(touchButton));
+    t.setRun("touch axis", runAs<TouchAxis>(touchAxis));
 }
 
 } // namespace app::scenario

@@ -114,7 +114,7 @@ class QueryEvalTest : public ::testing::Test {
     }
     std::vector<std::string> bind(const std::string& line) {
         const app::scenario::CommandTable table = app::scenario::standardCommands();
-        app::scenario::Command c{"t.scn", 1, line,
+        app::scenario::Command c{"expect", "t.scn", 1, line,
                                  app::scenario::Expect{query(line), {}, operand("1")}};
         return app::scenario::Binder(registry, table).bind(c);
     }
