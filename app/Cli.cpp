@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -126,10 +127,14 @@ int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
 int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
     const std::filesystem::path file =
         o.prefs.empty() ? engine::Prefs::defaultFile() : std::filesystem::path(o.prefs);
-    std::string report;
-    engine::Prefs prefs = engine::Prefs::openFile(file, &report);
-    if (!report.empty())
-        err << report << "\n";
+    engine::PrefsOpening opened = engine::Prefs::open(file);
+    if (!opened.report.empty())
+        err << opened.report << "\n";
+    // Play with a store that cannot be written (it is read, and the line says progress is not
+    // kept), but not with one that is no store file at all: that is a mistyped path.
+    if (opened.status == engine::PrefsStatus::NotAFile)
+        return exitUsage;
+    engine::Prefs prefs = std::move(opened.prefs);
     AppSettings settings;
     settings.contentRoot = o.content;
     GameApp app(std::move(settings), std::move(prefs), engine::WallClock::system());
@@ -175,6 +180,12 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e, out, err);
         return code == 0 ? exitOk : exitUsage;
+    }
+    if (!o.prefs.empty()) {
+        if (const std::optional<std::string> refusal = engine::Prefs::notAStoreFile(o.prefs)) {
+            err << *refusal << "\n";
+            return exitUsage;
+        }
     }
     if (playCmd->parsed())
         return play(o, in, out, err);
