@@ -662,12 +662,14 @@ PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
     Probe found;
     found.verdict = Verdict::Empty;
     if (exists) {
+        // Read before the file: the number beside it is written after each commit, so read
+        // first it can never be ahead of a sound store, even one another process is writing.
+        const std::optional<std::int64_t> made = readSidecar(file);
         found = probe(file, vfs);
         if (found.verdict == Verdict::Damaged)
             return refused(PrefsStatus::Replaced, found.failure.reason);
         if (found.verdict == Verdict::Unreadable)
             return refused(PrefsStatus::Unavailable, found.failure.reason);
-        const std::optional<std::int64_t> made = readSidecar(file);
         // An empty file too: a log SQLite discards whole can leave nothing else.
         if (made && *made > found.commitNumber)
             return refused(PrefsStatus::Replaced, "its log lost commits: it holds commit " +
@@ -722,7 +724,7 @@ bool PrefsDb::prepareAll() {
            prep("INSERT OR REPLACE INTO prefs(key, kind, value, crc) VALUES(?1, ?2, ?3, ?4)",
                 &upsert_) &&
            prep("DELETE FROM prefs WHERE key = ?1", &erase_) &&
-           prep("UPDATE meta SET value = ?1 WHERE name = 'commit'", &count_);
+           prep("UPDATE meta SET value = value + 1 WHERE name = 'commit' RETURNING value", &count_);
 }
 
 bool PrefsDb::run(sqlite3_stmt* stmt) {
@@ -739,10 +741,17 @@ bool PrefsDb::begin() {
 }
 
 bool PrefsDb::commit() {
-    sqlite3_bind_int64(count_, 1, commitNumber_ + 1);
-    if (!run(count_) || !run(commit_))
+    // Counted in the database, so that two processes sharing the file never reuse a number.
+    int rc = sqlite3_step(count_);
+    const std::int64_t number = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : -1;
+    if (rc == SQLITE_ROW)
+        rc = sqlite3_step(count_);
+    if (rc != SQLITE_DONE)
+        lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(count_);
+    if (rc != SQLITE_DONE || number < 0 || !run(commit_))
         return false;
-    ++commitNumber_;
+    commitNumber_ = number;
     recordCommitNumber();
     return true;
 }
