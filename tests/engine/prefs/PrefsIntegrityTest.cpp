@@ -4,6 +4,7 @@
 
 #include "FaultVfs.h"
 #include "PrefsTestSupport.h"
+#include "tests/engine/support/EngineFixture.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::plus;
-using testing::RawDb;
 using testing::readBytes;
 using testing::TempDir;
 using testing::writeBytes;
@@ -267,17 +267,35 @@ TEST(PrefsCheckpoint, aRequestedCheckpointPutsTheCommittedValuesInTheMainFile) {
     Prefs prefs = Prefs::openFile(file);
     prefs.setInt("coins", 42);
     prefs.commit();
-    // The main file alone, as a copy without its log would see it.
     const auto mainFileAlone = [&] {
-        fs::remove(dir.path() / "main.db");
-        fs::copy_file(file, dir.path() / "main.db");
-        RawDb raw(dir.path() / "main.db");
-        return raw.count("SELECT count(*) FROM prefs WHERE key = 'coins' AND value = 42");
+        return testing::countInMainFileAlone(
+            file, "SELECT count(*) FROM prefs WHERE key = 'coins' AND value = 42");
     };
     EXPECT_NE(mainFileAlone(), 1) << "not yet: the commit is in the log";
     prefs.requestCheckpoint();
     prefs.commit(); // nothing to write: the checkpoint alone
     EXPECT_EQ(mainFileAlone(), 1);
+}
+
+class PrefsSceneLoad : public test::EngineFixture {};
+
+TEST_F(PrefsSceneLoad, theFrameThatLoadsASceneCopiesTheLogIntoTheMainFile) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    prefs = Prefs::openFile(file); // the engine reads the fixture's store
+    world().setBuildTable({"next"});
+    world().setSceneBuilder(
+        [](World&, Scene&, const std::string&) -> std::optional<std::string> { return {}; });
+    const auto inMainFile = [&] {
+        return testing::countInMainFileAlone(file, "SELECT count(*) FROM prefs WHERE key = 'a'");
+    };
+    prefs.setInt("a", 1);
+    frames(1);
+    EXPECT_NE(inMainFile(), 1) << "committed to the log only";
+    world().loadScene(0);
+    frames(1);
+    EXPECT_EQ(inMainFile(), 1);
+    prefs = Prefs::inMemory();
 }
 
 // --- a crash at each write point of a frame's commit ---------------------------------------

@@ -87,4 +87,13 @@ class RawDb {
     sqlite3* db_ = nullptr;
 };
 
+// A count from the store's main file alone, as a copy of it without its log would see it.
+inline std::int64_t countInMainFileAlone(const fs::path& file, const std::string& sql) {
+    const fs::path copy = plus(file, ".main-only");
+    fs::remove(copy);
+    fs::copy_file(file, copy);
+    RawDb raw(copy);
+    return raw.count(sql);
+}
+
 } // namespace engine::testing
