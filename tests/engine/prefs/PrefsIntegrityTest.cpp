@@ -367,12 +367,18 @@ int commitInChild(const fs::path& file, const CommitCase& c, int at, testing::Fa
     if (then == Then::RetryThenCrash)
         prefs.commit();
     const int seen = plan.seen;
-    const bool sent = ::write(pipeOut, &seen, sizeof seen) == sizeof seen;
+    std::string names;
+    for (const std::string& point : plan.points)
+        names += (names.empty() ? "" : ", ") + point;
+    const bool sent =
+        ::write(pipeOut, &seen, sizeof seen) == sizeof seen &&
+        ::write(pipeOut, names.data(), names.size()) == static_cast<ssize_t>(names.size());
     ::_exit(sent ? 0 : 5);
 }
 
 struct Outcome {
     int seen = -1;
+    std::string points; // what they were, in order
     int exitStatus = -1;
 };
 
@@ -386,6 +392,10 @@ Outcome runChild(const fs::path& file, const CommitCase& c, int at, testing::Fau
     Outcome out;
     if (::read(fds[0], &out.seen, sizeof out.seen) != sizeof out.seen)
         out.seen = -1;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        out.points.append(buffer, static_cast<std::size_t>(n));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -420,7 +430,7 @@ TEST(PrefsFaults, aCrashAtAnyWritePointLeavesTheLastFrameOrTheOneBeforeWhole) {
         ASSERT_EQ(counted.exitStatus, 0) << c.name;
         ASSERT_GT(counted.seen, 0) << c.name;
         covered += counted.seen;
-        perCommit += " " + std::string(c.name) + " " + std::to_string(counted.seen);
+        perCommit += "\n  " + std::string(c.name) + ": " + counted.points;
         for (int at = 1; at <= counted.seen; ++at) {
             for (const Act& a : acts) {
                 SCOPED_TRACE(std::string(c.name) + ", point " + std::to_string(at) + " of " +
@@ -441,8 +451,8 @@ TEST(PrefsFaults, aCrashAtAnyWritePointLeavesTheLastFrameOrTheOneBeforeWhole) {
             }
         }
     }
-    std::cout << "[ fault points ] " << covered << " write points (" << perCommit.substr(1)
-              << "), each failed or crashed at in 4 ways\n";
+    std::cout << "[ fault points ] " << covered
+              << " write points, each failed or crashed at in 4 ways:" << perCommit << "\n";
     RecordProperty("writePoints", covered);
 }
 
