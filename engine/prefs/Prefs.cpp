@@ -30,7 +30,8 @@ Prefs::Prefs(std::unique_ptr<PrefsDb> db, fs::path file)
 Prefs::Prefs(Prefs&& other) noexcept
     : image_(std::move(other.image_)), dirty_(std::move(other.dirty_)), db_(std::move(other.db_)),
       file_(std::move(other.file_)), commitFailing_(other.commitFailing_),
-      checkpointRequested_(other.checkpointRequested_), lastCheckpoint_(other.lastCheckpoint_) {
+      checkpointRequested_(other.checkpointRequested_), lastCheckpoint_(other.lastCheckpoint_),
+      lastDurable_(other.lastDurable_) {
     other.image_.clear();
     other.dirty_.clear();
 }
@@ -46,6 +47,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
     commitFailing_ = other.commitFailing_;
     checkpointRequested_ = other.checkpointRequested_;
     lastCheckpoint_ = other.lastCheckpoint_;
+    lastDurable_ = other.lastDurable_;
     other.image_.clear();
     other.dirty_.clear();
     return *this;
@@ -228,13 +230,27 @@ bool Prefs::writeDirty() {
 // the log once it passes a bound of pages.
 void Prefs::checkpointIfDue() {
     constexpr auto kCheckpointEvery = std::chrono::seconds(10);
+    constexpr auto kDurableEvery = std::chrono::seconds(1);
     const auto now = std::chrono::steady_clock::now();
-    if (!checkpointRequested_ && now - lastCheckpoint_ < kCheckpointEvery)
+    if (!checkpointRequested_ && now - lastCheckpoint_ < kCheckpointEvery) {
+        if (now - lastDurable_ >= kDurableEvery) {
+            db_->makeDurable();
+            lastDurable_ = now;
+        }
         return;
+    }
     // A failed one (a reader holding the log) is tried again at the next bound.
     db_->checkpoint();
     checkpointRequested_ = false;
     lastCheckpoint_ = now;
+    lastDurable_ = now;
+}
+
+void Prefs::makeDurable() {
+    if (db_) {
+        db_->makeDurable();
+        lastDurable_ = std::chrono::steady_clock::now();
+    }
 }
 
 void Prefs::commit() {

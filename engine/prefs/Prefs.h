@@ -87,6 +87,10 @@ class Prefs {
     // the main file holds the progress and not only the log. Commits checkpoint on their own
     // too, at a bound of log pages and of time.
     void requestCheckpoint() { checkpointRequested_ = true; }
+    // Syncs the log and records the last commit beside the file, so that a damaged log that
+    // loses it is detected. Commits do this on their own at most once a second, and at each
+    // checkpoint, so a frame that writes costs no sync.
+    void makeDurable();
     // Commits, then closes the file; the store then behaves as an in-memory one. Idempotent.
     void close();
 
@@ -115,6 +119,7 @@ class Prefs {
     bool commitFailing_ = false;
     bool checkpointRequested_ = false;
     std::chrono::steady_clock::time_point lastCheckpoint_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastDurable_ = lastCheckpoint_;
 };
 
 struct PrefsOpening {

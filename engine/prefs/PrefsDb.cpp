@@ -37,9 +37,10 @@ enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
 constexpr int kOpenBusyMs = 1000;
 constexpr int kCommitBusyMs = 50;
 // The page bound of the log before a commit copies it into the main file.
-constexpr int kCheckpointPages = 100;
-// A log larger than this is cut back when it restarts after a checkpoint.
-constexpr int kLogSizeLimit = 256 * 1024;
+constexpr int kCheckpointPages = 1000;
+// A log larger than this (more than the page bound lets it grow) is cut back when it
+// restarts after a checkpoint; below it the file is reused rather than grown again.
+constexpr int kLogSizeLimit = 8 * 1024 * 1024;
 
 constexpr std::string_view kCommitSuffix = "-commit";
 
@@ -529,19 +530,20 @@ Probe probe(const fs::path& file, const char* vfs) {
 
 // --- opening for writes --------------------------------------------------------------------
 
-// Durability: in WAL mode a commit is complete once its frames are in the log. FULL syncs
-// the log at each commit, so the commit number written beside the file afterwards is never
-// ahead of what a power cut leaves; otherwise a cut could make a sound store look as if its
-// log had lost commits. Only frames that change something commit, so the sync is rare.
+// Durability: in WAL mode with synchronous=NORMAL a commit is complete once its frames are
+// written to the log, so it survives the process being killed; only a power cut can lose the
+// last few commits, and none can corrupt the file. FULL would add an fsync to every frame
+// that writes (milliseconds on a phone's flash). The number beside the file is written only
+// once the log holding it has been synced (makeDurable), so a power cut cannot leave it
+// ahead of a sound store.
 bool configure(sqlite3* db, Failure* failure) {
     std::string mode;
     if (!queryText(db, "PRAGMA journal_mode = WAL", &mode, failure))
         return false;
     if (mode != "wal")
         std::cerr << "prefs: the file system refused WAL mode; using " << mode << '\n';
-    const std::string pragmas =
-        "PRAGMA synchronous = FULL; PRAGMA journal_size_limit = " + std::to_string(kLogSizeLimit) +
-        ";";
+    const std::string pragmas = "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = " +
+                                std::to_string(kLogSizeLimit) + ";";
     const int rc = sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         *failure = failureOf(db, rc);
@@ -699,9 +701,12 @@ PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
     if (!opened->prepareAll())
         return cannotWrite({sqlite3_errmsg(opened->db_), SQLITE_ERROR});
     sqlite3_busy_timeout(opened->db_, kCommitBusyMs);
-    // A new store, or a number beside the file from an older one at this name.
-    if (found.verdict == Verdict::Empty || readSidecar(file) != found.commitNumber)
-        opened->recordCommitNumber();
+    // A new store, a number beside the file from an older one at this name, or one behind
+    // (the process was killed between a commit and its sync).
+    if (found.verdict != Verdict::Empty && readSidecar(file) == found.commitNumber)
+        opened->recordedNumber_ = found.commitNumber;
+    else
+        opened->makeDurable();
     Opened out;
     out.db = std::move(opened);
     out.rows = std::move(found.rows);
@@ -709,6 +714,7 @@ PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
 }
 
 PrefsDb::~PrefsDb() {
+    makeDurable();
     for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_, count_})
         sqlite3_finalize(stmt);
     sqlite3_close(db_);
@@ -752,6 +758,20 @@ bool PrefsDb::commit() {
     if (rc != SQLITE_DONE || number < 0 || !run(commit_))
         return false;
     commitNumber_ = number;
+    return true;
+}
+
+bool PrefsDb::makeDurable() {
+    if (recordedNumber_ == commitNumber_)
+        return true;
+    sqlite3_file* log = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    // Without a log (another journal mode) every commit was synced already.
+    const int rc = log && log->pMethods ? log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) : SQLITE_OK;
+    if (rc != SQLITE_OK) {
+        lastError_ = sqlite3_errstr(rc);
+        return false;
+    }
     recordCommitNumber();
     return true;
 }
@@ -764,9 +784,13 @@ void PrefsDb::rollback() {
 bool PrefsDb::checkpoint() {
     const int rc =
         sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         lastError_ = sqlite3_errmsg(db_);
-    return rc == SQLITE_OK;
+        return false;
+    }
+    // A checkpoint syncs the log before it copies it.
+    recordCommitNumber();
+    return true;
 }
 
 // Written in place at a fixed width, so an interrupted write cannot leave a shorter number.
@@ -783,6 +807,8 @@ void PrefsDb::recordCommitNumber() {
         fd >= 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
     if (fd >= 0)
         ::close(fd);
+    if (written)
+        recordedNumber_ = commitNumber_;
     if (!written && !sidecarFailing_)
         std::cerr << "prefs: cannot write " << sidecar.string()
                   << "; a damaged log will not be detected\n";

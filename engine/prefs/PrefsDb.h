@@ -20,10 +20,10 @@ namespace engine {
 // The SQLite side of Prefs: opening and checking a store file, loading it, and writing one
 // batch of changes. Statements are prepared once and reused for every frame.
 //
-// Every commit also raises a commit number kept in the database and, once the commit is
-// durable, in a small file beside it (`<name>-commit`). A store that opens holding an older
-// number than the one beside it has lost commits (a damaged log SQLite discarded) and is
-// treated as damaged, never used silently.
+// Every commit also raises a commit number kept in the database; once the log holding a
+// commit has been synced, its number is written to a small file beside it (`<name>-commit`).
+// A store that opens holding an older number than the one beside it has lost commits (a
+// damaged log SQLite discarded) and is treated as damaged, never used silently.
 class PrefsDb {
   public:
     struct Opened {
@@ -45,9 +45,10 @@ class PrefsDb {
     bool begin();
     bool put(std::string_view key, const PrefsValue& value);
     bool erase(std::string_view key);
-    // Raises the commit number inside the transaction, commits, then records the number
-    // beside the file.
+    // Raises the commit number inside the transaction and commits.
     bool commit();
+    // Syncs the log and records the commit number beside the file (checkpoint() does too).
+    bool makeDurable();
     void rollback();
     // Copies the log into the main file, as far as no reader holds it back.
     bool checkpoint();
@@ -66,6 +67,7 @@ class PrefsDb {
     sqlite3* db_;
     std::filesystem::path file_;
     std::int64_t commitNumber_ = 0;
+    std::int64_t recordedNumber_ = -1; // the number last written beside the file
     bool sidecarFailing_ = false;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -326,12 +326,14 @@ struct CommitCase {
     const char* name;
     int frame;       // the frame whose commit is hit
     bool checkpoint; // its commit also copies the log into the main file (a scene load)
+    bool durable;    // then the log is synced and the commit recorded beside the file
 };
 
 constexpr CommitCase kCommits[] = {
-    {"plain", 3, false},
-    {"withCheckpoint", 4, true},
-    {"afterCheckpoint", 5, false}, // the log restarts: its header rewritten, the file cut
+    {"plain", 3, false, false},
+    {"withSync", 3, false, true},
+    {"withCheckpoint", 4, true, false},
+    {"afterCheckpoint", 5, false, false}, // the log restarts: its header rewritten
 };
 
 enum class Then { Crash, RetryThenCrash };
@@ -363,6 +365,8 @@ int commitInChild(const fs::path& file, const CommitCase& c, int at, testing::Fa
     plan.act = act;
     plan.counting = true;
     prefs.commit();
+    if (c.durable)
+        prefs.makeDurable();
     plan.counting = false;
     if (then == Then::RetryThenCrash)
         prefs.commit();

@@ -453,6 +453,8 @@ void makeCrashImage(const fs::path& file, int frames) {
         prefs.setInt("frame", f);
         prefs.setString("note", "frame " + std::to_string(f));
         prefs.commit();
+        if (f == frames - 1)
+            prefs.makeDurable(); // the last commit but one is recorded beside the file
     }
     for (const char* suffix : {"", "-wal", "-commit"})
         fs::copy_file(plus(live, suffix), plus(file, suffix));
