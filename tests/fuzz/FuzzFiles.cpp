@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -14,6 +15,14 @@ const std::filesystem::path& scratchDir() {
         std::filesystem::create_directories(d);
         return d;
     }();
+    // Removed when the process ends normally; a crash leaves it for a look.
+    static const bool cleaned = [] {
+        return std::atexit([] {
+                   std::error_code ec;
+                   std::filesystem::remove_all(scratchDir(), ec);
+               }) == 0;
+    }();
+    (void)cleaned;
     return dir;
 }
 
