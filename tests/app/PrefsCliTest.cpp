@@ -1,5 +1,7 @@
 // `--prefs` as players give it: paths that are no store file, and a store that cannot be
 // written. Runs the built `pursuit` binary.
+#include "PursuitBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -17,24 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status;
-    std::string out; // stdout and stderr together
-};
+using app::test::Ran;
 
-// `prefix` runs the binary under another command (dropping privileges). The content has no
-// scenes, so a play session starts at once and stays quiet.
-Ran pursuit(const std::string& args, const std::string& input, const std::string& prefix = "") {
-    const std::string command = "printf '" + input + "' | " + prefix + " " +
-                                std::string(PURSUIT_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+// The content has no scenes, so a play session starts at once and stays quiet.
+Ran pursuit(const std::string& args, const std::string& input, const std::string& wrapper = "") {
+    return app::test::runPursuit(args, input, ".", wrapper);
 }
 
 std::string firstLine(const std::string& text) {
