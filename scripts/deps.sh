@@ -38,4 +38,13 @@ pursuit_install_packages() {
         || exit 1
 }
 
+# The fuzz preset (tests/fuzz/run) also needs clang 14 with its libFuzzer and sanitizer
+# runtimes; only that script asks for them.
+PURSUIT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+pursuit_install_fuzz_packages() {
+    local PURSUIT_PACKAGES=("${PURSUIT_FUZZ_PACKAGES[@]}")
+    pursuit_install_packages
+}
+
 pursuit_install_packages
