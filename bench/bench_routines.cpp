@@ -1,7 +1,8 @@
 // Routines per frame: N routines resuming every frame (a co_await nextFrame() loop), side by
 // side with the same behaviour written by hand as a state machine in update(); N routines
-// waiting on mixed game-time and real-time deadlines, against hand-written timers; and how
-// the per-frame cost grows from 1,000 to 100,000. Every figure is one whole engine frame.
+// waiting on mixed game-time and real-time deadlines, against a hand-written list of absolute
+// deadlines per clock; and how the per-frame cost grows from 1,000 to 100,000. Every figure
+// is one whole engine frame.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -112,20 +114,51 @@ class Timed : public Component {
     }
 };
 
+// The hand-written equivalent: each timer keeps an absolute deadline on its clock, and one
+// list per clock, soonest first, is checked each frame, so only the timers that are due cost
+// anything (a countdown in every timer's update would cost them all).
 class TimerMachine : public Component {
   public:
     int rounds = 0;
-    bool real = false;
     double period = 1.0;
-    double left = 1.0;
+};
+
+class TimerList : public Component {
+  public:
+    void add(TimerMachine& m, bool real) {
+        const Time& t = Engine::current().time();
+        push(real ? realTimers_ : gameTimers_, {(real ? t.realtime : t.time) + m.period, &m});
+    }
     void update() override {
         const Time& t = Engine::current().time();
-        left -= real ? t.unscaledDeltaTime : t.deltaTime;
-        if (left <= 0.0) {
-            left += period;
-            ++rounds;
+        fire(gameTimers_, t.time);
+        fire(realTimers_, t.realtime);
+    }
+
+  private:
+    struct Timer {
+        double deadline;
+        TimerMachine* machine;
+    };
+    struct Later {
+        bool operator()(const Timer& a, const Timer& b) const { return a.deadline > b.deadline; }
+    };
+    static void push(std::vector<Timer>& heap, Timer timer) {
+        heap.push_back(timer);
+        std::push_heap(heap.begin(), heap.end(), Later{});
+    }
+    static void fire(std::vector<Timer>& heap, double now) {
+        while (!heap.empty() && heap.front().deadline <= now) {
+            std::pop_heap(heap.begin(), heap.end(), Later{});
+            Timer timer = heap.back();
+            heap.pop_back();
+            ++timer.machine->rounds;
+            timer.deadline += timer.machine->period;
+            push(heap, timer);
         }
     }
+    std::vector<Timer> gameTimers_;
+    std::vector<Timer> realTimers_;
 };
 
 void BM_RoutinesMixedDeadlines(benchmark::State& state) {
@@ -150,10 +183,11 @@ void BM_TimerMachinesMixedDeadlinesBaseline(benchmark::State& state) {
     Headless h;
     h.engine.time().timeScale = 0.5f;
     Random random(1);
+    auto* list = h.engine.world().createObject("timers").addComponent<TimerList>();
     for (int i = 0; i < state.range(0); ++i) {
         auto* c = h.engine.world().createObject("t").addComponent<TimerMachine>();
-        c->real = i % 2 == 1;
-        c->period = c->left = 0.1 + 1.9 * random.value();
+        c->period = 0.1 + 1.9 * random.value();
+        list->add(*c, i % 2 == 1);
     }
     h.engine.frame();
     for (auto _ : state)
