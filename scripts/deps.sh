@@ -5,7 +5,7 @@
 PURSUIT_PACKAGES=(
     cmake g++ make pkg-config
     libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev rapidjson-dev
 )
 
 pursuit_missing_packages() {
