@@ -4,6 +4,7 @@
 // enable). The target is a full load under 20 ms. A further case reloads through the loader's
 // cache of parsed files, which is the cost of the build without the parse.
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 

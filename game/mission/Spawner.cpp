@@ -1,6 +1,7 @@
 #include "game/mission/Spawner.h"
 
 #include "engine/core/Math.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TemplateData.h"

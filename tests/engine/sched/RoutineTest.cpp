@@ -1,4 +1,5 @@
 // Routines: when each kind of wait resumes, nesting, and starting rules.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 #include <functional>
