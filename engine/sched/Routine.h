@@ -21,12 +21,10 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-#include <algorithm>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace engine {
 
