@@ -199,6 +199,39 @@ BENCHMARK(BM_TimerMachinesMixedDeadlinesBaseline)
     ->Arg(10'000)
     ->Unit(benchmark::kMicrosecond);
 
+// --- mostly waiting ------------------------------------------------------------------------
+
+class Sleeper : public Component {
+  public:
+    Routine sleep() {
+        for (;;)
+            co_await seconds(1000.0);
+    }
+};
+
+// A level's usual shape: many routines parked on long waits, a few resuming every frame.
+// The frame should cost the few, not the parked ones.
+void BM_RoutinesMostlyWaiting(benchmark::State& state) {
+    Headless h;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* c = h.engine.world().createObject("s").addComponent<Sleeper>();
+        c->startRoutine(c->sleep());
+        if (i % 100 == 0) {
+            auto* l = h.engine.world().createObject("r").addComponent<Looper>();
+            l->startRoutine(l->loop());
+        }
+    }
+    h.engine.frame();
+    for (auto _ : state)
+        h.engine.frame();
+    perFrame(state);
+}
+BENCHMARK(BM_RoutinesMostlyWaiting)
+    ->ArgName("routines")
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
