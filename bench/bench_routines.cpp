@@ -57,6 +57,16 @@ class LoopMachine : public Component {
     }
 };
 
+void perFrame(benchmark::State& state);
+
+// One frame to let every routine make its first wait, then whole frames measured.
+void measureFrames(Headless& h, benchmark::State& state) {
+    h.engine.frame();
+    for (auto _ : state)
+        h.engine.frame();
+    perFrame(state);
+}
+
 void perFrame(benchmark::State& state) {
     state.counters["per_routine"] =
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
@@ -69,10 +79,7 @@ void BM_RoutinesEveryFrame(benchmark::State& state) {
         auto* c = h.engine.world().createObject("r").addComponent<Looper>();
         c->startRoutine(c->loop());
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_RoutinesEveryFrame)
     ->ArgName("routines")
@@ -85,10 +92,7 @@ void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
     Headless h;
     for (int i = 0; i < state.range(0); ++i)
         h.engine.world().createObject("r").addComponent<LoopMachine>();
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_StateMachineEveryFrameBaseline)
     ->ArgName("machines")
@@ -169,10 +173,7 @@ void BM_RoutinesMixedDeadlines(benchmark::State& state) {
         auto* c = h.engine.world().createObject("t").addComponent<Timed>();
         c->startRoutine(c->loop(i % 2 == 1, 0.1 + 1.9 * random.value()));
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_RoutinesMixedDeadlines)
     ->ArgName("routines")
@@ -189,10 +190,7 @@ void BM_TimerMachinesMixedDeadlinesBaseline(benchmark::State& state) {
         c->period = 0.1 + 1.9 * random.value();
         list->add(*c, i % 2 == 1);
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_TimerMachinesMixedDeadlinesBaseline)
     ->ArgName("machines")
@@ -221,10 +219,7 @@ void BM_RoutinesMostlyWaiting(benchmark::State& state) {
             l->startRoutine(l->loop());
         }
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_RoutinesMostlyWaiting)
     ->ArgName("routines")

@@ -74,6 +74,17 @@ template <class T, class Id> void restoreIdOrder(std::vector<T>& v, Id id) {
                            v.begin() + static_cast<std::ptrdiff_t>(runs[r]), less);
 }
 
+// A free row of `rows` if there is one, else a new one.
+template <class T> std::uint32_t takeRow(std::vector<T>& rows, std::vector<std::uint32_t>& free) {
+    if (free.empty()) {
+        rows.emplace_back();
+        return static_cast<std::uint32_t>(rows.size() - 1);
+    }
+    const std::uint32_t row = free.back();
+    free.pop_back();
+    return row;
+}
+
 std::uint64_t idOf(const auto& w) {
     return w.id;
 }
@@ -109,14 +120,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
                           "\" is inactive");
         return {};
     }
-    std::uint32_t slot = 0;
-    if (!freeEntries_.empty()) {
-        slot = freeEntries_.back();
-        freeEntries_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
+    const std::uint32_t slot = takeRow(entries_, freeEntries_);
     Routine::Handle h = routine.release();
     RoutineState& s = h.promise().own;
     s.leaf = h;
@@ -432,14 +436,7 @@ std::uint32_t Scheduler::counterFor(const Component& owner, const meta::OpInfo* 
                 return i;
     if (!create)
         return kNone;
-    std::uint32_t index = 0;
-    if (!freeCounters_.empty()) {
-        index = freeCounters_.back();
-        freeCounters_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(counters_.size());
-        counters_.emplace_back();
-    }
+    const std::uint32_t index = takeRow(counters_, freeCounters_);
     if (slot >= slotCounters_.size())
         slotCounters_.resize(slot + 1, kNone);
     InvokeCounter& c = counters_[index];
