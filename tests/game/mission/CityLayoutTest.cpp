@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameTypes.h"
+#include "game/level/LevelData.h"
 #include "game/mission/VehicleParking_Handler.h"
 #include "kits/KitTypes.h"
 #include "kits/path/PathMover.h"
@@ -62,6 +63,9 @@ class CityLayoutTest : public DeviceRun {
                 return false;
         return true;
     }
+    static bool isGroup(const GameObject& o) {
+        return o.getComponent<game::LevelData>() || (o.childCount() > 0 && o.components().empty());
+    }
     // Within the city's streets, the docks' quay and the north bank road.
     static bool onTheMap(Vec3 p) {
         return p.x >= -170.f && p.x <= 170.f && p.z >= -194.f && p.z <= 238.f;
@@ -109,6 +113,8 @@ TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
     chapters->visitSubtree(true, [&](const GameObject& o) {
         if (engine::ui::canvasOf(o))
             return true; // screen panels have no place in the city
+        if (isGroup(o))
+            return true; // a level or a group: its position is no place of its own
         ++checked;
         const Vec3 p = o.transform().position();
         if (!onTheMap(p))
