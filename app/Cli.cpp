@@ -3,6 +3,9 @@
 #include "app/Console.h"
 #include "app/GameApp.h"
 #include "app/scenario/Runner.h"
+#ifdef PURSUIT_WINDOW
+#include "app/window/GameWindow.h"
+#endif
 #include "engine/scene/SceneLoader.h"
 
 #include <CLI/CLI.hpp>
@@ -10,8 +13,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +27,8 @@ namespace {
 
 struct Options {
     std::string prefs;
+    std::string windowSize = "1280x720";
+    std::string windowScript;
     std::string content = PURSUIT_CONTENT_DIR;
     std::vector<std::string> files;
 };
@@ -123,20 +130,58 @@ int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
     return runner.run(o.files, out, err);
 }
 
-int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+// The store a person plays on: their own file unless --prefs names another.
+std::optional<engine::Prefs> playerStore(const Options& o, std::ostream& err) {
     const std::filesystem::path file =
         o.prefs.empty() ? engine::Prefs::defaultFile() : std::filesystem::path(o.prefs);
-    std::string report;
-    engine::Prefs prefs = engine::Prefs::openFile(file, &report);
-    if (!report.empty())
-        err << report << "\n";
+    engine::PrefsOpening opened = engine::Prefs::open(file);
+    if (!opened.report.empty())
+        err << opened.report << "\n";
+    // Play with a store that cannot be written (it is read, and the line says progress is not
+    // kept), but not with one that is no store file at all: that is a mistyped path.
+    if (opened.status == engine::PrefsStatus::NotAFile)
+        return std::nullopt;
+    return std::move(opened.prefs);
+}
+
+int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::optional<engine::Prefs> prefs = playerStore(o, err);
+    if (!prefs)
+        return exitUsage;
     AppSettings settings;
     settings.contentRoot = o.content;
-    GameApp app(std::move(settings), std::move(prefs), engine::WallClock::system());
+    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
     app.log().setEcho(&out, engine::LogLevel::Info);
     const scenario::CommandTable commands = scenario::standardCommands();
     Console console(app, commands, in, out);
     return console.run();
+}
+
+int playInWindow(const Options& o, std::ostream& out, std::ostream& err) {
+#ifdef PURSUIT_WINDOW
+    window::WindowOptions w;
+    if (std::sscanf(o.windowSize.c_str(), "%dx%d", &w.width, &w.height) != 2 || w.width < 160 ||
+        w.height < 120 || w.width > 8192 || w.height > 8192) {
+        err << "pursuit window: --size needs WIDTHxHEIGHT (160x120 to 8192x8192), got "
+            << o.windowSize << "\n";
+        return exitUsage;
+    }
+    w.script = o.windowScript;
+    std::optional<engine::Prefs> prefs = playerStore(o, err);
+    if (!prefs)
+        return exitUsage;
+    AppSettings settings;
+    settings.contentRoot = o.content;
+    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
+    app.log().setEcho(&out, engine::LogLevel::Warning);
+    return window::runWindow(app, w, out, err);
+#else
+    (void)o;
+    (void)out;
+    err << "pursuit window: this build has no window (SDL2, SDL2_ttf and SDL2_image were not "
+           "found when it was configured); play at the console with `pursuit play`\n";
+    return exitFailed;
+#endif
 }
 
 } // namespace
@@ -163,6 +208,14 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         ->required()
         ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
+    CLI::App* windowCmd = cli.add_subcommand(
+        "window", "Play in a window, in real time, with keyboard and mouse (F1: the keys)");
+    windowCmd->add_option("--size", o.windowSize, "The window's size")->type_name("WxH");
+    windowCmd
+        ->add_option("--script", o.windowScript,
+                     "Drive the window from a script of clicks, keys, waits and screenshots")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
     CLI::App* checkCmd = cli.add_subcommand(
         "check",
         "Validate content: every scene of build.json and every template, or the FILES given");
@@ -176,10 +229,18 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         const int code = cli.exit(e, out, err);
         return code == 0 ? exitOk : exitUsage;
     }
+    if (!o.prefs.empty()) {
+        if (const std::optional<std::string> refusal = engine::Prefs::notAStoreFile(o.prefs)) {
+            err << *refusal << "\n";
+            return exitUsage;
+        }
+    }
     if (playCmd->parsed())
         return play(o, in, out, err);
     if (runCmd->parsed())
         return runScripts(o, out, err);
+    if (windowCmd->parsed())
+        return playInWindow(o, out, err);
     if (checkCmd->parsed())
         return checkContent(o, out);
     return exitUsage;

@@ -1,8 +1,9 @@
 #pragma once
 // `pursuit play`: the game at a text prompt. Every scenario command works at the `> ` prompt,
-// plus `help` (`help expect` for one command) and `quit` (or end of input), which ends the
-// run with the store committed. After each command the screen is shown; a bad line or a
-// failed check is printed and the prompt goes on.
+// plus the console's own (help, ls, find, levels, log, quit). `quit`, the end of input or two
+// Ctrl-C in a row end the run with the store committed; one Ctrl-C stops a running `frames`,
+// `wait` or `wait-until` and keeps the game as it is. After each command the screen is
+// shown; a bad line or a failed check is printed and the prompt goes on.
 
 #include "app/GameApp.h"
 #include "app/scenario/Commands.h"
@@ -25,7 +26,10 @@ class Console {
 
   private:
     void boot();
-    void help(const std::string& topic);
+    // The screen after a command, with a hint when nothing shows yet.
+    void showScreen();
+    // A Ctrl-C while waiting for a line: true when it is the second in a row (leave).
+    bool promptInterrupted(bool& armed);
 
     GameApp& app_;
     const scenario::CommandTable& commands_;
@@ -34,8 +38,5 @@ class Console {
     scenario::Session session_;
     int lineNo_ = 0;
 };
-
-// `help`: one line per command; `help NAME`: that command in full. Unknown topics say so.
-std::string helpText(const std::string& topic);
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "kits/minimap/MinimapTypes.h"
 #include "kits/path/PathTypes.h"
 #include "kits/shooter/ShooterTypes.h"
+#include "kits/touch/TouchTypes.h"
 #include "kits/vehicles/VehiclesTypes.h"
 
 namespace kits {
@@ -19,6 +20,7 @@ void registerKitTypes(engine::meta::Registry& registry) {
     shooter::registerTypes(registry);
     vehicles::registerTypes(registry);
     path::registerTypes(registry);
+    touch::registerTypes(registry);
 }
 
 } // namespace kits

@@ -1,4 +1,5 @@
 #include "app/scenario/Binder.h"
+#include "app/scenario/Excerpt.h"
 #include "app/scenario/Suggest.h"
 
 #include "app/scenario/Commands.h"
@@ -18,9 +19,6 @@ using engine::meta::OpInfo;
 using engine::meta::TypeInfo;
 
 namespace {
-
-template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
-template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 // ", did you mean "Coins"?" for a near miss, else nothing; short names allow fewer edits.
 std::string suggestion(std::string_view wrong, const std::vector<std::string>& names) {
@@ -128,12 +126,22 @@ std::optional<std::string> misfit(const Literal& lit, const TypeInfo& want) {
 }
 
 // Binds the commands of one script line; collects messages without location.
-class LineBinder {
+class LineBinder final : public BindContext {
   public:
     LineBinder(const engine::meta::Registry& registry, std::vector<std::string>& errors)
         : registry_(registry), errors_(errors), gameObject_(registry.find("GameObject")) {}
 
-    Shape query(const Query& q) {
+    void query(const Query& q) override { reach(q); }
+    void comparison(const Query& q, const Operand& value) override {
+        const Shape left = reach(q);
+        operand(value, valueType(left), q.root == Query::Root::Pref, "");
+    }
+    void assignment(const Query& place, const Operand& value) override {
+        const Shape s = reach(place);
+        operand(value, valueType(s), false, describe(place));
+    }
+
+    Shape reach(const Query& q) {
         Shape s = root(q);
         for (const Segment& seg : q.segments) {
             if (s.kind == Shape::Kind::Nothing && s.text.empty())
@@ -149,7 +157,7 @@ class LineBinder {
     void operand(const Operand& o, const TypeInfo* want, bool allowAbsent,
                  const std::string& where) {
         if (auto* q = std::get_if<Query>(&o.value)) {
-            query(*q);
+            reach(*q);
             return;
         }
         const Literal& lit = std::get<Literal>(o.value);
@@ -163,8 +171,8 @@ class LineBinder {
     }
 
     // A target of `move` or `expect active`: something with an object.
-    void target(const Query& q, const char* command) {
-        const Shape s = query(q);
+    void target(const Query& q, const char* command) override {
+        const Shape s = reach(q);
         if (s.kind == Shape::Kind::Nothing && s.text.empty())
             return; // already reported
         const bool notObject = s.kind == Shape::Kind::Leaf || s.kind == Shape::Kind::Vector ||
@@ -175,9 +183,14 @@ class LineBinder {
                   " is neither");
     }
 
-    void error(std::string message) { errors_.push_back(std::move(message)); }
+    void error(std::string message) override { errors_.push_back(std::move(message)); }
 
   private:
+    // The registered type of a shape's value, for the literal on the other side.
+    static const TypeInfo* valueType(const Shape& s) {
+        return s.kind == Shape::Kind::Leaf || s.kind == Shape::Kind::Vector ? s.type : nullptr;
+    }
+
     Shape failed() { return Shape{Shape::Kind::Nothing, nullptr, {}}; } // an error was reported
 
     Shape root(const Query& q) {
@@ -194,12 +207,12 @@ class LineBinder {
                 return Shape{Shape::Kind::Object, gameObject_, text};
             const TypeInfo* t = registry_.find(q.component);
             if (!t) {
-                error("unknown type \"" + q.component + "\"" +
+                error("unknown type " + quotedExcerpt(q.component) +
                       suggestion(q.component, typeNames()));
                 return failed();
             }
             if (t->kind() != Kind::Component) {
-                error("\"" + q.component + "\" is not a component type");
+                error(quotedExcerpt(q.component) + " is not a component type");
                 return failed();
             }
             // The object's component may be of a type derived from it: known at run time.
@@ -210,7 +223,7 @@ class LineBinder {
         }
         const TypeInfo* t = registry_.find(q.name);
         if (!t) {
-            error("unknown type \"" + q.name + "\"" + suggestion(q.name, typeNames()));
+            error("unknown type " + quotedExcerpt(q.name) + suggestion(q.name, typeNames()));
             return failed();
         }
         if (t->kind() == Kind::Component || t->kind() == Kind::Plain)
@@ -253,11 +266,11 @@ class LineBinder {
 
     std::string segmentText(const Shape& s, const Segment& seg) const {
         if (seg.kind == Segment::Kind::Index)
-            return s.text + "." + std::to_string(seg.index);
+            return extendedText(s.text, seg.index);
         if (seg.kind == Segment::Kind::Member)
-            return s.text + "." + seg.name;
+            return extendedText(s.text, "." + seg.name);
         Query q{Query::Root::Name, "", {}, {}, {seg}};
-        return s.text + describe(q); // ".Op(args)"
+        return extendedText(s.text, describe(q)); // ".Op(args)"
     }
 
     Shape step(const Shape& s, const Segment& seg) {
@@ -278,8 +291,8 @@ class LineBinder {
                 return Shape{Shape::Kind::Leaf, registry_.find("int"), text};
             if (seg.kind == Segment::Kind::Member && seg.name == "last")
                 return shapeOf(s.type->element(), text);
-            error(s.text + " is a list: it has count, last and items by index, not \"" + seg.name +
-                  "\"");
+            error(s.text + " is a list: it has count, last and items by index, not " +
+                  quotedExcerpt(seg.name));
             return failed();
         }
         case Shape::Kind::Vector: {
@@ -288,7 +301,7 @@ class LineBinder {
                 parts.find(seg.name.front()) != std::string_view::npos)
                 return Shape{Shape::Kind::Leaf, registry_.find("float"), text};
             error(s.text + " is " + article(engine::meta::kindName(s.type->kind())) + ": it has " +
-                  partList(s.type->kind()) + ", not \"" + segName(seg) + "\"");
+                  partList(s.type->kind()) + ", not " + quotedExcerpt(segName(seg)));
             return failed();
         }
         case Shape::Kind::Leaf: {
@@ -297,12 +310,13 @@ class LineBinder {
             if (seg.kind == Segment::Kind::Index)
                 error(s.text + " is " + article(kind) + ", not a list");
             else
-                error(s.text + " is " + article(kind) + ": it has no member \"" + seg.name + "\"");
+                error(s.text + " is " + article(kind) + ": it has no member " +
+                      quotedExcerpt(seg.name));
             return failed();
         }
         case Shape::Kind::Nothing:
             if (!s.text.empty())
-                error(s.text + " yields nothing, so it has no \"" + segName(seg) + "\"");
+                error(s.text + " yields nothing, so it has no " + quotedExcerpt(segName(seg)));
             return failed();
         }
         return failed();
@@ -340,7 +354,7 @@ class LineBinder {
                     error(s.text + "." + seg.name + " is an operation: call it as " + seg.name +
                           "(...)");
                 else
-                    error(owner + " has no member \"" + seg.name + "\"" +
+                    error(owner + " has no member " + quotedExcerpt(seg.name) +
                           suggestion(seg.name, memberNames(t, component)));
                 return failed();
             }
@@ -356,7 +370,7 @@ class LineBinder {
             if (fieldOf(seg.name))
                 error(s.text + "." + seg.name + " is not an operation");
             else
-                error(owner + " has no operation \"" + seg.name + "\"" +
+                error(owner + " has no operation " + quotedExcerpt(seg.name) +
                       suggestion(seg.name, opNames(t, component)));
             return failed();
         }
@@ -386,7 +400,7 @@ class LineBinder {
         }
         if (want && want->kind() == Kind::Enum) {
             if (!want->enumValue(w))
-                error("\"" + w + "\" is not a value of " + want->name());
+                error(quotedExcerpt(w) + " is not a value of " + want->name());
             return;
         }
         if (registry_.find(w))
@@ -394,7 +408,7 @@ class LineBinder {
         for (const TypeInfo* t : registry_.namedTypes())
             if (t->kind() == Kind::Enum && t->enumValue(w))
                 return;
-        error("unknown word \"" + w + "\": it is neither a value of an enum nor a type");
+        error("unknown word " + quotedExcerpt(w) + ": it is neither a value of an enum nor a type");
     }
 
     std::vector<std::string> typeNames() const {
@@ -432,63 +446,6 @@ class LineBinder {
     const TypeInfo* gameObject_;
 };
 
-// The registered type of a shape's value, for the literal on the other side.
-const TypeInfo* valueType(const Shape& s) {
-    return s.kind == Shape::Kind::Leaf || s.kind == Shape::Kind::Vector ? s.type : nullptr;
-}
-
-void bindAction(const Action& action, LineBinder& b) {
-    const auto comparison = [&](const Query& q, const Operand& value) {
-        const Shape left = b.query(q);
-        b.operand(value, valueType(left), q.root == Query::Root::Pref, "");
-    };
-    std::visit(Overloaded{
-                   [&](const PrefSet& c) {
-                       if (c.type != PrefType::Int)
-                           return;
-                       const std::int64_t n = std::get<std::int64_t>(c.value);
-                       if (n < std::numeric_limits<std::int32_t>::min() ||
-                           n > std::numeric_limits<std::int32_t>::max())
-                           b.error("pref int " + c.key + ": " + std::to_string(n) +
-                                   " is outside the 32-bit range");
-                   },
-                   [&](const LoadFile& c) {
-                       std::error_code ec;
-                       if (!std::filesystem::is_regular_file(c.path, ec))
-                           b.error("load-file: no such file " + quoteText(c.path));
-                   },
-                   [&](const WaitUntil& c) { comparison(c.query, c.operand); },
-                   [&](const Expect& c) { comparison(c.query, c.operand); },
-                   [&](const Call& c) { b.query(c.query); },
-                   [&](const Set& c) {
-                       const Shape place = b.query(c.query);
-                       b.operand(c.value, valueType(place), false, describe(c.query));
-                   },
-                   [&](const Move& c) {
-                       b.target(c.target, "move");
-                       if (c.near)
-                           b.target(*c.near, "move");
-                   },
-                   [&](const Trigger& c) {
-                       b.target(c.collider, "trigger");
-                       b.target(c.trigger, "trigger");
-                   },
-                   [&](const Kill& c) { b.target(c.target, "kill"); },
-                   [&](const Damage& c) { b.target(c.target, "damage"); },
-                   [&](const ExpectActive& c) {
-                       b.target(c.target, c.active ? "expect active" : "expect inactive");
-                   },
-                   [&](const ExpectText& c) {
-                       Query q = c.target;
-                       q.segments.push_back(Segment{Segment::Kind::Member, "text", 0, {}});
-                       b.query(q);
-                   },
-                   [&](const Print& c) { b.query(c.query); },
-                   [](const auto&) {},
-               },
-               action);
-}
-
 } // namespace
 
 Binder::Binder(const engine::meta::Registry& registry, const CommandTable& commands)
@@ -496,13 +453,12 @@ Binder::Binder(const engine::meta::Registry& registry, const CommandTable& comma
 
 std::vector<std::string> Binder::bind(const Command& command) const {
     std::vector<std::string> messages;
-    if (!commands_.has(command.action)) {
-        messages.push_back(CommandTable::unavailableMessage(command.action));
-    } else {
+    const CommandSpec* spec = commands_.find(command.name);
+    if (!spec || !spec->run) {
+        messages.push_back(commands_.unavailableMessage(command));
+    } else if (spec->bind) {
         LineBinder b(registry_, messages);
-        bindAction(command.action, b);
-        for (std::string& m : commands_.check(command.action))
-            messages.push_back(std::move(m));
+        spec->bind(command.action, b);
     }
     std::vector<std::string> out;
     for (const std::string& m : messages)

@@ -18,6 +18,21 @@ namespace app::scenario {
 
 class CommandTable;
 
+// What a command's bind sees: checks of its queries and values against the registry; each
+// message becomes a "FILE:LINE: message" error before anything runs.
+class BindContext {
+  public:
+    virtual ~BindContext() = default;
+    virtual void query(const Query& q) = 0;
+    // QUERY OP VALUE: the value is checked against what the query reaches.
+    virtual void comparison(const Query& q, const Operand& value) = 0;
+    // `set PLACE VALUE`: the value must fit the place.
+    virtual void assignment(const Query& place, const Operand& value) = 0;
+    // Something with an object, for `command` ("move", "kill").
+    virtual void target(const Query& q, const char* command) = 0;
+    virtual void error(std::string message) = 0;
+};
+
 class Binder {
   public:
     Binder(const engine::meta::Registry& registry, const CommandTable& commands);

@@ -5,113 +5,67 @@
 
 namespace app::scenario {
 
-namespace {
-
-template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
-template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
-
-struct Waiting {
-    std::string command;
-    std::string subsystem;
-};
-
-// What each command that has no handler in this build is waiting for.
-Waiting waitingFor(const Action& action) {
-    return std::visit(
-        Overloaded{
-            [](const Press&) {
-                return Waiting{"press", "the interface widgets"};
-            },
-            [](const TouchButton&) {
-                return Waiting{"touch button", "the touch controls"};
-            },
-            [](const TouchAxis&) {
-                return Waiting{"touch axis", "the touch controls"};
-            },
-            [](const PointerDown&) {
-                return Waiting{"pointer down", "input"};
-            },
-            [](const PointerUp&) {
-                return Waiting{"pointer up", "input"};
-            },
-            [](const PointerMove&) {
-                return Waiting{"pointer move", "input"};
-            },
-            [](const KeyBack&) {
-                return Waiting{"key back", "input"};
-            },
-            [](const Trigger&) {
-                return Waiting{"trigger", "the physics triggers"};
-            },
-            [](const Kill&) {
-                return Waiting{"kill", "the shooter kit"};
-            },
-            [](const Damage&) {
-                return Waiting{"damage", "the shooter kit"};
-            },
-            [](const AdRewarded&) {
-                return Waiting{"ad rewarded", "the ad SDK"};
-            },
-            [](const ExpectEvent& e) {
-                return Waiting{e.negated ? "expect no event" : "expect event", "analytics"};
-            },
-            [](const ExpectEvents&) {
-                return Waiting{"expect events", "analytics"};
-            },
-            [](const ExpectAd& e) {
-                return Waiting{e.negated ? "expect no ad" : "expect ad", "the ad SDK"};
-            },
-            [](const ExpectAds&) {
-                return Waiting{"expect ads", "the ad SDK"};
-            },
-            [](const ExpectSound&) {
-                return Waiting{"expect sound", "audio"};
-            },
-            [](const ExpectUrl&) {
-                return Waiting{"expect url", "the device bridge"};
-            },
-            [](const ExpectToast&) {
-                return Waiting{"expect toast", "the device bridge"};
-            },
-            [](const ExpectExitDialog&) {
-                return Waiting{"expect exit-dialog", "the device bridge"};
-            },
-            [](const ExpectQuit&) {
-                return Waiting{"expect quit", "the device bridge"};
-            },
-            [](const Help&) {
-                return Waiting{"help", "the console prompt"};
-            },
-            [](const auto&) {
-                return Waiting{"this command", "a handler"};
-            },
-        },
-        action);
+std::string_view sectionTitle(Section section) {
+    switch (section) {
+    case Section::SetUp:
+        return "Set-up";
+    case Section::Running:
+        return "Running (time passes only here)";
+    case Section::Acting:
+        return "Acting";
+    case Section::Checking:
+        return "Checking";
+    case Section::Console:
+        return "At the console";
+    }
+    return "";
 }
-
-} // namespace
 
 Session::Session(GameApp& app, const CommandTable& commands, std::ostream& out)
     : app_(app), commands_(commands), out_(out), queries_(app) {}
 
 Outcome Session::run(const Command& command) {
-    return commands_.run(*this, command.action);
+    return commands_.run(*this, command);
 }
 
-CommandTable::CommandTable()
-    : entries_(std::variant_size_v<Action>),
-      screen_([](Session& s) { return screenText(s.app()); }) {}
+CommandTable::CommandTable() : screen_([](Session& s) { return screenText(s.app()); }) {}
 
-Outcome CommandTable::run(Session& session, const Action& action) const {
-    const Entry& e = entries_[action.index()];
-    if (!e.run)
-        return Outcome::failed(unavailableMessage(action));
-    return e.run(session, action);
+void CommandTable::add(CommandSpec spec) {
+    const auto [at, fresh] = byName_.emplace(spec.name, specs_.size());
+    if (!fresh) {
+        specs_[at->second] = std::move(spec); // a later layer replaces the descriptor
+        return;
+    }
+    specs_.push_back(std::move(spec));
 }
 
-std::vector<std::string> CommandTable::check(const Action& action) const {
-    const Entry& e = entries_[action.index()];
-    return e.check ? e.check(action) : std::vector<std::string>{};
+void CommandTable::setRun(const std::string& name, RunFn run) {
+    const auto at = byName_.find(name);
+    if (at != byName_.end())
+        specs_[at->second].run = std::move(run);
+}
+
+const CommandSpec* CommandTable::find(std::string_view name) const {
+    const auto at = byName_.find(name);
+    return at == byName_.end() ? nullptr : &specs_[at->second];
+}
+
+bool CommandTable::has(const Command& command) const {
+    const CommandSpec* spec = find(command.name);
+    return spec && spec->run;
+}
+
+Outcome CommandTable::run(Session& session, const Command& command) const {
+    const CommandSpec* spec = find(command.name);
+    if (!spec || !spec->run)
+        return Outcome::failed(unavailableMessage(command));
+    return spec->run(session, command.action);
+}
+
+std::string CommandTable::unavailableMessage(const Command& command) const {
+    const CommandSpec* spec = find(command.name);
+    const std::string needs = spec && !spec->needs.empty() ? spec->needs : "a handler";
+    return "\"" + command.name + "\" is not available yet: it needs " + needs;
 }
 
 void CommandTable::clearRecords(Session& session) const {
@@ -119,17 +73,20 @@ void CommandTable::clearRecords(Session& session) const {
         hook(session);
 }
 
-std::string CommandTable::unavailableMessage(const Action& action) {
-    const Waiting w = waitingFor(action);
-    return "\"" + w.command + "\" is not available yet: it needs " + w.subsystem;
-}
-
 CommandTable standardCommands() {
     CommandTable table;
     registerCoreCommands(table);
     registerServiceCommands(table);
     registerShooterCommands(table);
-    // Still to come: touch controls.
+    registerGameCommands(table);
+    registerConsoleCommands(table);
+    // The touch controls give the runs of `touch button` and `touch axis`.
+    registerTouchCommands(table);
+    return table;
+}
+
+const CommandTable& languageCommands() {
+    static const CommandTable table = standardCommands();
     return table;
 }
 

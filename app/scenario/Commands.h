@@ -1,25 +1,31 @@
 #pragma once
-// The table of scenario command handlers, shared by `pursuit run` and the console.
+// The one table of scenario commands, shared by `pursuit run` and the console.
 //
-// A subsystem makes its commands work by registering a handler for the command's action
-// type, in standardCommands():
+// Each command is one descriptor (CommandSpec): its name, help line, example, parse, bind
+// and run, written together in the file of the layer that runs it:
 //
-//   table.registerHandler<Press>([](Session& s, const Press& p) -> Outcome { ... });
-//   table.addClearHook([](Session& s) { /* forget recorded events */ });
-//   table.setScreen([](Session& s) { return /* the visible widgets as text */; });
+//   table.add(CommandSpec{"expect missing", Section::Checking, "expect missing PATH",
+//                         "no object at that path in the loaded scenes", "expect missing /A",
+//                         parse, bindAs<ExpectMissing>(...), runAs<ExpectMissing>(...)});
 //
-// Until a command has a handler, a script using it fails to bind, with a message naming the
-// subsystem it waits for ("press" is not available yet: it needs the interface widgets).
+// The struct a command's parse makes and its run reads is defined in the same file (the
+// older commands' structs are in ScriptAst.h); Action holds it.
+//
+// A descriptor may come without a run when the layer that can run it is above this one; that
+// layer gives it later with table.setRun(name, ...). Until then a script using it fails to
+// bind with a message naming what it waits for ("touch button" is not available yet: it needs
+// the touch controls). `help` is generated from the table.
 
 #include "app/scenario/QueryEval.h"
 #include "app/scenario/ScriptAst.h"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <map>
+#include <optional>
 #include <string>
-#include <type_traits>
-#include <variant>
 #include <vector>
 
 namespace app {
@@ -32,9 +38,11 @@ namespace app::scenario {
 struct Outcome {
     bool ok = true;
     std::string detail;
+    bool stopped = false; // ended early by the player (Ctrl-C at the console): no failure
 
     static Outcome done() { return {}; }
     static Outcome failed(std::string detail) { return {false, std::move(detail)}; }
+    static Outcome interrupted(std::string detail) { return {false, std::move(detail), true}; }
     // "expected GameData.Coins == 500, found 83886080"
     static Outcome mismatch(const std::string& expected, const std::string& found) {
         return failed("expected " + expected + ", found " + found);
@@ -56,51 +64,69 @@ class Session {
 
     Outcome run(const Command& command);
 
+    // Commands that run frames end early once this is set (the console's Ctrl-C); scripts
+    // leave it empty.
+    void setInterrupt(const std::atomic<bool>* flag) { interrupt_ = flag; }
+    bool interrupted() const { return interrupt_ && interrupt_->load(); }
+
+    // Set by `quit` at the console.
+    bool quitRequested = false;
+
   private:
     GameApp& app_;
     const CommandTable& commands_;
     std::ostream& out_;
     QueryEvaluator queries_;
+    const std::atomic<bool>* interrupt_ = nullptr;
 };
 
-namespace detail {
-template <class T, class... Ts> constexpr std::size_t indexIn(const std::variant<Ts...>*) {
-    constexpr bool matches[] = {std::is_same_v<T, Ts>...};
-    for (std::size_t i = 0; i < sizeof...(Ts); ++i)
-        if (matches[i])
-            return i;
-    return sizeof...(Ts);
-}
-} // namespace detail
+class ArgReader;
+class BindContext;
 
-// Position of a command's type in Action.
-template <class A>
-inline constexpr std::size_t actionIndex = detail::indexIn<A>(static_cast<const Action*>(nullptr));
+// Where a command appears in `help`.
+enum class Section { SetUp, Running, Acting, Checking, Console };
+std::string_view sectionTitle(Section section);
+
+using ParseFn = std::function<std::optional<Action>(ArgReader&)>;
+using BindFn = std::function<void(const Action&, BindContext&)>;
+using RunFn = std::function<Outcome(Session&, const Action&)>;
+
+struct CommandSpec {
+    std::string name{}; // the leading bare words that select it: "expect no sound"
+    Section section = Section::Running;
+    std::string syntax{};  // the help line's form: "expect no sound NAME"
+    std::string summary{}; // what it does, after the form
+    std::string example{}; // a line that parses (and binds where it can)
+    ParseFn parse{};       // the words after the name
+    BindFn bind{};         // checks against the registry before anything runs; may be empty
+    RunFn run{};           // empty until the layer that runs it gives it (setRun)
+    std::string needs{};   // what an empty run waits for: "the touch controls"
+    bool consoleOnly = false;
+    std::string details{}; // further lines for `help NAME`
+};
+
+// Adapters from a typed function to the descriptor's erased ones.
+template <class A, class F> RunFn runAs(F f) {
+    return [f = std::move(f)](Session& s, const Action& a) { return f(s, *a.get<A>()); };
+}
+template <class A, class F> BindFn bindAs(F f) {
+    return [f = std::move(f)](const Action& a, BindContext& b) { f(*a.get<A>(), b); };
+}
 
 class CommandTable {
   public:
-    template <class A> using Handler = std::function<Outcome(Session&, const A&)>;
-    // Bind-time checks a subsystem adds for its command (a control's name, say); each text
-    // becomes a "FILE:LINE: message" error before anything runs.
-    template <class A> using Checker = std::function<std::vector<std::string>(const A&)>;
-
     CommandTable();
 
-    template <class A> void registerHandler(Handler<A> run, Checker<A> check = {}) {
-        static_assert(actionIndex<A> < std::variant_size_v<Action>,
-                      "registerHandler needs a command type of Action");
-        Entry& e = entries_[actionIndex<A>];
-        e.run = [run = std::move(run)](Session& s, const Action& a) {
-            return run(s, std::get<A>(a));
-        };
-        if (check)
-            e.check = [check = std::move(check)](const Action& a) { return check(std::get<A>(a)); };
-        else
-            e.check = nullptr;
-    }
-    bool has(const Action& action) const { return static_cast<bool>(entries_[action.index()].run); }
-    Outcome run(Session& session, const Action& action) const;
-    std::vector<std::string> check(const Action& action) const;
+    void add(CommandSpec spec);
+    // Gives a descriptor's run from the layer that can run it.
+    void setRun(const std::string& name, RunFn run);
+    const std::vector<CommandSpec>& specs() const { return specs_; }
+    const CommandSpec* find(std::string_view name) const;
+
+    bool has(const Command& command) const;
+    Outcome run(Session& session, const Command& command) const;
+    // The bind error for a command without a run, naming what it waits for.
+    std::string unavailableMessage(const Command& command) const;
 
     // `clear`: the log's mark moves, then each subsystem forgets what it recorded.
     void addClearHook(std::function<void(Session&)> hook) {
@@ -112,15 +138,9 @@ class CommandTable {
     void setScreen(std::function<std::string(Session&)> screen) { screen_ = std::move(screen); }
     std::string screen(Session& session) const { return screen_(session); }
 
-    // The bind error for a command without a handler, naming what it waits for.
-    static std::string unavailableMessage(const Action& action);
-
   private:
-    struct Entry {
-        std::function<Outcome(Session&, const Action&)> run;
-        std::function<std::vector<std::string>(const Action&)> check;
-    };
-    std::vector<Entry> entries_;
+    std::vector<CommandSpec> specs_;
+    std::map<std::string, std::size_t, std::less<>> byName_;
     std::vector<std::function<void(Session&)>> clearHooks_;
     std::function<std::string(Session&)> screen_;
 };
@@ -135,7 +155,27 @@ void registerServiceCommands(CommandTable& table);
 // The shooter kit's commands: damage and kill.
 void registerShooterCommands(CommandTable& table);
 
-// Every command that works in this build: the explicit list of each layer's registrations.
+// The game's commands: `play` (and `levels` at the console).
+void registerGameCommands(CommandTable& table);
+
+// The console prompt's own commands: help, quit, ls, find, levels, log.
+void registerConsoleCommands(CommandTable& table);
+
+// The touch controls' runs of `touch button` and `touch axis` (TouchCommands.cpp).
+void registerTouchCommands(CommandTable& table);
+
+// `help`: every command by section; `help NAME`: the commands whose name starts with NAME's
+// words, in full with an example. Unknown topics say so.
+std::string helpText(const CommandTable& table, const std::string& topic);
+
+// Where the log's lines go at the console: warnings and errors always, the diagnostic lines
+// (start-up, ads, analytics) only with `log on`.
+void echoLog(Session& session, bool diagnostics);
+
+// Every command of this build: the explicit list of each layer's registrations.
 CommandTable standardCommands();
+
+// The standard table, made once: what parsing uses when no table is given.
+const CommandTable& languageCommands();
 
 } // namespace app::scenario

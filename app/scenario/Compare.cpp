@@ -1,6 +1,8 @@
 #include "app/scenario/Compare.h"
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace app::scenario {
@@ -29,12 +31,29 @@ Verdict cannot(std::string why) {
     return Verdict{false, std::move(why)};
 }
 
+// A number, or a text that holds exactly one (a counter shown in a label).
+std::optional<double> numberIn(const Value& v) {
+    if (v.isNumber())
+        return v.number();
+    const auto* text = v.as<std::string>();
+    if (!text || text->empty() || text->size() > 64)
+        return std::nullopt;
+    double x = 0;
+    const char* end = text->data() + text->size();
+    const auto [at, ec] = std::from_chars(text->data(), end, x);
+    if (ec != std::errc() || at != end || !std::isfinite(x))
+        return std::nullopt;
+    return x;
+}
+
 Verdict order(const Value& a, Comparison op, const Value& b) {
-    if (!a.isNumber() || !b.isNumber())
-        return cannot(std::string(describe(op)) + " compares numbers, not " +
-                      (a.isNumber() ? b.kindName() : a.kindName()));
-    const double x = a.number();
-    const double y = b.number();
+    const std::optional<double> left = numberIn(a);
+    const std::optional<double> right = numberIn(b);
+    if (!left || !right)
+        return cannot(std::string(describe(op)) + " compares numbers (or texts holding one), not " +
+                      (left ? b.kindName() : a.kindName()));
+    const double x = *left;
+    const double y = *right;
     switch (op) {
     case Comparison::Less:
         return holds(x < y);
@@ -77,6 +96,14 @@ Verdict contains(const Value& a, const Value& b) {
 }
 
 } // namespace
+
+std::string typeWord(const Found& found) {
+    if (found.absent)
+        return "absent";
+    if (found.value.isNumber() && !found.value.as<engine::meta::EnumValue>())
+        return "number";
+    return found.value.kindName();
+}
 
 Verdict compare(const Found& left, Comparison op, const Found& right) {
     if (left.absent || right.absent) {

@@ -19,4 +19,7 @@ struct Verdict {
 
 Verdict compare(const Found& left, Comparison op, const Found& right);
 
+// What a mismatch names when the two sides differ in kind: number, text, bool, null, ...
+std::string typeWord(const Found& found);
+
 } // namespace app::scenario

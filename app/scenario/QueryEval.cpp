@@ -1,4 +1,6 @@
 #include "app/scenario/QueryEval.h"
+#include "app/scenario/Excerpt.h"
+#include "app/scenario/Suggest.h"
 
 #include "app/GameApp.h"
 #include "engine/meta/Convert.h"
@@ -196,7 +198,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::root(const Query& q) {
             return objectCursor(*o, registry_.find("GameObject"), text);
         const TypeInfo* t = registry_.find(q.component);
         if (!t || t->kind() != Kind::Component)
-            return Result<Cursor>::failure("\"" + q.component + "\" is not a component type");
+            return Result<Cursor>::failure(quotedExcerpt(q.component) + " is not a component type");
         Component* comp = firstComponentOf(*o, *t);
         if (!comp)
             return Result<Cursor>::failure("object " + q.path + " has no " + q.component +
@@ -208,7 +210,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::root(const Query& q) {
 
     const TypeInfo* t = registry_.find(q.name);
     if (!t)
-        return Result<Cursor>::failure("unknown type \"" + q.name + "\"");
+        return Result<Cursor>::failure("unknown type " + quotedExcerpt(q.name));
     Cursor statics;
     statics.kind = Cursor::Kind::Statics;
     statics.type = t;
@@ -266,10 +268,17 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::step(Cursor c, const Segment& s) 
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::string& name) {
-    const std::string text = c.text + "." + name;
+    const std::string text = extendedText(c.text, "." + name);
     const TypeInfo* gameObject = registry_.find("GameObject");
+    // The near names among the type's members (and, for a component, its object's).
     const auto noMember = [&](const TypeInfo* t) {
-        return Result<Cursor>::failure(typeName(t) + " has no member \"" + name + "\"");
+        std::vector<std::string_view> names;
+        for (const TypeInfo* owner : {t, c.kind == Cursor::Kind::Component ? gameObject : nullptr})
+            if (owner)
+                for (const FieldInfo* f : owner->allFields())
+                    names.push_back(f->name);
+        return Result<Cursor>::failure(typeName(t) + " has no member " + quotedExcerpt(name) +
+                                       didYouMean(name, names, name.size() < 4 ? 2 : 3));
     };
     switch (c.kind) {
     case Cursor::Kind::Statics: {
@@ -335,8 +344,9 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
         return last;
     }
     if (isList)
-        return Result<Cursor>::failure(
-            c.text + " is a list: it has count, last and items by index, not \"" + name + "\"");
+        return Result<Cursor>::failure(c.text +
+                                       " is a list: it has count, last and items by index, not " +
+                                       quotedExcerpt(name));
 
     Value current =
         c.kind == Cursor::Kind::Data ? engine::meta::readAt(*c.type, c.address) : c.value;
@@ -379,7 +389,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::item(Cursor c, std::size_t index) {
-    const std::string text = c.text + "." + std::to_string(index);
+    const std::string text = extendedText(c.text, index);
     const auto outOfRange = [&](std::size_t n) {
         return Result<Cursor>::failure(c.text + " has " + std::to_string(n) + " item(s), no item " +
                                        std::to_string(index));
@@ -415,7 +425,7 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::item(Cursor c, std::size_t index)
 }
 
 Result<QueryEvaluator::Cursor> QueryEvaluator::call(Cursor c, const Segment& s) {
-    std::string text = c.text + "." + s.name + "(";
+    std::string text = extendedText(c.text, "." + s.name + "(");
     const TypeInfo* owner = nullptr;
     void* self = nullptr;
     const OpInfo* op = nullptr;
@@ -539,7 +549,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
         const auto& n = v->components;
         const auto f = [&](std::size_t i) { return static_cast<float>(n[i]); };
         if (k == Kind::Color && n.size() >= 3)
-            return Value(engine::Color(f(0), f(1), f(2), n.size() > 3 ? f(3) : 1.f));
+            return Value(engine::Color{f(0), f(1), f(2), n.size() > 3 ? f(3) : 1.f});
         if (n.size() == 2)
             return Value(engine::Vec2(f(0), f(1)));
         if (n.size() == 3)
@@ -550,7 +560,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
     if (k == Kind::Enum) {
         if (const int* n = want->enumValue(word))
             return Value(engine::meta::EnumValue{want, *n});
-        return R::failure("\"" + word + "\" is not a value of " + want->name());
+        return R::failure(quotedExcerpt(word) + " is not a value of " + want->name());
     }
     if (registry_.find(word) && registry_.find(word)->kind() != Kind::Enum) {
         Result<Found> f = evaluate(Query{Query::Root::Name, word, {}, {}, {}});
@@ -563,7 +573,7 @@ Result<engine::meta::Value> QueryEvaluator::literal(const Literal& lit, const Ty
         if (t->kind() == Kind::Enum)
             if (const int* n = t->enumValue(word))
                 return Value(engine::meta::EnumValue{t, *n});
-    return R::failure("unknown word \"" + word + "\"");
+    return R::failure("unknown word " + quotedExcerpt(word));
 }
 
 Result<Found> QueryEvaluator::operand(const Operand& o, const TypeInfo* want) {
@@ -641,6 +651,8 @@ Result<std::string> QueryEvaluator::describeValue(const Query& q) {
     }
     if (!c)
         return Result<std::string>::failure(c.error());
+    if (c->kind == Cursor::Kind::Object || c->kind == Cursor::Kind::Component)
+        return describeObject(*c);
     const Kind k = c->type ? c->type->kind() : Kind::Void;
     const bool members = c->kind == Cursor::Kind::Statics ||
                          (c->kind == Cursor::Kind::Data && (k == Kind::Record || k == Kind::Plain));
@@ -651,19 +663,46 @@ Result<std::string> QueryEvaluator::describeValue(const Query& q) {
         return show(*f);
     }
     std::string out = "{";
-    bool first = true;
-    for (const FieldInfo* f : c->type->allFields()) {
-        if (c->kind == Cursor::Kind::Statics && !f->isStatic)
+    for (const auto& [name, value] :
+         memberTexts(*c->type, c->kind == Cursor::Kind::Statics ? nullptr : c->address,
+                     c->kind == Cursor::Kind::Statics))
+        out += (out.size() > 1 ? ", " : "") + name + ": " + value;
+    return out + "}";
+}
+
+// An object or a component: its reference, then one member a line (a component's own, then
+// its object's), and an object's components.
+Result<std::string> QueryEvaluator::describeObject(const Cursor& c) {
+    const TypeInfo* gameObject = registry_.find("GameObject");
+    std::string out =
+        c.component ? c.component->gameObject().path() + ":" + typeName(c.type) : c.object->path();
+    if (c.component && c.type)
+        for (const auto& [name, value] :
+             memberTexts(*c.type, static_cast<void*>(c.component), false))
+            out += "\n  " + name + ": " + value;
+    GameObject* object = c.component ? &c.component->gameObject() : c.object;
+    if (gameObject)
+        for (const auto& [name, value] :
+             memberTexts(*gameObject, static_cast<void*>(object), false))
+            out += "\n  " + name + ": " + value;
+    std::string components;
+    for (const auto& comp : object->components())
+        components += (components.empty() ? "" : ", ") + typeName(comp->type());
+    return out + "\n  components: " + (components.empty() ? "none" : components);
+}
+
+std::vector<std::pair<std::string, std::string>>
+QueryEvaluator::memberTexts(const TypeInfo& type, void* self, bool staticsOnly) const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const FieldInfo* f : type.allFields()) {
+        if (staticsOnly && !f->isStatic)
             continue;
         Value v;
         std::string error;
-        void* self = c->kind == Cursor::Kind::Statics ? nullptr : c->address;
-        if (!engine::meta::readMember(*c->type, self, *f, v, error))
-            continue;
-        out += (first ? "" : ", ") + f->name + ": " + engine::meta::toString(v);
-        first = false;
+        if (engine::meta::readMember(type, f->isStatic ? nullptr : self, *f, v, error))
+            out.emplace_back(f->name, engine::meta::toString(v));
     }
-    return out + "}";
+    return out;
 }
 
 } // namespace app::scenario

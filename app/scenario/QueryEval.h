@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -96,6 +97,10 @@ class QueryEvaluator {
     Result<Cursor> call(Cursor cursor, const Segment& segment);
     Result<Found> read(const Cursor& cursor) const;
     Result<engine::meta::Value> literal(const Literal& literal, const engine::meta::TypeInfo* want);
+    Result<std::string> describeObject(const Cursor& cursor);
+    // Each readable member of `type` at `self` (statics need none) as name and text.
+    std::vector<std::pair<std::string, std::string>>
+    memberTexts(const engine::meta::TypeInfo& type, void* self, bool staticsOnly) const;
 
     std::function<engine::Engine&()> engine_;
     const engine::meta::Registry& registry_;

@@ -27,7 +27,7 @@ class TemporaryStore {
   private:
     void removeAll() const {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", "-commit"})
             std::filesystem::remove(path_.string() + suffix, ec);
     }
     std::filesystem::path path_;
@@ -65,7 +65,7 @@ Runner::Runner(RunOptions options, CommandTable commands)
 Script Runner::prepare(std::string_view text, const std::string& name) const {
     Script script;
     script.name = name;
-    ParseResult parsed = parseScript(text, name);
+    ParseResult parsed = parseScript(text, name, commands_);
     std::vector<std::string> errors = std::move(parsed.errors);
     const Binder binder(GameApp::registry(), commands_);
     for (std::string& e : binder.bind(parsed.commands))

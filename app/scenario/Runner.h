@@ -46,10 +46,6 @@ class Runner {
 
     // Later subsystems make their commands work here (see CommandTable).
     CommandTable& commands() { return commands_; }
-    template <class A>
-    void registerHandler(CommandTable::Handler<A> run, CommandTable::Checker<A> check = {}) {
-        commands_.registerHandler<A>(std::move(run), std::move(check));
-    }
 
     // Reads, parses and binds one script file.
     Script load(const std::string& file) const;

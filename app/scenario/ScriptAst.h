@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -200,6 +203,8 @@ struct ExpectAds {
 };
 struct ExpectSound {
     std::string name;
+    std::optional<int> count; // `expect sound NAME N`: exactly N plays
+    bool negated = false;     // `expect no sound NAME`
 };
 struct ExpectLog {
     std::string text;
@@ -220,16 +225,38 @@ struct Screen {};
 struct Help { // the console prompt only; a script may not contain it
     std::string topic;
 };
+struct Quit {};
 
-using Action =
-    std::variant<Seed, ClockSet, ClockShift, PrefSet, PrefDelete, Platform, Fps, Boot, Restart,
-                 Load, LoadFile, Frames, Wait, WaitUntil, Press, Call, Set, TouchButton, TouchAxis,
-                 PointerDown, PointerUp, PointerMove, KeyBack, Move, Trigger, Kill, Damage,
-                 AdRewarded, Expect, ExpectScene, ExpectActive, ExpectText, ExpectEvent,
-                 ExpectEvents, ExpectAd, ExpectAds, ExpectSound, ExpectLog, ExpectUrl, ExpectToast,
-                 ExpectExitDialog, ExpectQuit, Clear, Print, Screen, Help>;
+// One parsed command: the value its descriptor's parse made (one of the structs above, or
+// a struct of the file that defines the command). The descriptor that made it reads it back
+// with get<T>().
+class Action {
+  public:
+    Action() = default;
+    template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Action>>>
+    Action(T value) // NOLINT: every command struct converts
+        : held_(std::make_shared<const Held<std::decay_t<T>>>(std::move(value))) {}
+
+    template <class T> const T* get() const {
+        const auto* held = dynamic_cast<const Held<T>*>(held_.get());
+        return held ? &held->value : nullptr;
+    }
+    template <class T> bool is() const { return get<T>() != nullptr; }
+    bool empty() const { return !held_; }
+
+  private:
+    struct Base {
+        virtual ~Base() = default;
+    };
+    template <class T> struct Held final : Base {
+        explicit Held(T v) : value(std::move(v)) {}
+        T value;
+    };
+    std::shared_ptr<const Base> held_;
+};
 
 struct Command {
+    std::string name; // the descriptor's name: "expect no sound"
     std::string file;
     int line = 0;     // 1-based
     std::string text; // the line as written, without its comment and surrounding blanks
@@ -243,8 +270,6 @@ std::string describe(const Literal& literal);
 std::string describe(const Operand& operand);
 std::string_view describe(Comparison op);
 std::string_view describe(AdKind kind);
-// The command in canonical form: parsing it again gives the same command.
-std::string describe(const Action& action);
 
 // A number as the script writes it: shortest exact decimal, never an exponent.
 std::string formatNumber(double value);

@@ -1,5 +1,7 @@
 #include "app/scenario/ScriptLexer.h"
 
+#include "app/scenario/Excerpt.h"
+
 namespace app::scenario {
 
 std::optional<std::string> readQuoted(std::string_view text, std::size_t& pos, std::string& error) {
@@ -34,9 +36,10 @@ std::optional<std::string> readQuoted(std::string_view text, std::size_t& pos, s
 
 std::string shown(const Token& token) {
     if (!token.raw.empty() && token.raw.front() == '"') {
-        return token.raw;
+        const std::string out = excerpt(token.raw);
+        return out == token.raw ? out : quotedExcerpt(token.text);
     }
-    return '"' + token.raw + '"';
+    return quotedExcerpt(token.raw);
 }
 
 namespace {
@@ -109,8 +112,8 @@ class LineLexer {
                 ++depth;
             } else if (c == ')') {
                 if (depth == 0) {
-                    error_ = "unexpected \")\" in \"" +
-                             std::string(line_.substr(start, pos_ + 1 - start)) + "\"";
+                    error_ = "unexpected \")\" in " +
+                             quotedExcerpt(line_.substr(start, pos_ + 1 - start));
                     return std::nullopt;
                 }
                 --depth;
@@ -123,7 +126,7 @@ class LineLexer {
             while (!shownRaw.empty() && isBlank(shownRaw.back())) {
                 shownRaw.remove_suffix(1);
             }
-            error_ = "unclosed \"(\" in \"" + std::string(shownRaw) + "\"";
+            error_ = "unclosed \"(\" in " + quotedExcerpt(shownRaw);
             return std::nullopt;
         }
         token.quoted = strings == 1 && line_[start] == '"' && lastStringEnd == pos_;

@@ -1,4 +1,5 @@
 #include "app/scenario/ScriptTerms.h"
+#include "app/scenario/Excerpt.h"
 
 #include "app/scenario/ScriptLexer.h"
 
@@ -124,7 +125,7 @@ class TermReader {
         return std::nullopt;
     }
     template <class T> std::optional<T> failAfter() {
-        return fail<T>("unexpected \"" + std::string(s_.substr(pos_)) + "\" after \"" +
+        return fail<T>("unexpected " + quotedExcerpt(std::string(s_.substr(pos_))) + " after \"" +
                        std::string(s_.substr(0, pos_)) + "\"");
     }
     // The rest of the current term, for messages.
@@ -168,7 +169,7 @@ class TermReader {
         if (isIdentStart(c)) {
             return wordOperand();
         }
-        return fail<Operand>("unexpected \"" + termFrom(pos_) + "\", expected a value");
+        return fail<Operand>("unexpected " + quotedExcerpt(termFrom(pos_)) + ", expected a value");
     }
 
     template <class T> static std::optional<Operand> asOperand(std::optional<T> value) {
@@ -190,7 +191,8 @@ class TermReader {
             return asOperand(query());
         }
         if (!atDelimiter()) {
-            return fail<Operand>("unexpected \"" + termFrom(pos_) + "\" after a quoted text");
+            return fail<Operand>("unexpected " + quotedExcerpt(termFrom(pos_)) +
+                                 " after a quoted text");
         }
         return Operand{Literal{std::move(*text)}};
     }
@@ -206,7 +208,8 @@ class TermReader {
             return fail<Operand>("a call needs a target, like Type." + word + "(...)");
         }
         if (!atDelimiter()) {
-            return fail<Operand>("unexpected \"" + termFrom(pos_) + "\" after \"" + word + "\"");
+            return fail<Operand>("unexpected " + quotedExcerpt(termFrom(pos_)) + " after " +
+                                 quotedExcerpt(word));
         }
         if (word == "true" || word == "false") {
             return Operand{Literal{word == "true"}};
@@ -221,11 +224,12 @@ class TermReader {
         const std::size_t start = pos_;
         pos_ += numberLength(s_.substr(pos_));
         if (!atDelimiter()) {
-            return fail<Literal>("\"" + termFrom(start) + "\" is not a number, " + numberHint);
+            return fail<Literal>(quotedExcerpt(termFrom(start)) + " is not a number, " +
+                                 numberHint);
         }
         std::optional<double> value = toDouble(s_.substr(start, pos_ - start));
         if (!value) {
-            return fail<Literal>("\"" + termFrom(start) + "\" is out of range");
+            return fail<Literal>(quotedExcerpt(termFrom(start)) + " is out of range");
         }
         return Literal{*value};
     }
@@ -367,7 +371,7 @@ class TermReader {
             return false;
         }
         if (path->back() == '/' || path->find("//") != std::string::npos) {
-            fail<Query>("empty object name in the path \"" + *path + "\"");
+            fail<Query>("empty object name in the path " + quotedExcerpt(*path));
             return false;
         }
         q.path = std::move(*path);
@@ -425,7 +429,12 @@ class TermReader {
 
     bool callArgs(Segment& seg) {
         ++pos_; // '('
-        ++depth_;
+        // Reading (and later binding and running) follows calls by recursion: bounded, as
+        // the scene loader bounds a scene file's nesting.
+        if (++depth_ > maxCallNesting) {
+            fail<Query>("calls nested deeper than " + std::to_string(maxCallNesting) + " levels");
+            return false;
+        }
         skipBlanks();
         if (peek() == ')') {
             ++pos_;

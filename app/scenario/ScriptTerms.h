@@ -25,6 +25,9 @@ std::optional<double> parseClockShift(std::string_view text);
 
 bool isIdentifier(std::string_view text);
 
+// How deep calls may nest in one query: `A.F(B.G(C.H(...)))`.
+inline constexpr int maxCallNesting = 64;
+
 // A query (the left side of a check, a target): `Type.a.0`, `Type.Op(1, "x")`, `/A/B:Type.m`,
 // `"/A B/C".activeSelf`. A bare word is a Name query. An unquoted object name runs to the next
 // '/' or ':' and so may hold dots and `(Clone)`; members of the object itself therefore follow

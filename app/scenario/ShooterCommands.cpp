@@ -2,6 +2,8 @@
 // the kit's applyHit, as a weapon's shot does, so an enemy killed here reports its death (and
 // its ragdoll) exactly as a shot one.
 
+#include "app/scenario/ArgReader.h"
+#include "app/scenario/Binder.h"
 #include "app/scenario/Commands.h"
 #include "engine/scene/GameObject.h"
 #include "kits/shooter/Damage.h"
@@ -37,8 +39,10 @@ std::string receiverText(const HitTarget& t) {
     return t.object->path() + " (" + receiverName(t) + ")";
 }
 
-// What the target's hit would reach, or why nothing can be hit there.
-Result<HitTarget> damageable(Session& s, const Query& target) {
+// What the target's hit would reach, or why nothing can be hit there. A dead target is
+// refused only when asked: `damage` delivers the hit anyway and the kit decides what it does,
+// so rules that must act once on a death can be tested.
+Result<HitTarget> damageable(Session& s, const Query& target, bool refuseDead) {
     Result<engine::GameObject*> object = s.queries().object(target);
     if (!object)
         return Result<HitTarget>::failure(object.error());
@@ -50,7 +54,7 @@ Result<HitTarget> damageable(Session& s, const Query& target) {
             "damage receiver (a civilian, a helicopter) on it or its parents");
     if (!t.object->activeInHierarchy())
         return Result<HitTarget>::failure(receiverText(t) + " is inactive: no shot can reach it");
-    if (kits::shooter::isDead(t))
+    if (refuseDead && kits::shooter::isDead(t))
         return Result<HitTarget>::failure(receiverText(t) + " is already dead");
     if (!kits::shooter::takesDamage(t))
         return Result<HitTarget>::failure(receiverText(t) +
@@ -59,7 +63,7 @@ Result<HitTarget> damageable(Session& s, const Query& target) {
 }
 
 Outcome damage(Session& s, const Damage& c) {
-    Result<HitTarget> t = damageable(s, c.target);
+    Result<HitTarget> t = damageable(s, c.target, false);
     if (!t)
         return Outcome::failed(t.error());
     kits::shooter::applyHit(*t->object, static_cast<float>(c.amount), {});
@@ -67,24 +71,44 @@ Outcome damage(Session& s, const Damage& c) {
 }
 
 Outcome kill(Session& s, const Kill& c) {
-    Result<HitTarget> t = damageable(s, c.target);
+    Result<HitTarget> t = damageable(s, c.target, true);
     if (!t)
         return Outcome::failed(t.error());
     kits::shooter::applyHit(*t->object, kits::shooter::killAmount(*t), {});
     return Outcome::done();
 }
 
-std::vector<std::string> checkDamage(const Damage& c) {
-    if (c.amount > 0)
-        return {};
-    return {"damage needs an amount above 0, got " + formatNumber(c.amount)};
+void bindDamage(const Damage& c, BindContext& b) {
+    b.target(c.target, "damage");
+    if (c.amount <= 0)
+        b.error("damage needs an amount above 0, got " + formatNumber(c.amount));
+}
+
+std::optional<Action> parseDamage(ArgReader& r) {
+    std::optional<Query> q = r.target("a target and an amount");
+    if (!q)
+        return std::nullopt;
+    const std::optional<double> amount = r.number("an amount after the target");
+    return amount ? r.done(Damage{std::move(*q), *amount}) : std::nullopt;
+}
+
+std::optional<Action> parseKill(ArgReader& r) {
+    std::optional<Query> q = r.target("a target");
+    return q ? r.done(Kill{std::move(*q)}) : std::nullopt;
 }
 
 } // namespace
 
 void registerShooterCommands(CommandTable& t) {
-    t.registerHandler<Damage>(damage, checkDamage);
-    t.registerHandler<Kill>(kill);
+    t.add({"damage", Section::Acting, "damage TARGET N",
+           "shooter-kit damage to an enemy, the player, a civilian or a helicopter; delivered "
+           "to a dead target too",
+           "damage /Player 10", parseDamage, bindAs<Damage>(bindDamage), runAs<Damage>(damage)});
+    t.add({"kill", Section::Acting, "kill TARGET",
+           "enough shooter-kit damage to kill the target; refuses a dead one", "kill /Player",
+           parseKill,
+           bindAs<Kill>([](const Kill& c, BindContext& b) { b.target(c.target, "kill"); }),
+           runAs<Kill>(kill)});
 }
 
 } // namespace app::scenario

@@ -1,6 +1,10 @@
 #include "app/scenario/Suggest.h"
 
+#include "app/scenario/Excerpt.h"
+
 #include <algorithm>
+#include <cctype>
+#include <utility>
 
 namespace app::scenario {
 
@@ -20,18 +24,45 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 std::string didYouMean(std::string_view wrong, const std::vector<std::string_view>& names,
                        std::size_t limit) {
-    std::string_view best;
-    std::size_t bestDistance = limit;
+    // Names are short: a word far longer than any is no near miss, and is not measured.
+    constexpr std::size_t longestName = 128;
+    if (wrong.size() > longestName)
+        return {};
+    // Near misses by spelling, then names holding the word in any case (`level` ->
+    // `CurrentLevel`), closest first; a few of them.
+    constexpr std::size_t shown = 3;
+    const std::string part = wrong.size() >= 3 ? lowered(wrong) : std::string();
+    std::vector<std::pair<std::size_t, std::string_view>> near;
     for (std::string_view n : names) {
-        const std::size_t d = editDistance(wrong, n);
-        if (d < bestDistance) {
-            best = n;
-            bestDistance = d;
-        }
+        if (std::any_of(near.begin(), near.end(), [&](const auto& p) { return p.second == n; }))
+            continue;
+        const std::size_t gap =
+            n.size() > wrong.size() ? n.size() - wrong.size() : wrong.size() - n.size();
+        const std::size_t d = gap < limit ? editDistance(wrong, n) : gap; // at least that many
+        if (d < limit)
+            near.emplace_back(d, n);
+        else if (!part.empty() && lowered(n).find(part) != std::string::npos)
+            near.emplace_back(limit + n.size(), n);
     }
-    return best.empty() ? std::string() : ", did you mean \"" + std::string(best) + "\"?";
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (near.size() > shown)
+        near.resize(shown);
+    std::string out;
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        out += i == 0 ? ", did you mean " : (i + 1 == near.size() ? " or " : ", ");
+        out += quotedExcerpt(near[i].second);
+    }
+    return out.empty() ? out : out + "?";
 }
 
 } // namespace app::scenario

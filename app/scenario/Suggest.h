@@ -8,10 +8,14 @@
 
 namespace app::scenario {
 
+// The text in lower case (ASCII letters), for matching names in any case.
+std::string lowered(std::string_view text);
+
 // Levenshtein distance: insertions, deletions and substitutions of one character.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
-// ", did you mean "NAME"?" for the closest name less than `limit` edits away, else "".
+// ", did you mean "A", "B" or "C"?" for the closest names: less than `limit` edits away, or
+// (for a word of 3 letters or more) holding it in any case; else "".
 std::string didYouMean(std::string_view wrong, const std::vector<std::string_view>& names,
                        std::size_t limit);
 

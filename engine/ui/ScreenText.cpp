@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,28 +43,11 @@ std::string quoted(const std::string& s) {
     return out + "\"";
 }
 
-template <class T> const T* firstEnabled(const GameObject& o) {
-    for (const T* c : o.getComponents<T>())
-        if (c->enabled())
-            return c;
+const Slider* enabledSlider(const GameObject& o) {
+    for (const Slider* s : o.getComponents<Slider>())
+        if (s->enabled())
+            return s;
     return nullptr;
-}
-
-// The object's own content is hidden, and everything under it too.
-bool hidesSubtree(const GameObject& o) {
-    if (!o.activeInHierarchy())
-        return true;
-    for (const CanvasGroup* g : o.getComponents<CanvasGroup>())
-        if (g->enabled() && g->alpha() <= 0.f)
-            return true;
-    const auto canvases = o.getComponents<Canvas>();
-    return !canvases.empty() && std::none_of(canvases.begin(), canvases.end(),
-                                             [](const Canvas* c) { return c->enabled(); });
-}
-
-const Image* visibleImage(const GameObject& o) {
-    const Image* i = firstEnabled<Image>(o);
-    return i && i->color.a > 0.f ? i : nullptr;
 }
 
 class Writer {
@@ -81,7 +65,7 @@ class Writer {
         const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
         if (const Button* b = o.getComponent<Button>())
             return button(*b, pad, depth);
-        if (const Slider* s = firstEnabled<Slider>(o))
+        if (const Slider* s = enabledSlider(o))
             return pad + o.name() + ": " + fixed2(s->value()) + " (" + shortest(s->minValue()) +
                    ".." + shortest(s->maxValue()) + ")\n";
         const Text* text = visibleText(o);
@@ -108,10 +92,7 @@ class Writer {
         return out;
     }
 
-    const Text* visibleText(const GameObject& o) const {
-        const Text* t = firstEnabled<Text>(o);
-        return t && t != label_ && t->color.a > 0.f ? t : nullptr;
-    }
+    const Text* visibleText(const GameObject& o) const { return ui::visibleText(o, label_); }
 
     static std::string fill(const Image& i) {
         return i.imageType == ImageType::Filled || i.fillAmount() < 1.f
@@ -122,30 +103,13 @@ class Writer {
     const Text* label_ = nullptr; // the label of the button being written, listed on its line
 };
 
-// A nested canvas is listed inside the canvas above it, like any other object.
-bool isRootCanvas(const GameObject& o) {
-    return !o.parent() || !canvasOf(*o.parent());
-}
-
 } // namespace
 
 std::string renderScreen(const World& world) {
-    std::vector<const Canvas*> canvases;
-    world.forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && isRootCanvas(o))
-            if (const Canvas* c = firstEnabled<Canvas>(o))
-                canvases.push_back(c);
-        return true;
-    });
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
     std::string out;
     Writer writer;
-    for (const Canvas* c : canvases) {
+    for (const Canvas* c : visibleRootCanvases(world)) {
         const GameObject& o = c->gameObject();
-        if (groupAlpha(o) <= 0.f)
-            continue;
         out += "[canvas " + o.name() + "]\n" + writer.children(o, 1);
     }
     return out.empty() ? "(nothing on screen)\n" : out;

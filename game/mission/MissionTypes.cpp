@@ -1,6 +1,7 @@
 #include "game/mission/MissionTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/mission/ArrowLookScript.h"
 #include "game/mission/BikeDrop.h"
 #include "game/mission/BikeEnter.h"
@@ -12,10 +13,16 @@
 #include "game/mission/GameTutorial.h"
 #include "game/mission/HelicopterHealthScript.h"
 #include "game/mission/LevelsScript.h"
+#include "game/mission/FootInputDriver.h"
+#include "game/mission/GangstaerAtvAnimation.h"
+#include "game/mission/InputControl.h"
 #include "game/mission/SetBike.h"
+#include "game/mission/SetGuns.h"
+#include "game/mission/SetPlayerHealth.h"
 #include "game/mission/Spawner.h"
 #include "game/mission/StartEnemy.h"
 #include "game/mission/StopCar.h"
+#include "game/mission/TouchDriving.h"
 #include "game/mission/VehicleModels.h"
 #include "game/mission/VehicleParking_Handler.h"
 
@@ -44,6 +51,17 @@ void registerMissionTypes(engine::meta::Registry& r) {
     r.add<carsset>("carsset");
     r.add<LevelsScript>("LevelsScript");
     r.add<GameTutorial>("GameTutorial");
+    r.addEnum<DrivenVehicle>("DrivenVehicle",
+                             {{"Car", DrivenVehicle::Car}, {"Bike", DrivenVehicle::Bike}});
+    r.add<InputControl>("InputControl");
+    r.add<FootInputDriver>("FootInputDriver");
+    r.add<TouchDriving>("TouchDriving");
+    r.add<SetGuns>("SetGuns");
+    r.add<SetWeapon>("SetWeapon");
+    r.add<SetPlayerHealth>("SetPlayerHealth");
+    r.add<ChangeCrossHair>("ChangeCrossHair");
+    r.add<IKPoint>("IKPoint");
+    r.add<GangstaerAtvAnimation>("GangstaerAtvAnimation");
 }
 
 } // namespace game

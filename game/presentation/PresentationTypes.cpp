@@ -7,6 +7,7 @@
 #include "game/presentation/CoinAnimationManager.h"
 #include "game/presentation/CurrencyTweener.h"
 #include "game/presentation/CutsceneTweener.h"
+#include "game/presentation/DailyBonus.h"
 #include "game/presentation/DailyBonusRecords.h"
 #include "game/presentation/PathTweener.h"
 #include "game/presentation/RateUsHandler.h"
@@ -41,6 +42,7 @@ void registerPresentationTypes(engine::meta::Registry& r) {
     r.add<Constants>("Constants");
     r.add<TimeManagement>("TimeManagement");
     r.add<RateUsHandler>("RateUsHandler");
+    r.add<DailyBonus>("DailyBonus");
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/menus/MainMenuHandler.h"
 #include "game/presentation/DailyBonusRecords.h"
 #include "game/presentation/LastClaimTime.h"
 #include "game/state/PrefKeys.h"
@@ -108,6 +109,10 @@ void TimeManagement::update() {
         return;
     bonusTime = *claim + kMicrosPerDay - e.clock().utcMicros();
     nextBonusTimer = countdownText(bonusTime);
+    if (const MainMenuHandler* menu = MainMenuHandler::instance().get())
+        for (const engine::Ref<engine::ui::Text>& label : menu->remainingTimeText)
+            if (engine::ui::Text* text = label.get())
+                text->text = nextBonusTimer;
 }
 
 std::string TimeManagement::countdownText(std::int64_t micros) {

@@ -2,7 +2,7 @@
 // The daily bonus's time keeper: it lives for the whole run (the first one is kept across
 // scene loads, a copy arriving with a later scene removes its own object), measures once at
 // its creation how long ago the last claim was, and once a second of game time rebuilds the
-// countdown to the next reward.
+// countdown to the next reward and writes it into the main menu's countdown labels.
 //
 // Moments are instants of the injectable wall clock (UTC microseconds since 1970): the time
 // between two of them is the time that passed, whatever the zone's offset did meanwhile. A

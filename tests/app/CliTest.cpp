@@ -1,35 +1,29 @@
+#include "PursuitBinary.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 // The built `pursuit` binary, as CI and players run it.
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status;
-    std::string out; // stdout and stderr together
-};
+using app::test::Ran;
 
 Ran pursuit(const std::string& args, const std::string& input = "", const std::string& cwd = ".") {
-    const std::string command = "cd " + cwd + " && printf '" + input + "' | " +
-                                std::string(PURSUIT_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return app::test::runPursuit(args, input, cwd);
 }
 
 class CliTest : public ::testing::Test {
@@ -146,6 +140,39 @@ TEST_F(CliTest, PlayReadsCommandsUntilQuitAndKeepsTheStore) {
     const Ran second = pursuit("play --prefs " + store + content, "expect GameData.Coins == 3\\n");
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.out.find("> ok\n"), std::string::npos) << second.out;
+}
+
+// Two Ctrl-C at the prompt leave as quit does: the store is committed. The prompt's input
+// stays open, as a terminal's would.
+TEST_F(CliTest, TwoCtrlCAtThePromptQuitAndKeepTheStore) {
+    const std::string store = (dir_ / "player.db").string();
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(input[0], 0);
+        ::close(input[1]);
+        const int devnull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devnull, 1);
+        ::execl(PURSUIT_BINARY, PURSUIT_BINARY, "play", "--prefs", store.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(input[0]);
+    const std::string typed = "set GameData.Coins 9\n";
+    ASSERT_EQ(::write(input[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::kill(child, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ::kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(input[1]);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const Ran after = pursuit("play --prefs " + store, "expect GameData.Coins == 9\\n");
+    EXPECT_NE(after.out.find("> ok\n"), std::string::npos) << after.out;
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +19,8 @@ namespace {
 const std::string menuScene = std::string(PURSUIT_TEST_DATA) + "/scenes/runner_menu.json";
 
 // The console on a fixed clock and an in-memory store, fed typed lines.
-std::string session(const std::string& typed, const std::filesystem::path& content = PURSUIT_CONTENT_DIR) {
+std::string session(const std::string& typed,
+                    const std::filesystem::path& content = PURSUIT_CONTENT_DIR) {
     app::scenario::RunOptions options;
     options.contentRoot = content;
     const app::scenario::Runner runner(options);
@@ -63,9 +68,10 @@ TEST(Console, RunsCommandsShowsTheScreenAndGoesOnAfterErrors) {
     EXPECT_NE(out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\"?\n> "),
               std::string::npos)
         << out;
-    EXPECT_NE(
-        out.find("> FAIL press Play\n  no button \"Play\" in the loaded scenes\n" + screen + "> "),
-        std::string::npos)
+    EXPECT_NE(out.find("> FAIL press Play\n  no button \"Play\" in the loaded scenes (screen lists "
+                       "what shows)\n" +
+                       screen + "> "),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("> ok\n" + screen + "> GameData.Coins = 5\n" + screen + "> "),
               std::string::npos)
@@ -88,7 +94,8 @@ TEST(Console, QuitCommitsTheStore) {
 
 TEST(Console, HelpListsTheCommandsAndDetailsOne) {
     const std::string out = session("help\nhelp expect\nhelp nothing\n");
-    EXPECT_NE(out.find("Commands (help NAME for one of them):\n"), std::string::npos);
+    EXPECT_NE(out.find("Commands (help NAME for one of them, with an example):\n"),
+              std::string::npos);
     for (const char* command : {"seed N", "boot:", "wait-until", "expect QUERY", "press", "quit:"})
         EXPECT_NE(out.find("\n  " + std::string(command)), std::string::npos) << command;
     EXPECT_NE(out.find("expect scene N"), std::string::npos);
@@ -96,9 +103,112 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
               std::string::npos);
 }
 
+// Ctrl-C (a SIGINT to the process) ends a running `frames` and the prompt goes on with the
+// game as it was left.
+TEST(Console, CtrlCStopsARunningFramesAndKeepsTheGame) {
+    std::thread interrupter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ::kill(::getpid(), SIGINT);
+    });
+    const std::string out = session("load-file " + menuScene +
+                                    "\nset GameData.Coins 4\nframes 10000000\n"
+                                    "expect Time.frameCount > 1\nexpect GameData.Coins == 4\n");
+    interrupter.join();
+    const std::size_t stopped = out.find("> stopped by Ctrl-C after ");
+    ASSERT_NE(stopped, std::string::npos) << out;
+    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+    // Both checks after it hold: time has passed and nothing was lost.
+    const std::size_t first = out.find("> ok\n", stopped);
+    ASSERT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find("> ok\n", first + 1), std::string::npos) << out;
+}
+
 } // namespace
 
 namespace {
+
+// A fixture with a shown button, a hidden one and a store object, written for the test.
+std::string buttonsScene() {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("pursuit-console-buttons-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({ "name": "Buttons", "objects": [
+      { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+        { "name": "Go", "components": [ { "type": "Button" } ],
+          "children": [ { "name": "Label", "components": [ { "type": "Text", "fields": { "text": "Get on" } } ] } ] },
+        { "name": "BikeExit", "active": false, "components": [ { "type": "Button" } ],
+          "children": [ { "name": "Label", "components": [ { "type": "Text", "fields": { "text": "Get off" } } ] } ] }
+      ] },
+      { "name": "Store", "position": [1, 2, 3], "components": [ { "type": "GameData" } ] }
+    ] })";
+    return file.string();
+}
+
+// What a new player reaches for: the scene's objects, names, values and buttons by label.
+TEST(Console, LsFindPrintAndPressByLabelShowTheWayAround) {
+    const std::string scene = buttonsScene();
+    const std::string out = session("load-file " + scene +
+                                    "\nls\nls /Canvas\nls Canvas\nfind label\nfind gamedata\n"
+                                    "find nothing-like-it\nprint /Store:GameData\n"
+                                    "press Get on\npress Get off\npress get on\n"
+                                    "print GameManager.level\n");
+    std::filesystem::remove(scene);
+    for (const char* line : {
+             "> scene -1 \"Buttons\":\n  /Canvas  active  Canvas  (2 children)\n"
+             "  /Store  active  GameData\n",
+             ">   /Canvas  active  Canvas  (2 children)\n"
+             "   /Canvas/Go  active  Button  (1 child)\n"
+             "   /Canvas/BikeExit  inactive  Button  (1 child)\n> ",
+             "> input:4: ls expects an object path starting with /, got \"Canvas\" (find WORD "
+             "looks for names)\n",
+             ">   /Canvas/Go/Label\n  /Canvas/BikeExit/Label  (inactive)\n> ",
+             ">   /Store:GameData\n> ",
+             "> nothing named like \"nothing-like-it\" in the loaded scenes\n> ",
+             "> /Store:GameData = /Store:GameData\n",
+             "\n  position: (1, 2, 3)\n",
+             "\n  components: GameData\n",
+             "> FAIL press Get off\n  the button \"Get off\" (/Canvas/BikeExit) is hidden: it "
+             "cannot be pressed until it shows\n",
+             "> input:12: GameManager has no member \"level\", did you mean \"CurrentLevel\"?\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n---\n" << out;
+    // Both presses of the shown button, by label and in another case, work.
+    EXPECT_EQ(out.find("FAIL press Get on"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FAIL press get on"), std::string::npos) << out;
+}
+
+TEST(Console, LevelsListsTheRosterAndPlayEntersALevel) {
+    const std::string out = session("pref int UnlockedLevels_1 3\nlevels\nplay 1 2\n"
+                                    "expect GameManager.currentChapter == 1\nplay 7 1\nplay 0 2\n");
+    for (const char* line : {
+             "Chapter 0: levels 1 to 1 unlocked\n  play 0 1  unlocked  Bike, 1 stage: ",
+             "Chapter 1: levels 1 to 3 unlocked\n",
+             "  play 1 3  unlocked  ",
+             "  play 1 4  locked    ",
+             "Chapter 3 (free play): levels 1 to 10 unlocked\n  play 3 1  unlocked  free mode",
+             "> [scene 6 \"Gameplay\"]",
+             "> ok\n",
+             "> FAIL play 7 1\n  there is no chapter 7: chapters are 0 to 3\n",
+             // Level 2 opens on its intro: nothing to read or press until time passes.
+             "[canvas Overlay]\n(nothing shown yet: time passes only with wait or frames, e.g. "
+             "wait 2s)\n> ",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n---\n" << out;
+}
+
+// The diagnostic log lines stay out of the screens unless asked for; warnings always show.
+TEST(Console, LogLinesShowOnlyAfterLogOn) {
+    const std::string out =
+        session("load-file " + menuScene +
+                "\ncall GameData.UnlockLevel(0, 2)\nlog on\ncall GameData.UnlockLevel(0, 3)\n"
+                "log off\ncall GameData.UnlockLevel(0, 4)\nexpect log \"UnlockedLevels_0\"\n");
+    EXPECT_NE(out.find("> log lines shown\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> log lines hidden (expect log still sees them)\n"), std::string::npos);
+    const std::size_t on = out.find("> log lines shown\n");
+    const std::size_t off = out.find("> log lines hidden");
+    const std::size_t line = out.find("[info]");
+    EXPECT_TRUE(line == std::string::npos || (line > on && line < off)) << out;
+}
 
 TEST(Console, BootsTheFirstSceneOfTheContent) {
     const std::string out = session("load 1\n");

@@ -7,6 +7,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ class QueryEvalTest : public ::testing::Test {
     }
     std::vector<std::string> bind(const std::string& line) {
         const app::scenario::CommandTable table = app::scenario::standardCommands();
-        app::scenario::Command c{"t.scn", 1, line,
+        app::scenario::Command c{"expect", "t.scn", 1, line,
                                  app::scenario::Expect{query(line), {}, operand("1")}};
         return app::scenario::Binder(registry, table).bind(c);
     }

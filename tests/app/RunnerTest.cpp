@@ -57,12 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"bad.scn:1: GameManager has no member \"CurrentLvl\", did you mean "
                    "\"CurrentLevel\"?"}},
         BadScript{"set GameManager.Chapter 1",
-                  {"bad.scn:1: GameManager has no member \"Chapter\""}},
+                  {"bad.scn:1: GameManager has no member \"Chapter\", did you mean "
+                   "\"currentChapter\"?"}},
         BadScript{"expect GameData.GetUnlockedLevels == 1",
                   {"bad.scn:1: GameData.GetUnlockedLevels is an operation: call it as "
                    "GetUnlockedLevels(...)"}},
         BadScript{"call GameData.Coins()", {"bad.scn:1: GameData.Coins is not an operation"}},
-        BadScript{"call GameData.Unlock(1)", {"bad.scn:1: GameData has no operation \"Unlock\""}},
+        BadScript{"call GameData.Unlock(1)",
+                  {"bad.scn:1: GameData has no operation \"Unlock\", did you mean \"UnlockLevel\", "
+                   "\"UnlockChapter\" or \"GetUnlockedLevels\"?"}},
         BadScript{
             "call GameData.UnlockLevl(1, 2)",
             {"bad.scn:1: GameData has no operation \"UnlockLevl\", did you mean \"UnlockLevel\"?"}},
@@ -121,10 +124,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"bad.scn:1: move needs an object or a component, and GameManager is neither"}},
         BadScript{"expect active Time",
                   {"bad.scn:1: expect active needs an object or a component, and Time is neither"}},
-        // Commands whose subsystem has not arrived.
-        BadScript{
-            "touch button \"Fire\" down",
-            {"bad.scn:1: \"touch button\" is not available yet: it needs the touch controls"}},
         // A blow of nothing is refused before it runs.
         BadScript{"damage /Enemy 0", {"bad.scn:1: damage needs an amount above 0, got 0"}},
         BadScript{"damage /Enemy -5", {"bad.scn:1: damage needs an amount above 0, got -5"}},
@@ -224,6 +223,25 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
          "expected Time.frameCount >= 100 within 0.05s, found 3 after 3 frame(s)"},
         {"wait-until GameManager.GameStatus == \"Loose\" within 0ms",
          "expected GameManager.GameStatus == \"Loose\" within 0s, found null after 0 frame(s)"},
+        // A member known only at run time lists the near names too.
+        {"expect /Store:GameData.coins == 1",
+         "GameData has no member \"coins\", did you mean \"Coins\"?"},
+        // Values of different kinds are named.
+        {"expect GameManager.CurrentLevel == \"1\"",
+         "expected GameManager.CurrentLevel == \"1\" (text), found 1 (number)"},
+        {"wait-until GameManager.CurrentLevel == true within 0ms",
+         "expected GameManager.CurrentLevel == true (bool) within 0s, found 1 (number) after 0 "
+         "frame(s)"},
+        {"expect \"/Canvas/Title\".name > 3",
+         "expected \"/Canvas/Title\".name > 3, found \"Title\": > compares numbers (or texts "
+         "holding one), not text"},
+        {"expect missing /Canvas/Title", "expected no object at \"/Canvas/Title\", found an "
+                                         "active object there"},
+        {"expect sound click 2", "expected sound \"click\" played 2 time(s), found no such play "
+                                 "since the last clear"},
+        {"play 4 1", "there is no chapter 4: chapters are 0 to 3"},
+        {"play 0 11", "chapter 0 has levels 1 to 10, not 11"},
+        {"play 3 0", "chapter 3 has levels 1 to 2, not 0"},
     };
     for (const Case& c : cases) {
         const std::string a =
@@ -235,6 +253,28 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
         EXPECT_EQ(r.out.find("Time.frameCount ="), std::string::npos)
             << "ran past the failure: " << c.line;
     }
+}
+
+// A query of 10^5 members is followed once, member by member, and what is printed of it
+// (or said about it) stays short.
+TEST_F(RunnerTest, AVeryLongQueryRunsAndIsShownShort) {
+    std::string walk = "\"/Canvas\"";
+    for (int i = 0; i < 33'334; ++i)
+        walk += ".children.0.parent";
+    const std::string a = write("a.scn", "load-file " + menuScene + "\nprint " + walk + ".name\n");
+    const Run r = run({a});
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 400);
+    const std::string printed = r.out.substr(0, r.out.find('\n'));
+    EXPECT_LT(printed.size(), 200u) << printed;
+    EXPECT_EQ(printed.rfind("\"/Canvas\".children.0.parent", 0), 0u) << printed;
+    EXPECT_EQ(printed.substr(printed.size() - 11), " = \"Canvas\"") << printed;
+
+    const Run bad = run({write("b.scn", "print GameData.Coins" + walk.substr(9) + "\n")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_LT(bad.out.size(), 400u) << bad.out.substr(0, 400);
+    EXPECT_NE(bad.out.find("GameData.Coins is an int: it has no member \"children\""),
+              std::string::npos)
+        << bad.out.substr(0, 400);
 }
 
 TEST_F(RunnerTest, BindErrorsAreListedAndNothingRuns) {

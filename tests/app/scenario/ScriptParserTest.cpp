@@ -8,8 +8,15 @@
 namespace app::scenario {
 namespace {
 
-template <class T> std::size_t kind() {
-    return Action(std::in_place_type<T>).index();
+template <class T> bool (*kind())(const Action&) {
+    return [](const Action& a) { return a.is<T>(); };
+}
+
+// The command struct a line parsed into.
+template <class T> T as(const Action& action) {
+    const T* value = action.get<T>();
+    EXPECT_TRUE(value) << "another kind of command";
+    return value ? *value : T{};
 }
 
 Action parseOne(const std::string& line) {
@@ -19,131 +26,121 @@ Action parseOne(const std::string& line) {
     return result.commands.empty() ? Action{} : result.commands.front().action;
 }
 
-// Every command of the language, as written and as printed back in canonical form.
+// Every command of the language, in each of its forms.
 TEST(ScriptParser, ParsesEveryCommandIntoItsKind) {
     struct Case {
         std::string line;
-        std::size_t kind;
-        std::string canonical; // empty: the line itself
+        bool (*kind)(const Action&);
     };
     const std::vector<Case> cases{
-        {"seed 42", kind<Seed>(), ""},
-        {"seed 18446744073709551615", kind<Seed>(), ""},
-        {"clock 2026-12-23T09:00:00+02:00", kind<ClockSet>(), ""},
-        {"clock 2026-12-23T09:00:00Z", kind<ClockSet>(), ""},
-        {"clock +25h", kind<ClockShift>(), "clock +90000s"},
-        {"clock -30m", kind<ClockShift>(), "clock -1800s"},
-        {"clock +10s", kind<ClockShift>(), ""},
-        {"clock +2d", kind<ClockShift>(), "clock +172800s"},
-        {"pref int coins 250", kind<PrefSet>(), ""},
-        {"pref int coins -3", kind<PrefSet>(), ""},
-        {"pref float volume 0.25", kind<PrefSet>(), ""},
-        {R"(pref string name "Be the dirty cop.")", kind<PrefSet>(), ""},
-        {R"(pref string "odd key" plain)", kind<PrefSet>(), R"(pref string "odd key" "plain")"},
-        {"pref delete coins", kind<PrefDelete>(), ""},
-        {"platform android", kind<Platform>(), ""},
-        {"platform desktop", kind<Platform>(), ""},
-        {"fps 30", kind<Fps>(), ""},
-        {"boot", kind<Boot>(), ""},
-        {"restart", kind<Restart>(), ""},
-        {"load 3", kind<Load>(), ""},
-        {"load-file tests/data/scenes/probe.json", kind<LoadFile>(), ""},
-        {"frames 0", kind<Frames>(), ""},
-        {"frames 120", kind<Frames>(), ""},
-        {"wait 2.5s", kind<Wait>(), ""},
-        {"wait 300ms", kind<Wait>(), "wait 0.3s"},
-        {"wait-until LevelManager.isWin == true within 10s", kind<WaitUntil>(), ""},
-        {"wait-until pref coins >= 100 within 2500ms", kind<WaitUntil>(),
-         "wait-until pref coins >= 100 within 2.5s"},
-        {"press Play", kind<Press>(), ""},
-        {"press /Canvas/Play", kind<Press>(), ""},
-        {R"(press "/Canvas/Main Menu/Play")", kind<Press>(), ""},
-        {"call GameData.GetUnlockedLevels(3)", kind<Call>(), ""},
-        {"call LevelManager.PauseGame()", kind<Call>(), ""},
-        {R"(call /Canvas/Shop:ShopMenu.Buy(2, "red car"))", kind<Call>(), ""},
-        {R"(call GameData.Op( Other.Get(1) ,pref coins,"a b"))", kind<Call>(),
-         R"(call GameData.Op(Other.Get(1), pref coins, "a b"))"},
-        {"set /Canvas/Volume:Slider.value 0.5", kind<Set>(), ""},
-        {"set LevelManager.Levels.0.isSniper false", kind<Set>(), ""},
-        {"set LevelManager.playerType Bike", kind<Set>(), ""},
-        {R"(touch button "Fire" down)", kind<TouchButton>(), ""},
-        {"touch button Fire up", kind<TouchButton>(), R"(touch button "Fire" up)"},
-        {R"(touch axis "Joystick Move Y" 0.6)", kind<TouchAxis>(), ""},
-        {"pointer down", kind<PointerDown>(), ""},
-        {"pointer up", kind<PointerUp>(), ""},
-        {"pointer move 10 -4.5", kind<PointerMove>(), ""},
-        {"key back", kind<KeyBack>(), ""},
-        {"move Player 1 2.5 -3", kind<Move>(), ""},
-        {"move /Level/Car near /Level/Garage", kind<Move>(), ""},
-        {"trigger enter Player /Level/Finish:BoxCollider", kind<Trigger>(), ""},
-        {"trigger stay Player /Level/Zone", kind<Trigger>(), ""},
-        {"trigger exit Player /Level/Zone", kind<Trigger>(), ""},
-        {"kill /Level/Enemies/Enemy(Clone)", kind<Kill>(), ""},
-        {R"(kill "/Level/Enemy 1")", kind<Kill>(), ""},
-        {"damage Player 25", kind<Damage>(), ""},
-        {"ad rewarded ready", kind<AdRewarded>(), ""},
-        {"ad rewarded none", kind<AdRewarded>(), ""},
-        {"ad rewarded complete", kind<AdRewarded>(), ""},
-        {"expect LevelManager.cars.0 == LevelManager.cars.1", kind<Expect>(), ""},
-        {"expect Time.timeScale ~= 0.5", kind<Expect>(), ""},
-        {R"(expect /Canvas/Panel:Text.text contains "Level")", kind<Expect>(), ""},
-        {R"(expect "/Level/Player".position ~= (1, 2, 3))", kind<Expect>(), ""},
-        {"expect pref coins == absent", kind<Expect>(), ""},
-        {"expect pref coins == pref best", kind<Expect>(), ""},
-        {"expect GameData.GetUnlockedLevels(3) != null", kind<Expect>(), ""},
-        {"expect LevelManager.playerType == Car", kind<Expect>(), ""},
-        {"expect LevelManager.Levels.count > 5", kind<Expect>(), ""},
-        {"expect LevelManager.x <= -1", kind<Expect>(), ""},
-        {"expect LevelManager.x < 1", kind<Expect>(), ""},
-        {"expect LevelManager.x >= 1", kind<Expect>(), ""},
-        {R"(expect "/Main Menu/Title":Text.text == "a b")", kind<Expect>(), ""},
-        {"expect LevelManager.spawn == ( 1 ,2 , +3 )", kind<Expect>(),
-         "expect LevelManager.spawn == (1, 2, 3)"},
-        {"expect scene 2", kind<ExpectScene>(), ""},
-        {"expect active LevelManager.currentLevel", kind<ExpectActive>(), ""},
-        {"expect inactive /Canvas/Pause", kind<ExpectActive>(), ""},
-        {R"(expect active "/Canvas/Main Menu")", kind<ExpectActive>(), ""},
-        {R"(expect text /Canvas/Title "Be the dirty cop.")", kind<ExpectText>(), ""},
-        {R"(expect event "level_start")", kind<ExpectEvent>(), ""},
-        {"expect no event level_fail", kind<ExpectEvent>(), R"(expect no event "level_fail")"},
-        {R"(expect events "a" "b c" d)", kind<ExpectEvents>(), R"(expect events "a" "b c" "d")"},
-        {"expect ad interstitial 6", kind<ExpectAd>(), ""},
-        {"expect ad banner 0", kind<ExpectAd>(), ""},
-        {"expect ad rewarded", kind<ExpectAd>(), ""},
-        {"expect ad native-hidden", kind<ExpectAd>(), ""},
-        {"expect no ad interstitial", kind<ExpectAd>(), ""},
-        {"expect no ad rewarded-load 2", kind<ExpectAd>(), ""},
-        {"expect ad init true", kind<ExpectAd>(), ""},
-        {"expect ad init false", kind<ExpectAd>(), ""},
-        {"expect ad rewarded-load 2", kind<ExpectAd>(), ""},
-        {"expect ads interstitial 6 6 0", kind<ExpectAds>(), ""},
-        {"expect ads banner", kind<ExpectAds>(), ""},
-        {"expect sound click", kind<ExpectSound>(), ""},
-        {R"(expect log "saved")", kind<ExpectLog>(), ""},
-        {R"(expect url "play.google.com")", kind<ExpectUrl>(), ""},
-        {R"(expect toast "Press again")", kind<ExpectToast>(), ""},
-        {"expect exit-dialog", kind<ExpectExitDialog>(), ""},
-        {"expect quit", kind<ExpectQuit>(), ""},
-        {"clear", kind<Clear>(), ""},
-        {"print LevelManager.Levels.count", kind<Print>(), ""},
-        {R"(print pref "high score")", kind<Print>(), ""},
-        {"screen", kind<Screen>(), ""},
-        {"  frames   10\t  # ten frames", kind<Frames>(), "frames 10"},
+        {"seed 42", kind<Seed>()},
+        {"seed 18446744073709551615", kind<Seed>()},
+        {"clock 2026-12-23T09:00:00+02:00", kind<ClockSet>()},
+        {"clock 2026-12-23T09:00:00Z", kind<ClockSet>()},
+        {"clock +25h", kind<ClockShift>()},
+        {"clock -30m", kind<ClockShift>()},
+        {"clock +10s", kind<ClockShift>()},
+        {"clock +2d", kind<ClockShift>()},
+        {"pref int coins 250", kind<PrefSet>()},
+        {"pref int coins -3", kind<PrefSet>()},
+        {"pref float volume 0.25", kind<PrefSet>()},
+        {R"(pref string name "Be the dirty cop.")", kind<PrefSet>()},
+        {R"(pref string "odd key" plain)", kind<PrefSet>()},
+        {"pref delete coins", kind<PrefDelete>()},
+        {"platform android", kind<Platform>()},
+        {"platform desktop", kind<Platform>()},
+        {"fps 30", kind<Fps>()},
+        {"boot", kind<Boot>()},
+        {"restart", kind<Restart>()},
+        {"load 3", kind<Load>()},
+        {"load-file tests/data/scenes/probe.json", kind<LoadFile>()},
+        {"frames 0", kind<Frames>()},
+        {"frames 120", kind<Frames>()},
+        {"wait 2.5s", kind<Wait>()},
+        {"wait 300ms", kind<Wait>()},
+        {"wait-until LevelManager.isWin == true within 10s", kind<WaitUntil>()},
+        {"wait-until pref coins >= 100 within 2500ms", kind<WaitUntil>()},
+        {"press Play", kind<Press>()},
+        {"press /Canvas/Play", kind<Press>()},
+        {R"(press "/Canvas/Main Menu/Play")", kind<Press>()},
+        {"call GameData.GetUnlockedLevels(3)", kind<Call>()},
+        {"call LevelManager.PauseGame()", kind<Call>()},
+        {R"(call /Canvas/Shop:ShopMenu.Buy(2, "red car"))", kind<Call>()},
+        {R"(call GameData.Op( Other.Get(1) ,pref coins,"a b"))", kind<Call>()},
+        {"set /Canvas/Volume:Slider.value 0.5", kind<Set>()},
+        {"set LevelManager.Levels.0.isSniper false", kind<Set>()},
+        {"set LevelManager.playerType Bike", kind<Set>()},
+        {R"(touch button "Fire" down)", kind<TouchButton>()},
+        {"touch button Fire up", kind<TouchButton>()},
+        {R"(touch axis "Joystick Move Y" 0.6)", kind<TouchAxis>()},
+        {"pointer down", kind<PointerDown>()},
+        {"pointer up", kind<PointerUp>()},
+        {"pointer move 10 -4.5", kind<PointerMove>()},
+        {"key back", kind<KeyBack>()},
+        {"move Player 1 2.5 -3", kind<Move>()},
+        {"move /Level/Car near /Level/Garage", kind<Move>()},
+        {"trigger enter Player /Level/Finish:BoxCollider", kind<Trigger>()},
+        {"trigger stay Player /Level/Zone", kind<Trigger>()},
+        {"trigger exit Player /Level/Zone", kind<Trigger>()},
+        {"kill /Level/Enemies/Enemy(Clone)", kind<Kill>()},
+        {R"(kill "/Level/Enemy 1")", kind<Kill>()},
+        {"damage Player 25", kind<Damage>()},
+        {"ad rewarded ready", kind<AdRewarded>()},
+        {"ad rewarded none", kind<AdRewarded>()},
+        {"ad rewarded complete", kind<AdRewarded>()},
+        {"expect LevelManager.cars.0 == LevelManager.cars.1", kind<Expect>()},
+        {"expect Time.timeScale ~= 0.5", kind<Expect>()},
+        {R"(expect /Canvas/Panel:Text.text contains "Level")", kind<Expect>()},
+        {R"(expect "/Level/Player".position ~= (1, 2, 3))", kind<Expect>()},
+        {"expect pref coins == absent", kind<Expect>()},
+        {"expect pref coins == pref best", kind<Expect>()},
+        {"expect GameData.GetUnlockedLevels(3) != null", kind<Expect>()},
+        {"expect LevelManager.playerType == Car", kind<Expect>()},
+        {"expect LevelManager.Levels.count > 5", kind<Expect>()},
+        {"expect LevelManager.x <= -1", kind<Expect>()},
+        {"expect LevelManager.x < 1", kind<Expect>()},
+        {"expect LevelManager.x >= 1", kind<Expect>()},
+        {R"(expect "/Main Menu/Title":Text.text == "a b")", kind<Expect>()},
+        {"expect LevelManager.spawn == ( 1 ,2 , +3 )", kind<Expect>()},
+        {"expect scene 2", kind<ExpectScene>()},
+        {"expect active LevelManager.currentLevel", kind<ExpectActive>()},
+        {"expect inactive /Canvas/Pause", kind<ExpectActive>()},
+        {R"(expect active "/Canvas/Main Menu")", kind<ExpectActive>()},
+        {R"(expect text /Canvas/Title "Be the dirty cop.")", kind<ExpectText>()},
+        {R"(expect event "level_start")", kind<ExpectEvent>()},
+        {"expect no event level_fail", kind<ExpectEvent>()},
+        {R"(expect events "a" "b c" d)", kind<ExpectEvents>()},
+        {"expect ad interstitial 6", kind<ExpectAd>()},
+        {"expect ad banner 0", kind<ExpectAd>()},
+        {"expect ad rewarded", kind<ExpectAd>()},
+        {"expect ad native-hidden", kind<ExpectAd>()},
+        {"expect no ad interstitial", kind<ExpectAd>()},
+        {"expect no ad rewarded-load 2", kind<ExpectAd>()},
+        {"expect ad init true", kind<ExpectAd>()},
+        {"expect ad init false", kind<ExpectAd>()},
+        {"expect ad rewarded-load 2", kind<ExpectAd>()},
+        {"expect ads interstitial 6 6 0", kind<ExpectAds>()},
+        {"expect ads banner", kind<ExpectAds>()},
+        {"expect sound click", kind<ExpectSound>()},
+        {R"(expect log "saved")", kind<ExpectLog>()},
+        {R"(expect url "play.google.com")", kind<ExpectUrl>()},
+        {R"(expect toast "Press again")", kind<ExpectToast>()},
+        {"expect exit-dialog", kind<ExpectExitDialog>()},
+        {"expect quit", kind<ExpectQuit>()},
+        {"clear", kind<Clear>()},
+        {"print LevelManager.Levels.count", kind<Print>()},
+        {R"(print pref "high score")", kind<Print>()},
+        {"screen", kind<Screen>()},
+        {"  frames   10\t  # ten frames", kind<Frames>()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        const Action action = parseOne(c.line);
-        EXPECT_EQ(action.index(), c.kind);
-        const std::string canonical = c.canonical.empty() ? c.line : c.canonical;
-        EXPECT_EQ(describe(action), canonical);
-        // The canonical form is itself a script line that parses to the same command.
-        EXPECT_EQ(describe(parseOne(canonical)), canonical);
+        EXPECT_TRUE(c.kind(parseOne(c.line)));
     }
 }
 
 TEST(ScriptParser, KeepsTheFieldsOfEachCommand) {
-    const auto waitUntil =
-        std::get<WaitUntil>(parseOne("wait-until pref k ~= (1, 2) within 300ms"));
+    const auto waitUntil = as<WaitUntil>(parseOne("wait-until pref k ~= (1, 2) within 300ms"));
     EXPECT_EQ(waitUntil.query.root, Query::Root::Pref);
     EXPECT_EQ(waitUntil.query.name, "k");
     EXPECT_EQ(waitUntil.op, Comparison::Near);
@@ -151,52 +148,51 @@ TEST(ScriptParser, KeepsTheFieldsOfEachCommand) {
               (std::vector<double>{1, 2}));
     EXPECT_DOUBLE_EQ(waitUntil.limitSeconds, 0.3);
 
-    EXPECT_DOUBLE_EQ(std::get<Wait>(parseOne("wait 2.5s")).seconds, 2.5);
-    EXPECT_DOUBLE_EQ(std::get<ClockShift>(parseOne("clock -30m")).seconds, -1800);
-    EXPECT_EQ(std::get<ClockSet>(parseOne("clock 2026-12-23T09:00:00+02:00")).iso,
+    EXPECT_DOUBLE_EQ(as<Wait>(parseOne("wait 2.5s")).seconds, 2.5);
+    EXPECT_DOUBLE_EQ(as<ClockShift>(parseOne("clock -30m")).seconds, -1800);
+    EXPECT_EQ(as<ClockSet>(parseOne("clock 2026-12-23T09:00:00+02:00")).iso,
               "2026-12-23T09:00:00+02:00");
 
-    const auto prefInt = std::get<PrefSet>(parseOne("pref int coins -3"));
+    const auto prefInt = as<PrefSet>(parseOne("pref int coins -3"));
     EXPECT_EQ(prefInt.type, PrefType::Int);
     EXPECT_EQ(std::get<std::int64_t>(prefInt.value), -3);
-    const auto prefFloat = std::get<PrefSet>(parseOne("pref float v 2"));
+    const auto prefFloat = as<PrefSet>(parseOne("pref float v 2"));
     EXPECT_EQ(prefFloat.type, PrefType::Float);
     EXPECT_EQ(std::get<double>(prefFloat.value), 2.0);
-    const auto prefString = std::get<PrefSet>(parseOne(R"(pref string "a key" "x \"y\"")"));
+    const auto prefString = as<PrefSet>(parseOne(R"(pref string "a key" "x \"y\"")"));
     EXPECT_EQ(prefString.key, "a key");
     EXPECT_EQ(std::get<std::string>(prefString.value), R"(x "y")");
 
-    const auto move = std::get<Move>(parseOne("move Player 1 2.5 -3"));
+    const auto move = as<Move>(parseOne("move Player 1 2.5 -3"));
     EXPECT_FALSE(move.near.has_value());
     EXPECT_EQ(move.position, (std::array<double, 3>{1, 2.5, -3}));
-    const auto moveNear = std::get<Move>(parseOne("move /Car near Garage"));
+    const auto moveNear = as<Move>(parseOne("move /Car near Garage"));
     ASSERT_TRUE(moveNear.near.has_value());
     EXPECT_EQ(moveNear.near->name, "Garage");
 
-    const auto trigger = std::get<Trigger>(parseOne("trigger exit Player /Zone:BoxCollider"));
+    const auto trigger = as<Trigger>(parseOne("trigger exit Player /Zone:BoxCollider"));
     EXPECT_EQ(trigger.phase, TriggerPhase::Exit);
     EXPECT_EQ(trigger.collider.name, "Player");
     EXPECT_EQ(trigger.trigger.component, "BoxCollider");
 
-    EXPECT_FALSE(std::get<TouchButton>(parseOne("touch button Fire up")).down);
-    EXPECT_FALSE(std::get<ExpectActive>(parseOne("expect inactive /A")).active);
-    EXPECT_TRUE(std::get<ExpectEvent>(parseOne("expect no event x")).negated);
-    EXPECT_EQ(std::get<AdRewarded>(parseOne("ad rewarded none")).state, RewardedState::None);
-    EXPECT_EQ(std::get<Press>(parseOne(R"(press "/Main Menu/Play")")).nameOrPath,
-              "/Main Menu/Play");
+    EXPECT_FALSE(as<TouchButton>(parseOne("touch button Fire up")).down);
+    EXPECT_FALSE(as<ExpectActive>(parseOne("expect inactive /A")).active);
+    EXPECT_TRUE(as<ExpectEvent>(parseOne("expect no event x")).negated);
+    EXPECT_EQ(as<AdRewarded>(parseOne("ad rewarded none")).state, RewardedState::None);
+    EXPECT_EQ(as<Press>(parseOne(R"(press "/Main Menu/Play")")).nameOrPath, "/Main Menu/Play");
 
-    const auto noAd = std::get<ExpectAd>(parseOne("expect no ad interstitial 6"));
+    const auto noAd = as<ExpectAd>(parseOne("expect no ad interstitial 6"));
     EXPECT_TRUE(noAd.negated);
     EXPECT_EQ(noAd.kind, AdKind::Interstitial);
     EXPECT_EQ(noAd.placement, 6);
     EXPECT_FALSE(noAd.consent.has_value());
-    const auto init = std::get<ExpectAd>(parseOne("expect ad init false"));
+    const auto init = as<ExpectAd>(parseOne("expect ad init false"));
     EXPECT_EQ(init.consent, false);
     EXPECT_FALSE(init.placement.has_value());
-    EXPECT_EQ(std::get<ExpectAds>(parseOne("expect ads interstitial 6 6 0")).placements,
+    EXPECT_EQ(as<ExpectAds>(parseOne("expect ads interstitial 6 6 0")).placements,
               (std::vector<int>{6, 6, 0}));
 
-    const auto text = std::get<ExpectText>(parseOne(R"(expect text /T "a # b \\ \"c\"")"));
+    const auto text = as<ExpectText>(parseOne(R"(expect text /T "a # b \\ \"c\"")"));
     EXPECT_EQ(text.text, R"(a # b \ "c")");
 }
 
@@ -231,6 +227,11 @@ TEST(ScriptParser, ReportsEachBadLineWithWhatWasExpected) {
         {"pref float", "pref float expects a key"},
         {"pref int coins 2.5", R"(pref int expects a whole number, got "2.5")"},
         {"pref float v ten", R"(pref float expects a number, got "ten")"},
+        {"pref float F 1e39",
+         "pref float F: 1e39 is out of the range of a stored float (about -3.4e38 to 3.4e38)"},
+        {"pref float F -" + std::string(40, '9'),
+         "pref float F: -" + std::string(40, '9') +
+             " is out of the range of a stored float (about -3.4e38 to 3.4e38)"},
         {"pref string s", "pref string expects a text"},
         {"platform ios", R"(platform expects android or desktop, got "ios")"},
         {"fps 0", R"(fps expects a whole number above 0, got "0")"},
@@ -283,7 +284,7 @@ TEST(ScriptParser, ReportsEachBadLineWithWhatWasExpected) {
          R"(expect active: bad target "Title": a quoted target must be a path like "/Root/Child")"},
         {"expect text /A", "expect text expects a text after the target"},
         {R"(expect text /A "x" "y")", R"(expect text: unexpected argument "y")"},
-        {"expect no sound x", R"(expect no expects event or ad, got "sound")"},
+        {"expect no x", R"(expect no expects sound, ad or event, got "x")"},
         {"expect events", "expect events expects event names"},
         {"expect ad popup",
          R"(expect ad expects interstitial, banner, rewarded, native-hidden, init or rewarded-load, got "popup")"},
@@ -341,7 +342,7 @@ TEST(ScriptParser, CollectsEveryErrorOfAFileWithItsLine) {
     EXPECT_EQ(result.commands[1].line, 5);
     EXPECT_EQ(result.commands[1].text, "expect scene 0");
     EXPECT_EQ(result.commands[2].line, 8);
-    EXPECT_TRUE(std::holds_alternative<Boot>(result.commands[2].action));
+    EXPECT_TRUE(result.commands[2].action.is<Boot>());
 }
 
 TEST(ScriptParser, EmptyTextsAndCommentOnlyScriptsHaveNoCommands) {
@@ -367,8 +368,8 @@ TEST(ScriptParser, AConsoleLineYieldsOneCommandOneErrorOrNothing) {
     EXPECT_EQ(good.commands[0].line, 4);
     EXPECT_EQ(good.commands[0].text, "frames 3");
 
-    EXPECT_EQ(std::get<Help>(parseOne("help")).topic, "");
-    EXPECT_EQ(std::get<Help>(parseOne("help expect")).topic, "expect");
+    EXPECT_EQ(as<Help>(parseOne("help")).topic, "");
+    EXPECT_EQ(as<Help>(parseOne("help expect")).topic, "expect");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(ShooterCommandsTest, WhatCannotBeDamagedIsRefusedWithTheReason) {
          "/Enemies/Reserve (EnemyCharacter) is inactive: no shot can reach it"},
         {"kill /Enemies/Gunman\nkill /Enemies/Gunman",
          "/Enemies/Gunman (EnemyCharacter) is already dead"},
-        {"kill PlayerCharacter\ndamage /Player/PlayerMain 5",
+        {"kill PlayerCharacter\nkill /Player/PlayerMain",
          "/Player/PlayerMain (PlayerCharacter) is already dead"},
         {"kill /Nope", "no object /Nope in the loaded scenes"},
     };
@@ -62,7 +62,8 @@ TEST_F(ShooterCommandsTest, AKilledEnemyReportsItsDeathAndRagdollOnce) {
     EXPECT_EQ(died, Names{"Gangster"});
     EXPECT_EQ(ragdolls, Names{"Gangster"});
     EXPECT_FALSE(run("kill /Enemies/Gangster").ok);
-    EXPECT_FALSE(run("damage /Enemies/Gangster/Chest 10").ok);
+    // A hit on the dead reaches the kit, which reports no second death.
+    EXPECT_TRUE(run("damage /Enemies/Gangster/Chest 10").ok);
     EXPECT_EQ(died.size(), 1u);
     EXPECT_EQ(ragdolls.size(), 1u);
 
@@ -77,6 +78,8 @@ TEST_F(ShooterCommandsTest, ThePlayerKilledOnFootDiesOnce) {
     ASSERT_TRUE(run("damage PlayerCharacter 60\nkill PlayerCharacter").ok);
     EXPECT_EQ(playerDeaths, Names{"PlayerMain"});
     ASSERT_TRUE(run("expect PlayerCharacter.hitPoints == 0").ok);
+    ASSERT_TRUE(run("damage PlayerCharacter 10").ok);
+    EXPECT_EQ(playerDeaths, Names{"PlayerMain"});
     EXPECT_TRUE(died.empty());
 }
 

@@ -285,6 +285,7 @@ namespace {
 TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
     engine::meta::Registry registry;
     engine::meta::registerEngineTypes(registry);
+    kits::registerKitTypes(registry);
     game::registerGameTypes(registry);
     EXPECT_EQ(registry.undefinedTypes(), std::vector<std::string>{});
     const engine::meta::TypeInfo* type = registry.find("LevelManager");

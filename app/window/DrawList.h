@@ -1,0 +1,106 @@
+#pragma once
+// What one frame of the window asks to draw, in order, in window pixels (x right, y down):
+// rectangles (filled or outlined, rotated about their centre), convex polygons (the
+// markers' triangles), lines (solid or dotted), circles (filled, outlined, or an arc of
+// them), text runs and images (a colour and a fill amount). Building the list reads the engine's
+// scene; only a backend knows how to put it on a screen (SDL today, a browser canvas next), so the
+// list is all a backend may see.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace app::window {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba&) const = default;
+    Rgba withAlpha(std::uint8_t alpha) const { return {r, g, b, alpha}; }
+};
+
+struct Point {
+    float x = 0.f, y = 0.f;
+    bool operator==(const Point&) const = default;
+};
+
+struct DrawRect {
+    Point centre;
+    Point size;
+    float degrees = 0.f; // clockwise on screen
+    Rgba colour;
+    bool filled = true;
+};
+
+struct DrawPolygon {
+    std::vector<Point> points; // convex, in order
+    Rgba colour;
+    bool filled = true;
+};
+
+struct DrawLine {
+    Point from, to;
+    Rgba colour;
+    bool dotted = false;
+};
+
+struct DrawCircle {
+    Point centre;
+    float radius = 0.f;
+    Rgba colour;
+    bool filled = true;
+    float arc = 1.f; // the share of the rim drawn, clockwise from the top (outlines only)
+};
+
+enum class TextAlign { Left, Centre, Right };
+
+struct DrawText {
+    Point anchor; // left, centre or right end of the line's middle, as `align` says
+    std::string text;
+    float size = 16.f; // pixel height
+    Rgba colour;
+    TextAlign align = TextAlign::Centre;
+};
+
+struct DrawImage {
+    Point centre;
+    Point size;
+    Rgba colour;
+    float fill = 1.f; // a filled image shows this share of its width, from the left
+};
+
+using DrawCommand = std::variant<DrawRect, DrawPolygon, DrawLine, DrawCircle, DrawText, DrawImage>;
+
+class DrawList {
+  public:
+    void rect(DrawRect r) { commands_.emplace_back(std::move(r)); }
+    void polygon(DrawPolygon p) { commands_.emplace_back(std::move(p)); }
+    void line(DrawLine l) { commands_.emplace_back(std::move(l)); }
+    void circle(DrawCircle c) { commands_.emplace_back(std::move(c)); }
+    void text(DrawText t) { commands_.emplace_back(std::move(t)); }
+    void image(DrawImage i) { commands_.emplace_back(std::move(i)); }
+    void clear() { commands_.clear(); }
+
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // The commands of one kind, in order (tests, backends that batch).
+    template <class T> std::vector<T> all() const {
+        std::vector<T> out;
+        for (const DrawCommand& c : commands_)
+            if (const T* t = std::get_if<T>(&c))
+                out.push_back(*t);
+        return out;
+    }
+
+  private:
+    std::vector<DrawCommand> commands_;
+};
+
+// Puts a draw list on a screen.
+class DrawBackend {
+  public:
+    virtual ~DrawBackend() = default;
+    virtual void draw(const DrawList& list) = 0;
+};
+
+} // namespace app::window

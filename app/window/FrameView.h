@@ -1,0 +1,38 @@
+#pragma once
+// One displayed frame as a draw list: the world from above first, then every visible canvas
+// in order, then the window's own overlays (the help and legend on F1, a line at the bottom
+// saying how to get it). Reads the engine's scene only; knows no backend.
+
+#include "app/window/DrawList.h"
+#include "app/window/InterfaceView.h"
+#include "app/window/WorldView.h"
+
+namespace engine {
+class World;
+}
+
+namespace app::window {
+
+class FrameView {
+  public:
+    void build(const engine::World& world, WindowSize window, Point pointer);
+
+    const DrawList& list() const { return list_; }
+    const InterfaceView& interface() const { return interface_; }
+    WorldView& world() { return world_; }
+    const WorldView& world() const { return world_; }
+
+    bool showHelp = false;
+
+    // The legend: what each colour of the map stands for.
+    static std::vector<std::pair<Rgba, std::string>> legend();
+
+  private:
+    void help(WindowSize window);
+
+    DrawList list_;
+    WorldView world_;
+    InterfaceView interface_;
+};
+
+} // namespace app::window

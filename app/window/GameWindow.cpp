@@ -1,0 +1,567 @@
+#include "app/window/GameWindow.h"
+
+#include "app/Cli.h"
+#include "app/GameApp.h"
+#include "app/scenario/Commands.h"
+#include "app/scenario/Runner.h"
+#include "app/window/FontFinder.h"
+#include "app/window/FrameView.h"
+#include "app/window/InputMap.h"
+#include "app/window/SdlBackend.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace app::window {
+
+namespace {
+
+constexpr double kMaxDelta = 0.1;           // seconds: a stall does not fast-forward the game
+constexpr double kFrameInterval = 1.0 / 60; // at most 60 frames a second without vsync
+
+const std::map<std::string, SDL_Keycode>& scriptKeys() {
+    static const std::map<std::string, SDL_Keycode> keys = {
+        {"w", SDLK_w},          {"a", SDLK_a},         {"s", SDLK_s},
+        {"d", SDLK_d},          {"up", SDLK_UP},       {"down", SDLK_DOWN},
+        {"left", SDLK_LEFT},    {"right", SDLK_RIGHT}, {"space", SDLK_SPACE},
+        {"shift", SDLK_LSHIFT}, {"c", SDLK_c},         {"r", SDLK_r},
+        {"e", SDLK_e},          {"p", SDLK_p},         {"escape", SDLK_ESCAPE},
+        {"f1", SDLK_F1},        {"f12", SDLK_F12},     {"plus", SDLK_PLUS},
+        {"minus", SDLK_MINUS},  {"0", SDLK_0},         {"1", SDLK_1},
+        {"2", SDLK_2},          {"3", SDLK_3},         {"4", SDLK_4},
+        {"5", SDLK_5},          {"6", SDLK_6},         {"7", SDLK_7},
+        {"8", SDLK_8},          {"9", SDLK_9},
+    };
+    return keys;
+}
+
+std::optional<Key> keyOf(SDL_Keycode code) {
+    static const std::map<SDL_Keycode, Key> keys = {
+        {SDLK_w, Key::W},           {SDLK_a, Key::A},
+        {SDLK_s, Key::S},           {SDLK_d, Key::D},
+        {SDLK_UP, Key::Up},         {SDLK_DOWN, Key::Down},
+        {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},
+        {SDLK_SPACE, Key::Space},   {SDLK_LSHIFT, Key::LeftShift},
+        {SDLK_c, Key::C},           {SDLK_r, Key::R},
+        {SDLK_e, Key::E},           {SDLK_p, Key::P},
+        {SDLK_ESCAPE, Key::Escape}, {SDLK_F1, Key::F1},
+        {SDLK_F12, Key::F12},       {SDLK_PLUS, Key::Plus},
+        {SDLK_EQUALS, Key::Plus},   {SDLK_KP_PLUS, Key::Plus},
+        {SDLK_MINUS, Key::Minus},   {SDLK_KP_MINUS, Key::Minus},
+        {SDLK_0, Key::Digit0},      {SDLK_1, Key::Digit1},
+        {SDLK_2, Key::Digit2},      {SDLK_3, Key::Digit3},
+        {SDLK_4, Key::Digit4},      {SDLK_5, Key::Digit5},
+        {SDLK_6, Key::Digit6},      {SDLK_7, Key::Digit7},
+        {SDLK_8, Key::Digit8},      {SDLK_9, Key::Digit9},
+    };
+    const auto it = keys.find(code);
+    return it == keys.end() ? std::nullopt : std::optional<Key>(it->second);
+}
+
+std::optional<PadAxis> padAxisOf(std::uint8_t axis) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+        return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+        return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+        return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+        return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        return PadAxis::LeftTrigger;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        return PadAxis::RightTrigger;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Whitespace-separated words, a double-quoted word kept whole.
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> std::ws && !in.eof()) {
+        if (in.peek() == '"') {
+            in.get();
+            std::getline(in, w, '"');
+        } else {
+            in >> w;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+std::optional<double> seconds(const std::string& w) {
+    char* end = nullptr;
+    const double v = std::strtod(w.c_str(), &end);
+    const std::string unit = end ? end : "";
+    if (unit == "s")
+        return v;
+    if (unit == "ms")
+        return v / 1000.0;
+    return std::nullopt;
+}
+
+class Window {
+  public:
+    Window(GameApp& app, const WindowOptions& options, std::ostream& out, std::ostream& err)
+        : app_(app), options_(options), out_(out), err_(err),
+          commands_(scenario::standardCommands()), session_(app, commands_, out),
+          input_(app.engine()) {}
+    ~Window();
+
+    int run();
+
+  private:
+    bool open();
+    bool loadScript();
+    void events();
+    void frame(double delta);
+    void draw();
+    Point pointer() const;
+    WindowSize size() const;
+    bool screenshot(const std::string& path);
+    // One script line; false on a failure (reported).
+    bool scriptLine(const std::string& line);
+    void push(SDL_Event e) { SDL_PushEvent(&e); }
+    void pushKey(const std::string& name, bool down);
+    void pushClick(Point at);
+    void padButton(std::uint8_t button, bool down);
+
+    GameApp& app_;
+    WindowOptions options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    scenario::CommandTable commands_;
+    scenario::Session session_;
+    InputMap input_;
+    FrameView view_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_GameController* controller_ = nullptr;
+    float dpadX_ = 0.f, dpadY_ = 0.f; // the controller's pad, as its two axes
+    std::unique_ptr<SdlBackend> backend_;
+    bool running_ = true;
+    // The script: its lines, the next one, and the frames or time it is still waiting for.
+    std::vector<std::string> script_;
+    std::size_t nextLine_ = 0;
+    int waitFrames_ = 0;
+    double waitSeconds_ = 0.0;
+    std::vector<SDL_Event> nextFrameEvents_; // a click's release, a key tap's release
+    int status_ = exitOk;
+};
+
+Window::~Window() {
+    backend_.reset();
+    if (controller_)
+        SDL_GameControllerClose(controller_);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    IMG_Quit();
+    SDL_Quit();
+}
+
+bool Window::open() {
+    const std::optional<std::string> font = findFont();
+    if (!font) {
+        err_ << noFontMessage() << "\n";
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        err_ << "pursuit window: no display (" << SDL_GetError()
+             << "); play at the console with `pursuit play`\n";
+        return false;
+    }
+    // SDL falls back to drivers that show nothing; only a driver asked for by name may.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        err_ << "pursuit window: no display (neither X11 nor Wayland answered); play at the "
+                "console with `pursuit play`\n";
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    window_ = SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, SDL_WINDOW_RESIZABLE);
+    if (window_)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) // no accelerated renderer (a virtual display): draw in software
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!renderer_) {
+        err_ << "pursuit window: cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    backend_ = std::make_unique<SdlBackend>(renderer_, *font);
+    if (!backend_->ok()) {
+        err_ << "pursuit window: " << backend_->error() << "\n";
+        return false;
+    }
+    return true;
+}
+
+bool Window::loadScript() {
+    if (options_.script.empty())
+        return true;
+    std::ifstream in(options_.script);
+    if (!in) {
+        err_ << "pursuit window: cannot read the script " << options_.script << "\n";
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line))
+        script_.push_back(line);
+    return true;
+}
+
+WindowSize Window::size() const {
+    int w = options_.width, h = options_.height;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Point Window::pointer() const {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void Window::events() {
+    SDL_Event e;
+    const InterfaceView& ui = view_.interface();
+    engine::input::InputSystem* system = app_.engine().system<engine::input::InputSystem>();
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            running_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                input_.releaseAll();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat)
+                break;
+            const std::optional<Key> key = keyOf(e.key.keysym.sym);
+            if (!key)
+                break;
+            const WindowAction action = input_.key(*key, e.type == SDL_KEYDOWN, ui);
+            if (action == WindowAction::ToggleHelp)
+                view_.showHelp = !view_.showHelp;
+            else if (action == WindowAction::ZoomIn)
+                view_.world().zoomIn();
+            else if (action == WindowAction::ZoomOut)
+                view_.world().zoomOut();
+            else if (action == WindowAction::Screenshot)
+                screenshot("pursuit-" + std::to_string(SDL_GetTicks()) + ".png");
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            const Point at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            input_.mouseMove(
+                at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)}, ui);
+            if (system) // the game's own pointer, bottom-left origin
+                system->setPointerPosition({at.x, size().height - at.y});
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const Point at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                input_.mouseButton(MouseButton::Left, down, at, ui);
+                if (system)
+                    down ? system->pointerDown() : system->pointerUp();
+            } else if (e.button.button == SDL_BUTTON_RIGHT) {
+                input_.mouseButton(MouseButton::Right, down, at, ui);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!controller_)
+                controller_ = SDL_GameControllerOpen(e.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (const std::optional<PadAxis> axis = padAxisOf(e.caxis.axis))
+                input_.padAxis(*axis, static_cast<float>(e.caxis.value) / 32767.f);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_MOUSEWHEEL:
+            input_.wheel(static_cast<float>(e.wheel.y), pointer(), ui);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Window::frame(double delta) {
+    engine::Engine& run = app_.engine();
+    run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
+    input_.sync();
+    run.frame();
+    if (run.quitRequested())
+        running_ = false;
+}
+
+void Window::draw() {
+    const WindowSize s = size();
+    engine::render::Screen::setResolution(static_cast<int>(s.width), static_cast<int>(s.height));
+    view_.build(app_.engine().world(), s, pointer());
+    backend_->draw(view_.list()); // its first rectangle, the ground, covers the window
+}
+
+bool Window::screenshot(const std::string& path) {
+    const WindowSize s = size();
+    const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (shot)
+        SDL_FreeSurface(shot);
+    if (!ok) {
+        err_ << "pursuit window: screenshot " << path << " failed: " << SDL_GetError() << "\n";
+        return false;
+    }
+    std::ofstream notes(path + ".txt");
+    notes << "window " << w << " " << h << "\n";
+    if (const engine::Scene* scene = app_.engine().world().activeScene())
+        notes << "scene " << scene->buildIndex() << " \"" << scene->name() << "\"\n";
+    for (const PointerTarget& t : view_.interface().targets())
+        if (t.kind == TargetKind::Button)
+            notes << "button \"" << t.label << "\" " << t.rect.centre.x << " " << t.rect.centre.y
+                  << " " << t.rect.size.x << " " << t.rect.size.y << " "
+                  << (t.pressable ? "pressable" : "locked") << "\n";
+    if (const engine::GameObject* f = view_.world().followed()) {
+        const engine::Vec3 p = f->transform().position();
+        notes << "followed \"" << f->name() << "\" " << p.x << " " << p.z << "\n";
+    }
+    out_ << "screenshot " << path << "\n";
+    return true;
+}
+
+// The pad is read as the two "Xbox Dpad" axes; face buttons stand for their keys.
+void Window::padButton(std::uint8_t button, bool down) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        dpadX_ = down ? (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT ? -1.f : 1.f) : 0.f;
+        input_.padAxis(PadAxis::DpadX, dpadX_);
+        return;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        dpadY_ = down ? (button == SDL_CONTROLLER_BUTTON_DPAD_UP ? -1.f : 1.f) : 0.f;
+        input_.padAxis(PadAxis::DpadY, dpadY_);
+        return;
+    case SDL_CONTROLLER_BUTTON_A:
+        input_.key(Key::Space, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_X:
+        input_.key(Key::R, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_Y:
+        input_.key(Key::E, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_START:
+        input_.key(Key::P, down, view_.interface());
+        return;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        input_.key(Key::Escape, down, view_.interface());
+        return;
+    default:
+        return;
+    }
+}
+
+void Window::pushKey(const std::string& name, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = scriptKeys().at(name);
+    e.key.windowID = SDL_GetWindowID(window_);
+    push(e);
+}
+
+// The button events carry the place; the pointer is not moved there, as a warp would also
+// read as a look.
+void Window::pushClick(Point at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    e.button.windowID = SDL_GetWindowID(window_);
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    nextFrameEvents_.push_back(e);
+}
+
+bool Window::scriptLine(const std::string& raw) {
+    const std::string line = raw.substr(0, raw.find('#'));
+    const std::vector<std::string> w = words(line);
+    auto fail = [&](const std::string& why) {
+        err_ << options_.script << ":" << nextLine_ << ": " << why << "\n";
+        status_ = exitFailed;
+        return false;
+    };
+    if (w.empty())
+        return true;
+    if (w[0] == "wait" && w.size() == 2) {
+        const std::optional<double> t = seconds(w[1]);
+        if (!t)
+            return fail("wait needs a duration such as 1.5s or 300ms");
+        waitSeconds_ = *t;
+        return true;
+    }
+    if (w[0] == "frames" && w.size() == 2) {
+        waitFrames_ = std::max(0, std::atoi(w[1].c_str()));
+        return true;
+    }
+    if (w[0] == "click" && w.size() == 2) {
+        const PointerTarget* t = view_.interface().buttonLabelled(w[1]);
+        if (!t)
+            return fail("no button \"" + w[1] + "\" on screen");
+        pushClick(t->rect.centre);
+        waitFrames_ = 2;
+        return true;
+    }
+    if (w[0] == "click" && w.size() == 3) {
+        pushClick({std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr)});
+        waitFrames_ = 2;
+        return true;
+    }
+    if (w[0] == "key" && (w.size() == 2 || w.size() == 3)) {
+        const std::string& name = w.back();
+        if (!scriptKeys().count(name))
+            return fail("unknown key \"" + name + "\"");
+        if (w.size() == 3 && w[1] != "down" && w[1] != "up")
+            return fail("key down NAME, key up NAME or key NAME");
+        pushKey(name, w.size() == 2 || w[1] == "down");
+        if (w.size() == 2) {
+            SDL_Event up{};
+            up.type = SDL_KEYUP;
+            up.key.state = SDL_RELEASED;
+            up.key.keysym.sym = scriptKeys().at(name);
+            up.key.windowID = SDL_GetWindowID(window_);
+            nextFrameEvents_.push_back(up);
+        }
+        waitFrames_ = 1;
+        return true;
+    }
+    if (w[0] == "mouse" && w.size() == 4 && w[1] == "move") {
+        const Point at = pointer();
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.xrel = std::atoi(w[2].c_str());
+        e.motion.yrel = std::atoi(w[3].c_str());
+        e.motion.x = static_cast<int>(at.x);
+        e.motion.y = static_cast<int>(at.y);
+        e.motion.windowID = SDL_GetWindowID(window_);
+        push(e);
+        waitFrames_ = 1;
+        return true;
+    }
+    if (w[0] == "screenshot" && w.size() == 2) {
+        draw(); // what is on screen now, after the last frame
+        return screenshot(w[1]) || fail("screenshot failed");
+    }
+    // Anything else is a scenario command, run between frames.
+    const scenario::Runner runner(scenario::RunOptions{std::nullopt, app_.settings().contentRoot});
+    const scenario::Script s = runner.prepare(line, options_.script);
+    if (!s.errors.empty())
+        return fail(s.errors.front());
+    for (const scenario::Command& c : s.commands)
+        if (scenario::Outcome o = session_.run(c); !o.ok)
+            return fail(line + ": " + o.detail);
+    return true;
+}
+
+int Window::run() {
+    if (!loadScript() || !open())
+        return exitFailed;
+    // The script's leading set-up lines (a stored value, the seed, the clock) come before
+    // the app boots, as they would on a device that had been played on.
+    static const std::vector<std::string> setUp = {"pref", "seed", "clock", "platform"};
+    while (nextLine_ < script_.size()) {
+        const std::vector<std::string> w =
+            words(script_[nextLine_].substr(0, script_[nextLine_].find('#')));
+        if (!w.empty() && std::find(setUp.begin(), setUp.end(), w[0]) == setUp.end())
+            break;
+        if (!scriptLine(script_[nextLine_++]))
+            return status_;
+    }
+    if (std::optional<std::string> error = app_.loadScene(0))
+        err_ << "cannot boot: " << *error << "\n";
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    while (running_) {
+        const Clock::time_point now = Clock::now();
+        const double delta = std::chrono::duration<double>(now - last).count();
+        last = now;
+        events();
+        if (!running_)
+            break;
+        frame(delta);
+        draw();
+        SDL_RenderPresent(renderer_);
+        for (SDL_Event& e : nextFrameEvents_)
+            push(e);
+        nextFrameEvents_.clear();
+        if (!options_.script.empty()) {
+            waitSeconds_ -= delta;
+            if (waitFrames_ > 0)
+                --waitFrames_;
+            while (running_ && waitFrames_ <= 0 && waitSeconds_ <= 0 && nextLine_ < script_.size())
+                if (!scriptLine(script_[nextLine_++]))
+                    running_ = false;
+            if (waitFrames_ <= 0 && waitSeconds_ <= 0 && nextLine_ >= script_.size())
+                running_ = false;
+        }
+        // Without vsync (a virtual display) the loop keeps to 60 frames a second itself.
+        const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+        if (spent < kFrameInterval)
+            SDL_Delay(static_cast<Uint32>((kFrameInterval - spent) * 1000.0));
+    }
+    return status_;
+}
+
+} // namespace
+
+int runWindow(GameApp& app, const WindowOptions& options, std::ostream& out, std::ostream& err) {
+    Window window(app, options, out, err);
+    const int status = window.run();
+    app.quit();
+    return status;
+}
+
+} // namespace app::window

@@ -1,0 +1,226 @@
+#include "app/window/InterfaceView.h"
+
+#include "app/window/Palette.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
+#include "kits/touch/TouchControls.h"
+
+#include <algorithm>
+
+namespace app::window {
+
+namespace {
+
+constexpr float kRowHeight = 90.f; // reference pixels
+constexpr float kRowWidth = 600.f;
+constexpr float kTextShare = 0.45f;  // of the element's height, at most
+constexpr float kMaxTextSize = 40.f; // reference pixels
+constexpr float kLightBackground = 0.6f;
+
+float luminance(const engine::Color& c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+bool hasOwnGroupAlphaZero(const engine::GameObject& o) {
+    return engine::ui::hidesSubtree(o);
+}
+
+float ownAlpha(const engine::GameObject& o) {
+    float a = 1.f;
+    for (const engine::ui::CanvasGroup* g : o.getComponents<engine::ui::CanvasGroup>())
+        if (g->enabled())
+            a *= g->alpha();
+    return a;
+}
+
+template <class T> T* enabledOn(const engine::GameObject& o) {
+    for (T* c : o.getComponents<T>())
+        if (c->enabled())
+            return c;
+    return nullptr;
+}
+
+} // namespace
+
+bool isWidget(const engine::GameObject& o) {
+    return enabledOn<engine::ui::Image>(o) || enabledOn<engine::ui::Text>(o) ||
+           o.getComponent<engine::ui::Button>() || enabledOn<engine::ui::Slider>(o) ||
+           enabledOn<engine::ui::ScrollRect>(o) || enabledOn<kits::touch::TouchButton>(o) ||
+           enabledOn<kits::touch::TouchJoystick>(o) || enabledOn<kits::touch::TouchPad>(o);
+}
+
+void InterfaceView::build(const engine::World& world, WindowSize window, Point pointer,
+                          DrawList& list) {
+    list_ = &list;
+    window_ = window;
+    pointer_ = pointer;
+    scale_ = std::min(window.width / kReferenceWidth, window.height / kReferenceHeight);
+    targets_.clear();
+    for (const engine::ui::Canvas* c : engine::ui::visibleRootCanvases(world)) {
+        const engine::GameObject& o = c->gameObject();
+        Frame root;
+        root.rect = {{window.width / 2, window.height / 2}, {window.width, window.height}};
+        root.root = true;
+        root.alpha = engine::ui::groupAlpha(o);
+        children(o, root);
+    }
+    list_ = nullptr;
+}
+
+PixelRect InterfaceView::place(const engine::GameObject& o, const Frame& parent, int row,
+                               int rows) const {
+    const engine::Transform& t = o.transform();
+    if (t.isRect()) {
+        const engine::Vec2 at = t.anchoredPosition();
+        const engine::Vec2 size = t.sizeDelta() * scale_;
+        const float sx = parent.root ? window_.width / kReferenceWidth : scale_;
+        const float sy = parent.root ? window_.height / kReferenceHeight : scale_;
+        return {{parent.rect.centre.x + at.x * sx, parent.rect.centre.y - at.y * sy},
+                {size.x, size.y}};
+    }
+    if (!isWidget(o))
+        return parent.rect;
+    const float height = std::min(kRowHeight * scale_, parent.rect.size.y / rows);
+    const float width = std::min(kRowWidth * scale_, parent.rect.size.x);
+    const float top = parent.rect.centre.y - height * rows / 2;
+    return {{parent.rect.centre.x, top + height * (row + 0.5f)}, {width, height}};
+}
+
+void InterfaceView::children(const engine::GameObject& o, const Frame& parent) {
+    int rows = 0;
+    for (const auto& c : o.children())
+        if (!hasOwnGroupAlphaZero(*c) && !c->transform().isRect() && isWidget(*c))
+            ++rows;
+    int row = 0;
+    for (const auto& c : o.children()) {
+        if (hasOwnGroupAlphaZero(*c))
+            continue;
+        const bool inColumn = !c->transform().isRect() && isWidget(*c);
+        Frame at = parent;
+        at.root = false;
+        at.rect = place(*c, parent, row, std::max(rows, 1));
+        at.alpha = parent.alpha * ownAlpha(*c);
+        row += inColumn;
+        object(*c, at);
+    }
+}
+
+void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
+    touchTargets(o, at.rect);
+    if (o.getComponent<engine::ui::Button>()) {
+        button(o, at);
+        return;
+    }
+    if (enabledOn<engine::ui::Slider>(o)) {
+        slider(o, at);
+        return;
+    }
+    Frame inside = at;
+    if (const engine::ui::Image* image = engine::ui::visibleImage(o)) {
+        const float fill =
+            image->imageType == engine::ui::ImageType::Filled || image->fillAmount() < 1.f
+                ? image->fillAmount()
+                : 1.f;
+        list_->image({at.rect.centre, at.rect.size, toRgba(image->color, at.alpha), fill});
+        inside.backLight = luminance(image->color) * image->color.a * at.alpha;
+    }
+    if (auto* scroll = enabledOn<engine::ui::ScrollRect>(o)) {
+        list_->rect({at.rect.centre, at.rect.size, 0.f, palette::outline, false});
+        targets_.push_back({TargetKind::ScrollView, at.rect,
+                            engine::Ref<engine::Component>(*scroll), o.name(), true});
+    }
+    if (const engine::ui::Text* text = engine::ui::visibleText(o)) {
+        const bool light = inside.backLight > kLightBackground && luminance(text->color) > 0.5f;
+        const engine::Color c =
+            light ? engine::Color{0.08f, 0.08f, 0.1f, text->color.a} : text->color;
+        const float size = std::min(at.rect.size.y * kTextShare * 2.f, kMaxTextSize * scale_);
+        list_->text({at.rect.centre, text->text, std::max(size, 8.f), toRgba(c, at.alpha),
+                     TextAlign::Centre});
+    }
+    children(o, inside);
+}
+
+void InterfaceView::button(const engine::GameObject& o, const Frame& at) {
+    const auto& b = *o.getComponent<engine::ui::Button>();
+    const bool pressable = b.isActiveAndEnabled() && b.isInteractable();
+    const engine::ui::Image* image = engine::ui::visibleImage(o);
+    engine::Color fill = image ? image->color : palette::buttonFace;
+    if (!pressable)
+        fill = palette::greyedFace;
+    else if (at.rect.contains(pointer_))
+        fill = lighter(fill);
+    // A white face (the plain button image) reads as a dark button with a light edge.
+    const engine::Color face = luminance(fill) > kLightBackground && pressable
+                                   ? mix(fill, palette::buttonFace, 0.75f)
+                                   : fill;
+    list_->image({at.rect.centre, at.rect.size, toRgba(face, at.alpha), 1.f});
+    list_->rect({at.rect.centre, at.rect.size, 0.f,
+                 pressable ? palette::outline : palette::greyedText, false});
+    const engine::Color textColour = pressable ? engine::Color{1, 1, 1, 1} : palette::greyedTextC;
+    list_->text({at.rect.centre, b.label(),
+                 std::max(std::min(at.rect.size.y * kTextShare, kMaxTextSize * scale_), 8.f),
+                 toRgba(textColour, at.alpha), TextAlign::Centre});
+    targets_.push_back({TargetKind::Button, at.rect,
+                        engine::Ref<engine::Component>(const_cast<engine::ui::Button&>(b)),
+                        b.label(), pressable});
+    // The label is drawn; what else is inside (an icon, a touch area) still is.
+    Frame inside = at;
+    inside.backLight = luminance(face);
+    for (const auto& c : o.children()) {
+        if (engine::ui::hidesSubtree(*c) || c->getComponent<engine::ui::Text>() == b.labelText())
+            continue;
+        Frame child = inside;
+        child.rect = place(*c, inside, 0, 1);
+        touchTargets(*c, child.rect);
+    }
+}
+
+void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
+    auto& s = *enabledOn<engine::ui::Slider>(o);
+    const float span = s.maxValue() - s.minValue();
+    const float share = span > 0.f ? (s.value() - s.minValue()) / span : 0.f;
+    const Point track{at.rect.size.x, std::max(at.rect.size.y * 0.3f, 4.f)};
+    list_->image({at.rect.centre, track, toRgba(palette::greyedFace, at.alpha), 1.f});
+    list_->image({at.rect.centre, track, toRgba(palette::sliderFill, at.alpha), share});
+    const Point knob{at.rect.centre.x - at.rect.size.x / 2 + at.rect.size.x * share,
+                     at.rect.centre.y};
+    list_->circle({knob, at.rect.size.y * 0.5f, palette::outline, true, 1.f});
+    targets_.push_back(
+        {TargetKind::Slider, at.rect, engine::Ref<engine::Component>(s), o.name(), true});
+}
+
+void InterfaceView::touchTargets(const engine::GameObject& o, const PixelRect& rect) {
+    if (auto* b = enabledOn<kits::touch::TouchButton>(o))
+        targets_.push_back({TargetKind::TouchButton, rect, engine::Ref<engine::Component>(*b),
+                            b->buttonName, true});
+    if (auto* j = enabledOn<kits::touch::TouchJoystick>(o))
+        targets_.push_back(
+            {TargetKind::TouchJoystick, rect, engine::Ref<engine::Component>(*j), o.name(), true});
+    if (auto* p = enabledOn<kits::touch::TouchPad>(o))
+        targets_.push_back(
+            {TargetKind::TouchPad, rect, engine::Ref<engine::Component>(*p), o.name(), true});
+}
+
+const PointerTarget* InterfaceView::targetAt(Point p) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+        if (it->rect.contains(p) && it->control)
+            return &*it;
+    return nullptr;
+}
+
+const PointerTarget* InterfaceView::buttonLabelled(const std::string& label) const {
+    for (const PointerTarget& t : targets_)
+        if (t.kind == TargetKind::Button && t.label == label && t.control)
+            return &t;
+    return nullptr;
+}
+
+} // namespace app::window

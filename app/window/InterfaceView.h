@@ -1,0 +1,93 @@
+#pragma once
+// Every visible canvas drawn from its widgets, with the visibility rules of `screen`
+// (engine/ui/Visibility.h), onto a window of any size, and the places a pointer can work.
+//
+// Placement: a canvas covers the window. An element with a rect sits at its anchored
+// position from its parent's centre (y up), sized by its sizeDelta; a root canvas's children
+// are anchored to the window, their offsets scaled with the window's width and height from
+// the reference 1920 x 1080, sizes by the smaller of the two scales. An element without a
+// rect of its own: a plain container (no image, text or control on it) covers its parent; a
+// widget takes the next row of a column centred in its parent, one row per visible unplaced
+// widget, so dialogs written without placements still read top to bottom.
+//
+// Drawing: images in their colour and alpha (a filled image shows its fill from the left),
+// texts centred (dark on a light background), buttons with an outline, lighter under the
+// pointer, grey when a press would not run them; sliders as a track, fill and knob; scroll
+// views as an outline around their content.
+
+#include "app/window/DrawList.h"
+#include "engine/scene/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class Component;
+class GameObject;
+class World;
+} // namespace engine
+
+namespace app::window {
+
+struct PixelRect {
+    Point centre;
+    Point size;
+    bool contains(Point p) const {
+        return p.x >= centre.x - size.x / 2 && p.x <= centre.x + size.x / 2 &&
+               p.y >= centre.y - size.y / 2 && p.y <= centre.y + size.y / 2;
+    }
+};
+
+enum class TargetKind { Button, Slider, ScrollView, TouchButton, TouchJoystick, TouchPad };
+
+// A place the pointer can work, topmost last.
+struct PointerTarget {
+    TargetKind kind;
+    PixelRect rect;
+    engine::Ref<engine::Component> control;
+    std::string label; // a button's label, for scripts and tests
+    bool pressable = true;
+};
+
+struct WindowSize {
+    float width = 1280.f;
+    float height = 720.f;
+};
+
+class InterfaceView {
+  public:
+    static constexpr float kReferenceWidth = 1920.f;
+    static constexpr float kReferenceHeight = 1080.f;
+
+    // Draws the interface into `list` and lists its pointer targets.
+    void build(const engine::World& world, WindowSize window, Point pointer, DrawList& list);
+    const std::vector<PointerTarget>& targets() const { return targets_; }
+    // The topmost target under `p`, or null.
+    const PointerTarget* targetAt(Point p) const;
+    // The visible button whose label (or name) is `label`, or null.
+    const PointerTarget* buttonLabelled(const std::string& label) const;
+
+  private:
+    struct Frame {
+        PixelRect rect;
+        bool root = false;     // a canvas's own rectangle
+        float alpha = 1.f;     // canvas groups above
+        float backLight = 0.f; // luminance of the image behind, for the text's contrast
+    };
+    void children(const engine::GameObject& o, const Frame& parent);
+    void object(const engine::GameObject& o, const Frame& at);
+    PixelRect place(const engine::GameObject& o, const Frame& parent, int row, int rows) const;
+    void button(const engine::GameObject& o, const Frame& at);
+    void slider(const engine::GameObject& o, const Frame& at);
+    void touchTargets(const engine::GameObject& o, const PixelRect& rect);
+
+    DrawList* list_ = nullptr;
+    WindowSize window_;
+    Point pointer_;
+    float scale_ = 1.f;
+    std::vector<PointerTarget> targets_;
+};
+
+// Whether an object is a widget the column layout gives a row (an image, text or control).
+bool isWidget(const engine::GameObject& o);
+
+} // namespace app::window

@@ -1,0 +1,162 @@
+#include "game/mission/FootInputDriver.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/mission/InputControl.h"
+#include "kits/shooter/PlayerMotor.h"
+#include "kits/shooter/Weapon.h"
+#include "kits/shooter/WeaponManager.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+namespace game {
+
+namespace {
+constexpr int kSelectableSlots = 10;        // "Select Weapon 0" .. "Select Weapon 9"
+constexpr float kOverruleTolerance = 1e-3f; // metres a second
+
+float gameTime() {
+    return static_cast<float>(engine::Engine::current().time().time);
+}
+} // namespace
+
+void FootInputDriver::start() {
+    input_ = gameObject().getComponent<InputControl>();
+    if (!cameraObject)
+        if (auto* c = gameObject().getComponentInChildren<engine::render::Camera>(true))
+            cameraObject = c->gameObject();
+    if (!weapons)
+        weapons = gameObject().getComponentInChildren<kits::shooter::WeaponManager>(true);
+    if (auto* c = camera())
+        baseFieldOfView_ = c->fieldOfView();
+}
+
+engine::render::Camera* FootInputDriver::camera() const {
+    return cameraObject ? cameraObject->getComponent<engine::render::Camera>() : nullptr;
+}
+
+void FootInputDriver::update() {
+    InputControl* in = input_.get();
+    if (!in)
+        return;
+    move(*in);
+    if (!in->isInputRetrieving)
+        return; // the scripted start runs forward and nothing else
+    look(*in);
+    zoom(*in);
+    fire(*in);
+    selectWeapon(*in);
+}
+
+void FootInputDriver::move(const InputControl& in) {
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic)
+        return;
+    if (auto* motor = gameObject().getComponent<kits::shooter::PlayerMotor>();
+        motor && motor->isWalking())
+        return;
+    const bool wanted = in.moveX != 0.f || in.moveY != 0.f;
+    // Something else set the body's velocity since our last frame (a placement, a stop):
+    // it wins until the player works the controls anew.
+    const engine::Vec2 input{in.moveX, in.moveY};
+    const bool changed = input != lastInput_;
+    lastInput_ = input;
+    const engine::Vec2 now{body->velocity.x, body->velocity.z};
+    if (changed)
+        overruled_ = false;
+    else if (moving_ && glm::length(now - given_) > kOverruleTolerance)
+        overruled_ = true;
+    if (overruled_ || (!wanted && !moving_)) {
+        moving_ = false;
+        return;
+    }
+    moving_ = wanted;
+    engine::Vec3 forward = transform().forward();
+    engine::Vec3 right = transform().right();
+    forward.y = right.y = 0.f;
+    engine::Vec3 step = forward * in.moveY + right * in.moveX;
+    const float length = glm::length(step);
+    if (length > 1.f)
+        step /= length;
+    step *= in.sprintHold ? sprintSpeed : walkSpeed;
+    body->velocity = {step.x, body->velocity.y, step.z};
+    given_ = {step.x, step.z};
+}
+
+void FootInputDriver::look(const InputControl& in) {
+    if (in.lookX != 0.f)
+        transform().rotate({0.f, in.lookX * lookDegreesPerUnit, 0.f});
+    if (in.lookY == 0.f || !cameraObject)
+        return;
+    // Looking up is a positive look input and a negative pitch about the camera's right.
+    pitch_ = std::clamp(pitch_ - in.lookY * lookDegreesPerUnit, -maxPitch, maxPitch);
+    cameraObject->transform().setLocalEulerAngles({pitch_, 0.f, 0.f});
+}
+
+void FootInputDriver::zoom(const InputControl& in) {
+    if (auto* c = camera())
+        c->setFieldOfView(in.zoomHold ? zoomFieldOfView : baseFieldOfView_);
+}
+
+void FootInputDriver::fire(const InputControl& in) {
+    kits::shooter::WeaponManager* rack = weapons.get();
+    if (!rack)
+        return;
+    if (in.reloadPress)
+        if (kits::shooter::Weapon* w = rack->current())
+            w->Reload();
+    const float now = gameTime();
+    if (in.firePress || (in.fireHold && now >= nextShotTime_)) {
+        rack->FireCurrent();
+        nextShotTime_ = now + fireInterval;
+    }
+}
+
+int FootInputDriver::nextOwnedSlot(int direction) const {
+    const kits::shooter::WeaponManager* rack = weapons.get();
+    if (!rack || rack->weaponOrder.empty())
+        return -1;
+    const int count = static_cast<int>(rack->weaponOrder.size());
+    for (int step = 1; step < count; ++step) {
+        const int slot = ((rack->currentWeapon + direction * step) % count + count) % count;
+        if (const kits::shooter::Weapon* w = rack->weaponAt(slot); w && w->owned)
+            return slot;
+    }
+    return rack->currentWeapon;
+}
+
+void FootInputDriver::selectWeapon(InputControl& in) {
+    kits::shooter::WeaponManager* rack = weapons.get();
+    if (!rack)
+        return;
+    int wanted = -1;
+    for (int slot = 0; slot < kSelectableSlots; ++slot)
+        if (*in.selectWeaponPress(slot))
+            wanted = slot;
+    if (in.selectNextPress || in.mouseWheel > 0.f)
+        wanted = nextOwnedSlot(+1);
+    else if (in.selectPrevPress || in.mouseWheel < 0.f)
+        wanted = nextOwnedSlot(-1);
+    // Selecting never gives a weapon: only an owned one can be taken in hand.
+    const kits::shooter::Weapon* w = rack->weaponAt(wanted);
+    if (w && w->owned && wanted != rack->currentWeapon)
+        rack->SelectWeapon(wanted);
+}
+
+void FootInputDriver::describe(engine::meta::TypeBuilder<FootInputDriver>& t) {
+    using D = FootInputDriver;
+    t.field("walkSpeed", &D::walkSpeed)
+        .field("sprintSpeed", &D::sprintSpeed)
+        .field("lookDegreesPerUnit", &D::lookDegreesPerUnit)
+        .field("maxPitch", &D::maxPitch)
+        .field("zoomFieldOfView", &D::zoomFieldOfView)
+        .field("fireInterval", &D::fireInterval)
+        .field("cameraObject", &D::cameraObject)
+        .field("weapons", &D::weapons)
+        .op("nextOwnedSlot", &D::nextOwnedSlot);
+}
+
+} // namespace game

@@ -1,0 +1,272 @@
+// What a frame of the window asks to draw for the fixture level, without a display: the map
+// from above centred on the player, the interface placed and scaled with the window, and
+// what the pointer and the keys reach through the touch controls.
+#include "app/window/FrameView.h"
+#include "app/window/InputMap.h"
+#include "app/window/Palette.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "kits/touch/TouchInput.h"
+#include "tests/app/scenario/SessionFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app::window {
+namespace {
+
+using scenario::test::SessionFixture;
+
+bool near(Point a, Point b, float eps = 0.5f) {
+    return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps;
+}
+
+class FrameViewTest : public SessionFixture {
+  protected:
+    FrameViewTest() { EXPECT_TRUE(load("window_fixture.json").ok); }
+    const DrawList& frame(float width = 1920.f, float height = 1080.f, Point pointer = {}) {
+        view.build(engine().world(), {width, height}, pointer);
+        return view.list();
+    }
+    std::vector<DrawPolygon> polygons(Rgba colour, bool filled = true) {
+        std::vector<DrawPolygon> out;
+        for (const DrawPolygon& p : view.list().all<DrawPolygon>())
+            if (p.colour == colour && p.filled == filled)
+                out.push_back(p);
+        return out;
+    }
+    const PointerTarget* target(const std::string& label) {
+        for (const PointerTarget& t : view.interface().targets())
+            if (t.label == label)
+                return &t;
+        return nullptr;
+    }
+    kits::touch::TouchInput& in() { return kits::touch::TouchInput::of(engine()); }
+
+    FrameView view;
+};
+
+TEST_F(FrameViewTest, the_map_is_seen_from_above_centred_on_the_player) {
+    const DrawList& list = frame();
+    const auto& first = std::get<DrawRect>(list.commands().front());
+    EXPECT_EQ(first.colour, palette::ground);
+    EXPECT_TRUE(near(first.size, {1920.f, 1080.f}));
+    EXPECT_EQ(view.world().followed()->name(), "Player");
+
+    // The building: 4 x 2 units at x 10, 8 pixels a unit, z up the window.
+    const auto buildings = polygons(palette::building);
+    ASSERT_EQ(buildings.size(), 1u);
+    for (Point corner : {Point{1024, 532}, Point{1056, 532}, Point{1056, 548}, Point{1024, 548}})
+        EXPECT_TRUE(std::any_of(buildings[0].points.begin(), buildings[0].points.end(),
+                                [&](Point p) { return near(p, corner); }))
+            << corner.x << ", " << corner.y;
+    // The car zone: an outline, not a block.
+    ASSERT_EQ(polygons(palette::carZone, false).size(), 1u);
+    EXPECT_TRUE(polygons(palette::carZone, true).empty());
+
+    // The player points along +x (to the right); the live enemy 10 units up the window.
+    const auto me = polygons(palette::player);
+    ASSERT_EQ(me.size(), 1u);
+    EXPECT_GT(me[0].points[0].x, 960.f + 10.f);
+    EXPECT_TRUE(near({me[0].points[0].x, me[0].points[0].y}, {me[0].points[0].x, 540.f}));
+    const auto enemies = polygons(palette::enemy);
+    ASSERT_EQ(enemies.size(), 1u) << "the dead enemy is a cross, not a triangle";
+    EXPECT_NEAR(enemies[0].points[1].y, 460.f, 20.f);
+    const auto lines = list.all<DrawLine>();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const DrawLine& l) { return l.colour == palette::dead; }),
+              2);
+
+    // The parked car: a red rectangle turned to its heading, a quarter turn.
+    bool car = false;
+    for (const DrawRect& r : list.all<DrawRect>())
+        if (r.colour == palette::enemy && near(r.centre, {960.f, 620.f})) {
+            car = true;
+            EXPECT_NEAR(r.degrees, 90.f, 1e-3f);
+        }
+    EXPECT_TRUE(car);
+}
+
+TEST_F(FrameViewTest, widgets_are_placed_from_their_rects_and_scale_with_the_window) {
+    struct Case {
+        float width, height;
+        Point play, playSize;
+    };
+    for (const Case& c :
+         {Case{1920, 1080, {960, 740}, {400, 100}}, Case{960, 540, {480, 370}, {200, 50}},
+          Case{1920, 540, {960, 370}, {200, 50}}}) {
+        frame(c.width, c.height);
+        const PointerTarget* play = view.interface().buttonLabelled("Play");
+        ASSERT_NE(play, nullptr);
+        EXPECT_TRUE(near(play->rect.centre, c.play)) << c.width << "x" << c.height;
+        EXPECT_TRUE(near(play->rect.size, c.playSize)) << c.width << "x" << c.height;
+        EXPECT_TRUE(play->pressable);
+    }
+    frame();
+    const PointerTarget* locked = view.interface().buttonLabelled("Locked");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_FALSE(locked->pressable);
+    const auto rects = view.list().all<DrawRect>();
+    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const DrawRect& r) {
+        return !r.filled && near(r.centre, locked->rect.centre) && r.colour == palette::greyedText;
+    })) << "a locked button is outlined in grey";
+
+    const auto images = view.list().all<DrawImage>();
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const DrawImage& i) {
+        return std::fabs(i.fill - 0.25f) < 1e-5f && near(i.centre, {200.f, 40.f});
+    })) << "the bar shows a quarter of its width";
+    const auto texts = view.list().all<DrawText>();
+    auto textAt = [&](const std::string& s) {
+        for (const DrawText& t : texts)
+            if (t.text == s)
+                return t.anchor;
+        return Point{-1.f, -1.f};
+    };
+    EXPECT_TRUE(near(textAt("Pursuit"), {960.f, 240.f}));
+    // Unplaced texts in a panel: a column, top to bottom.
+    EXPECT_EQ(textAt("one").x, 960.f);
+    EXPECT_LT(textAt("one").y, textAt("two").y);
+    EXPECT_NE(target("Fire"), nullptr);
+    EXPECT_EQ(target("Jump"), nullptr) << "a hidden touch button is no target";
+    EXPECT_NE(target("Volume"), nullptr);
+}
+
+TEST_F(FrameViewTest, a_hovered_button_is_lighter) {
+    frame(1920, 1080, {0, 0});
+    const auto still = view.list().all<DrawImage>();
+    frame(1920, 1080, {960, 740});
+    const auto hovered = view.list().all<DrawImage>();
+    ASSERT_EQ(still.size(), hovered.size());
+    bool lighter = false;
+    for (std::size_t i = 0; i < still.size(); ++i)
+        if (near(still[i].centre, {960, 740}))
+            lighter = hovered[i].colour.r > still[i].colour.r;
+    EXPECT_TRUE(lighter);
+}
+
+TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
+    frame();
+    InputMap input(engine());
+    const InterfaceView& ui = view.interface();
+    input.key(Key::W, true, ui);
+    input.key(Key::D, true, ui);
+    input.mouseMove({500, 1000}, {20, -10}, ui);
+    input.mouseButton(MouseButton::Left, true, {500, 1000}, ui); // nothing there: fire
+    input.mouseButton(MouseButton::Right, true, {500, 1000}, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in().button("Forward"));
+    EXPECT_TRUE(in().button("Right"));
+    EXPECT_FALSE(in().button("Left"));
+    EXPECT_FLOAT_EQ(in().axis("Mouse X"), 2.f);
+    EXPECT_FLOAT_EQ(in().axis("Mouse Y"), 1.f);
+    EXPECT_TRUE(in().button("Fire"));
+    EXPECT_TRUE(in().button("Zoom"));
+    input.mouseButton(MouseButton::Left, false, {500, 1000}, ui);
+    input.key(Key::W, false, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_FALSE(in().button("Fire"));
+    EXPECT_FALSE(in().button("Forward"));
+
+    // The stick follows a drag from its centre; letting go brings it back.
+    const PointerTarget* stick = target("Stick");
+    ASSERT_NE(stick, nullptr);
+    input.mouseButton(MouseButton::Left, true, stick->rect.centre, ui);
+    input.mouseMove({stick->rect.centre.x, stick->rect.centre.y - stick->rect.size.y / 2},
+                    {0, -100}, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_FLOAT_EQ(in().axis("Joystick Move Y"), 1.f);
+    EXPECT_FALSE(in().button("Fire")) << "a drag on a control is no shot";
+    input.mouseButton(MouseButton::Left, false, stick->rect.centre, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Joystick Move Y"), 0.f);
+
+    // Reaching for a button does not turn the view.
+    input.mouseMove(ui.buttonLabelled("Play")->rect.centre, {30, 0}, ui);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Mouse X"), 0.f);
+}
+
+TEST_F(FrameViewTest, at_the_wheel_the_movement_keys_are_the_pedals_and_the_steering) {
+    frame();
+    InputMap input(engine());
+    input.key(Key::W, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in().button("Forward"));
+    // The vehicle's controls come on screen while W is held: it moves over to the throttle.
+    engine::GameObject* wheel = engine().world().findByPath("/Hud/Wheel");
+    ASSERT_NE(wheel, nullptr);
+    wheel->setActive(true);
+    input.sync();
+    input.key(Key::Left, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(input.driving());
+    EXPECT_FALSE(in().button("Forward"));
+    EXPECT_FALSE(in().button("Left"));
+    EXPECT_EQ(in().axis("Throttle"), 1.f);
+    EXPECT_EQ(in().axis("Steering"), -1.f);
+    input.key(Key::S, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Throttle"), 0.f) << "W and S together cancel out";
+    // Back on foot the axes let go.
+    input.key(Key::S, false, view.interface());
+    wheel->setActive(false);
+    input.sync();
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Throttle"), 0.f);
+    EXPECT_TRUE(in().button("Forward"));
+}
+
+TEST_F(FrameViewTest, a_game_controller_fills_the_inputs_named_for_it) {
+    frame();
+    InputMap input(engine());
+    input.padAxis(PadAxis::LeftY, -1.f); // pushed up
+    input.padAxis(PadAxis::RightX, 0.5f);
+    input.padAxis(PadAxis::RightTrigger, 1.f);
+    input.padAxis(PadAxis::DpadX, -1.f);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Joystick Move Y"), 1.f);
+    EXPECT_EQ(in().axis("Joystick Look X"), 0.5f);
+    EXPECT_EQ(in().axisRaw("Xbox R Trigger"), 1.f);
+    EXPECT_EQ(in().axis("Xbox Dpad X"), -1.f);
+    EXPECT_EQ(in().axis("Throttle"), 0.f) << "on foot the triggers are no pedals";
+    engine().world().findByPath("/Hud/Wheel")->setActive(true);
+    input.padAxis(PadAxis::LeftX, -0.5f);
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Steering"), -0.5f);
+    EXPECT_EQ(in().axis("Throttle"), 1.f);
+}
+
+TEST_F(FrameViewTest, sliders_drag_scroll_views_wheel_and_the_help_lists_every_key) {
+    frame();
+    InputMap input(engine());
+    const PointerTarget* volume = target("Volume");
+    ASSERT_NE(volume, nullptr);
+    const Point right{volume->rect.centre.x + volume->rect.size.x * 0.25f, volume->rect.centre.y};
+    input.mouseButton(MouseButton::Left, true, right, view.interface());
+    ASSERT_TRUE(run("expect /Hud/Volume:Slider.value ~= 0.75").ok);
+    input.mouseButton(MouseButton::Left, false, right, view.interface());
+
+    // The wheel over a scroll view scrolls it (from the top down), elsewhere it is the axis.
+    const PointerTarget* list = target("List");
+    ASSERT_NE(list, nullptr);
+    input.wheel(-2.f, list->rect.centre, view.interface());
+    ASSERT_TRUE(run("expect /Hud/List:ScrollRect.verticalNormalizedPosition ~= 0.8").ok);
+    input.wheel(1.f, {500, 1000}, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_EQ(in().axis("Mouse Scroll Wheel"), 1.f);
+
+    view.showHelp = true;
+    frame();
+    const auto texts = view.list().all<DrawText>();
+    for (const auto& [key, what] : InputMap::helpLines())
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawText& t) {
+            return t.text == key;
+        })) << key;
+    for (const auto& [colour, what] : FrameView::legend())
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawText& t) {
+            return t.text == what;
+        })) << what;
+}
+
+} // namespace
+} // namespace app::window

@@ -1,0 +1,181 @@
+// The real window under a virtual X display: a script of injected clicks, keys and mouse
+// moves plays from the start-up screens through free play to a won sniper level, taking
+// screenshots on the way; each is checked for what must be on it.
+#ifdef PURSUIT_WINDOW // a build without SDL2 has no window to test
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Notes {
+    int width = 0, height = 0, scene = -1;
+    std::map<std::string, std::vector<float>> buttons; // label: x y w h
+    std::string followed;
+    float followedX = 0.f, followedZ = 0.f;
+};
+
+std::string quotedWord(std::istringstream& in) {
+    std::string w;
+    in >> std::ws;
+    if (in.peek() == '"') {
+        in.get();
+        std::getline(in, w, '"');
+    } else {
+        in >> w;
+    }
+    return w;
+}
+
+Notes readNotes(const fs::path& png) {
+    Notes n;
+    std::ifstream in(png.string() + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "window")
+            words >> n.width >> n.height;
+        else if (kind == "scene")
+            words >> n.scene;
+        else if (kind == "button") {
+            const std::string label = quotedWord(words);
+            std::vector<float> r(4);
+            words >> r[0] >> r[1] >> r[2] >> r[3];
+            n.buttons[label] = r;
+        } else if (kind == "followed") {
+            n.followed = quotedWord(words);
+            words >> n.followedX >> n.followedZ;
+        }
+    }
+    return n;
+}
+
+class Shot {
+  public:
+    explicit Shot(const fs::path& file) : surface_(IMG_Load(file.string().c_str())) {}
+    ~Shot() {
+        if (surface_)
+            SDL_FreeSurface(surface_);
+    }
+    bool ok() const { return surface_ != nullptr; }
+    SDL_Color at(int x, int y) const {
+        SDL_Color c{};
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+        const Uint32 pixel =
+            *reinterpret_cast<const Uint32*>(row + x * surface_->format->BytesPerPixel);
+        SDL_GetRGBA(pixel, surface_->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    // How many pixels of a box differ from the colour at its corner (a plain background).
+    int busy(int x0, int y0, int x1, int y1) const {
+        const SDL_Color back = at(x0, y0);
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const SDL_Color c = at(x, y);
+                n += std::abs(c.r - back.r) + std::abs(c.g - back.g) + std::abs(c.b - back.b) > 60;
+            }
+        return n;
+    }
+    // Whether a pixel of the colour is within `radius` of (x, y).
+    bool hasNear(int x, int y, int radius, SDL_Color want) const {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx) {
+                const SDL_Color c = at(x + dx, y + dy);
+                if (std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 40)
+                    return true;
+            }
+        return false;
+    }
+
+  private:
+    SDL_Surface* surface_;
+};
+
+const SDL_Color kPlayerCyan{40, 230, 240, 255};
+const SDL_Color kOutline{235, 235, 240, 255};
+
+TEST(WindowUnderXvfb, a_scripted_player_clicks_walks_and_wins_with_the_screens_showing_it) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
+    const fs::path dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string command =
+        "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
+        "1280x720x24' '" + PURSUIT_BINARY + "' --prefs '" + (dir / "store.db").string() +
+        "' window --size 960x540 --script '" + PURSUIT_TEST_DATA + "/window_play.wscn' > '" +
+        (dir / "out.txt").string() + "' 2>&1";
+    // The display libraries keep a few allocations to the end: no leak of ours.
+    const int status = std::system(command.c_str());
+    std::ifstream log(dir / "out.txt");
+    const std::string output((std::istreambuf_iterator<char>(log)), {});
+    ASSERT_EQ(status, 0) << output;
+
+    // The start-up screens: the second scene (the main menu) with its title drawn.
+    const Notes menu = readNotes(dir / "menu.png");
+    EXPECT_EQ(menu.width, 960);
+    EXPECT_EQ(menu.scene, 1);
+    Shot menuShot(dir / "menu.png");
+    ASSERT_TRUE(menuShot.ok());
+    EXPECT_GT(menuShot.busy(0, 0, 960, 540), 100) << "the title is drawn";
+
+    // Free play: OK was clicked (the dialog is gone), the player is the cyan marker at the
+    // centre, and walking moved it on.
+    const Notes walk1 = readNotes(dir / "walk1.png"), walk2 = readNotes(dir / "walk2.png");
+    EXPECT_EQ(walk1.scene, 6);
+    EXPECT_EQ(walk1.buttons.count("OK"), 0u) << "the objective dialog was closed by the click";
+    EXPECT_EQ(walk1.followed, "PlayerMain");
+    EXPECT_GT(walk2.followedZ - walk1.followedZ, 2.f) << "W walked the player forward";
+    for (const char* name : {"walk1.png", "walk2.png"}) {
+        Shot s(dir / name);
+        ASSERT_TRUE(s.ok());
+        EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << name;
+    }
+    EXPECT_GT(walk1.buttons.count("Pause"), 0u);
+
+    // At the wheel: the view follows the car, and W with D drove it forward and round.
+    const Notes drive1 = readNotes(dir / "drive1.png"), drive2 = readNotes(dir / "drive2.png");
+    EXPECT_EQ(drive1.followed, "Car1");
+    const float dx = drive2.followedX - drive1.followedX, dz = drive2.followedZ - drive1.followedZ;
+    EXPECT_GT(std::sqrt(dx * dx + dz * dz), 5.f) << "the car moved";
+    EXPECT_GT(dx, 0.5f) << "D steered it to the right";
+    {
+        Shot s(dir / "drive2.png");
+        ASSERT_TRUE(s.ok());
+        EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << "the driven car is cyan";
+    }
+
+    // The result panel: its buttons outlined where the notes place them.
+    const Notes result = readNotes(dir / "result.png");
+    Shot resultShot(dir / "result.png");
+    ASSERT_TRUE(resultShot.ok());
+    for (const char* label : {"Next level", "Retry", "Main menu"}) {
+        ASSERT_EQ(result.buttons.count(label), 1u) << label;
+        const std::vector<float>& r = result.buttons.at(label);
+        const int left = static_cast<int>(std::lround(r[0] - r[2] / 2));
+        const int top = static_cast<int>(std::lround(r[1] - r[3] / 2));
+        EXPECT_TRUE(resultShot.hasNear(left + 4, top, 1, kOutline)) << label;
+        EXPECT_GT(resultShot.busy(left + 2, top + 2, left + static_cast<int>(r[2]) - 2,
+                                  top + static_cast<int>(r[3]) - 2),
+                  20)
+            << label << ": its text";
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
+
+#endif // PURSUIT_WINDOW
