@@ -16,6 +16,7 @@
 #include "kits/KitTypes.h"
 #include "kits/path/PathMover.h"
 #include "kits/vehicles/AIDriver.h"
+#include "kits/vehicles/RoadGraph.h"
 #include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,30 @@ TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
     EXPECT_GT(checked, 500u);
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
+}
+
+// Every road point and every lane between two of them leaves a car a metre clear of the
+// buildings: the routes of drivers and walkers start and end on them.
+TEST_F(CityLayoutTest, EveryRoadPointAndLaneIsClearOfTheBuildings) {
+    const GameObject* roads = engine->world().findByPath("/City/Roads");
+    ASSERT_NE(roads, nullptr);
+    const auto* graph = roads->getComponent<kits::vehicles::RoadGraph>();
+    ASSERT_NE(graph, nullptr);
+    // On the ground, wherever the graph's object stands.
+    const auto world = [&](std::size_t i) {
+        Vec3 p = roads->transform().transformPoint(graph->points[i]);
+        p.y = -58.32f;
+        return p;
+    };
+    for (std::size_t i = 0; i < graph->points.size(); ++i)
+        EXPECT_TRUE(clear(world(i), 1.f)) << "road point " << i;
+    for (const kits::vehicles::RoadLane& lane : graph->lanes) {
+        Vec3 at{0.f};
+        EXPECT_TRUE(legClear(world(static_cast<std::size_t>(lane.from)),
+                             world(static_cast<std::size_t>(lane.to)), 1.f, &at))
+            << "lane " << lane.from << " to " << lane.to << " blocked at (" << at.x << ", "
+            << at.z << ")";
+    }
 }
 
 // A level's bays come one at a time: only the first is on at the start, each names the next
