@@ -16,6 +16,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/SceneIndex.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
 
@@ -28,8 +29,6 @@ using namespace level;
 namespace {
 
 constexpr float pauseAdDelay = 2.25f;
-constexpr int levelSelectionScene = 2;
-constexpr int mainMenuScene = 1;
 constexpr double crosshairDelay = 0.1;   // game time
 constexpr double crosshairLookup = 0.9;  // game time, the first call only
 constexpr double leaveDelay = 2.0;       // game time
@@ -168,7 +167,7 @@ void LevelManager::RetryLevel() {
     setActive(Game_Elements.LoadingScreen, true);
     AdsUtility::showBanner(playBannerPlacement);
     const engine::Scene* scene = host().world().activeScene();
-    startRoutine(AdWait(scene ? scene->buildIndex() : 0));
+    startRoutine(AdWait(scene ? scene->buildIndex() : scenes::startUp));
 }
 
 void LevelManager::NextLevel() {
@@ -180,7 +179,7 @@ void LevelManager::NextLevel() {
         state.CurrentLevel += 1;
         state.SessionStatus = 1;
         setActive(Game_Elements.LoadingScreen, true);
-        startRoutine(AdWait(levelSelectionScene));
+        startRoutine(AdWait(scenes::levelSelection));
         host().prefs().setInt(keys::BackFromGP, 1);
     }
     AdsUtility::showBanner(playBannerPlacement);
@@ -191,7 +190,7 @@ void LevelManager::MainMenu() {
     logEvent("User_MainmenuBtnPress");
     clickSound();
     setActive(Game_Elements.LoadingScreen, true);
-    startRoutine(AdWait(mainMenuScene));
+    startRoutine(AdWait(scenes::mainMenu));
     AdsUtility::showBanner(playBannerPlacement);
 }
 

@@ -57,7 +57,7 @@ void LevelsHandler::onDisable() {
 
 void LevelsHandler::update() {
     if (menus::backKeyWentDown())
-        menus::loadScene(menus::mainMenuScene);
+        menus::loadScene(scenes::mainMenu);
 }
 
 void LevelsHandler::SelectChapter(int index) {
@@ -148,16 +148,16 @@ void LevelsHandler::RewardedVideoComplete() {
 std::optional<int> LevelsHandler::nextScene(int chapter, int level) {
     switch (chapter) {
     case 0:
-        return menus::bikeSelectionScene;
+        return scenes::bikeSelection;
     case 1:
-        return menus::carSelectionScene;
+        return scenes::carSelection;
     case 2:
-        return menus::weaponSelectionScene;
+        return scenes::weaponSelection;
     case menus::freePlayChapter:
         if (level == menus::freeModeLevel)
-            return menus::bikeSelectionScene;
+            return scenes::bikeSelection;
         if (level == menus::zombieModeLevel)
-            return menus::weaponSelectionScene;
+            return scenes::weaponSelection;
         return std::nullopt;
     default:
         return std::nullopt;
@@ -174,9 +174,9 @@ void LevelsHandler::PlayLevel(int level) {
     if (!next)
         return;
     // Routes that skip a vehicle screen still take the first vehicle of that kind along.
-    if (*next != menus::bikeSelectionScene)
+    if (*next != scenes::bikeSelection)
         gm.CurrentBike = 1;
-    if (*next == menus::weaponSelectionScene)
+    if (*next == scenes::weaponSelection)
         gm.CurrentCar = 1;
     startRoutine(LevelStart(*next));
 }

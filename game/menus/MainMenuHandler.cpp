@@ -80,18 +80,18 @@ void MainMenuHandler::PlayBtn() {
     storeIsDirect(0);
     menus::click();
     Analytics::logDesignEvent("User_Pressed_MainMenuButton");
-    menus::loadScene(menus::levelSelectionScene);
+    menus::loadScene(scenes::levelSelection);
 }
 
 void MainMenuHandler::GoToWeaponSelection() {
     storeIsDirect(1);
     menus::click();
-    menus::loadScene(menus::weaponSelectionScene);
+    menus::loadScene(scenes::weaponSelection);
 }
 
 void MainMenuHandler::GoToBikeSelection() {
     menus::click();
-    menus::loadScene(menus::bikeSelectionScene);
+    menus::loadScene(scenes::bikeSelection);
 }
 
 void MainMenuHandler::OpenSettings() {
