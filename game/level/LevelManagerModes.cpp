@@ -111,7 +111,7 @@ engine::Routine LevelManager::DelayedKinematica(float delay) {
 }
 
 engine::Routine LevelManager::DelayedEnabler() {
-    const float oneFrame = host().time().deltaTime;
+    const float oneFrame = engine::run().time().deltaTime;
     co_await engine::realtime(oneFrame);
     if (ShooterObject) {
         // The rack picks its first weapon when the rig first starts.
@@ -239,7 +239,7 @@ engine::GameObject* LevelManager::keptCar() const { return cars.empty() ? nullpt
 
 // The scene's one minimap, found also while its object is off.
 void LevelManager::setMinimapTarget(engine::GameObject* target) const {
-    if (auto* minimap = host().world().findFirst<kits::minimap::Minimap>(false))
+    if (auto* minimap = engine::run().world().findFirst<kits::minimap::Minimap>(false))
         minimap->target = target;
 }
 

@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 
 // The row of level buttons of a chapter's scroll view, or null when the scene lacks it.
@@ -37,7 +37,7 @@ void resetNativeSize(const engine::Ref<engine::ui::Button>& button) {
 } // namespace
 
 void LevelsHandler::onEnable() {
-    engine::Engine::current().time().timeScale = 1.f;
+    engine::run().time().timeScale = 1.f;
     menus::unmuteMusic();
     const engine::Ref<LevelsHandler> self(this);
     rewarded_.subscribe([self] {

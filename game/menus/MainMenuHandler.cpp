@@ -29,12 +29,12 @@ engine::Ref<MainMenuHandler> recordedInstance() {
 }
 
 void storeIsDirect(int value) {
-    engine::Engine::current().prefs().setInt(keys::IsDirect, value);
+    engine::run().prefs().setInt(keys::IsDirect, value);
 }
 } // namespace
 
 engine::Ref<MainMenuHandler>& MainMenuHandler::instance() {
-    return engine::Engine::current().singletons().get<MainMenuStatics>().instance;
+    return engine::run().singletons().get<MainMenuStatics>().instance;
 }
 
 void MainMenuHandler::onEnable() {
@@ -61,7 +61,7 @@ void MainMenuHandler::start() {
         manager->MMBgSound();
     }
     engine::input::Application::setTargetFrameRate(frameRateCap);
-    engine::Engine::current().time().timeScale = 1.f;
+    engine::run().time().timeScale = 1.f;
     engine::audio::AudioListener::setPaused(false);
 }
 

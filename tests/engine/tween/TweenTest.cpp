@@ -54,12 +54,12 @@ class StartsATween : public Component {
     void update() override {
         if (madeIn >= 0)
             return;
-        madeIn = Engine::current().time().frameCount;
-        Engine::current()
+        madeIn = engine::run().time().frameCount;
+        engine::run()
             .system<TweenManager>()
             ->to(x.getter(), x.setter(), 1.f, 1.f)
             .ease(Ease::Linear)
-            .onUpdate([this] { movedIn.push_back(Engine::current().time().frameCount); });
+            .onUpdate([this] { movedIn.push_back(engine::run().time().frameCount); });
     }
 };
 

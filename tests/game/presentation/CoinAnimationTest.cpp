@@ -1,6 +1,7 @@
 // The coin marker's flight to the counter and the coin burst, on fixture scenes with their
 // templates (tests/data/scenes/coins_*.json).
 #include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "game/presentation/CoinAnimationManager.h"
@@ -58,7 +59,7 @@ TEST_F(CoinAnimationTest, aMarkerOnAWorldCanvasStartsAtThePositionGivenAndLandsH
 
 TEST_F(CoinAnimationTest, onAScreenCanvasTheMarkerStartsAtTheTouchNotAtTheButton) {
     open("coins_screen.json");
-    engine::input::InputSystem::current()->setPointerPosition({200.f, 120.f});
+    engine::runSystem<engine::input::InputSystem>()->setPointerPosition({200.f, 120.f});
     manager().SpawnCoins({40.f, 30.f, 0.f});
     EXPECT_EQ(manager().finalPos, engine::Vec3(200.f, 120.f, 0.f));
 }
