@@ -130,11 +130,11 @@ class TimerMachine : public Component {
 class TimerList : public Component {
   public:
     void add(TimerMachine& m, bool real) {
-        const Time& t = Engine::current().time();
+        const Time& t = engine::run().time();
         push(real ? realTimers_ : gameTimers_, {(real ? t.realtime : t.time) + m.period, &m});
     }
     void update() override {
-        const Time& t = Engine::current().time();
+        const Time& t = engine::run().time();
         fire(gameTimers_, t.time);
         fire(realTimers_, t.realtime);
     }

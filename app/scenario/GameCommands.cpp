@@ -14,6 +14,7 @@
 #include "game/level/LevelManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
+#include "game/state/SceneIndex.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,7 +26,7 @@ namespace app::scenario {
 
 namespace {
 
-constexpr int gameplayScene = 6;
+constexpr int gameplayScene = game::scenes::gameplay;
 constexpr int freePlayChapter = 3;
 
 struct LevelEntry {

@@ -32,7 +32,7 @@ void Animation::describe(meta::TypeBuilder<Animation>& t) {
 }
 
 double Animation::now() {
-    return Engine::current().time().time;
+    return engine::run().time().time;
 }
 
 bool Animation::play() {
@@ -40,7 +40,7 @@ bool Animation::play() {
 }
 
 bool Animation::play(const std::string& name) {
-    Log& log = Engine::current().log();
+    Log& log = engine::run().log();
     const AnimationClip* c = getClip(name);
     if (!c) {
         log.warning("animation: " + gameObject().path() + " has no clip \"" + name + "\"");

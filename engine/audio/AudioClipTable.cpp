@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClipTable.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 
@@ -15,7 +16,7 @@ void AudioClipTable::describe(meta::TypeBuilder<AudioClipTable>& t) {
 }
 
 void AudioClipTable::awake() {
-    AudioSystem* audio = AudioSystem::current();
+    AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>();
     if (!audio)
         return;
     for (const AudioClip& c : clips)

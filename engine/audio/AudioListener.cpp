@@ -1,6 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 
@@ -14,12 +15,12 @@ void AudioListener::describe(meta::TypeBuilder<AudioListener>& t) {
 }
 
 bool AudioListener::paused() {
-    const AudioSystem* audio = AudioSystem::current();
+    const AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>();
     return audio && audio->listenerPaused();
 }
 
 void AudioListener::setPaused(bool paused) {
-    if (AudioSystem* audio = AudioSystem::current())
+    if (AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>())
         audio->setListenerPaused(paused);
 }
 

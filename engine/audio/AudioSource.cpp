@@ -42,10 +42,10 @@ void AudioSource::setLoop(bool loop) {
 }
 
 double AudioSource::now() const {
-    if (const AudioSystem* audio = AudioSystem::current())
+    if (const AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>())
         return audio->now();
     // A scene built with no engine running (a content check) has no clock yet.
-    Engine* engine = Engine::currentOrNull();
+    Engine* engine = engine::runOrNull();
     return engine ? engine->time().realtime : 0.0;
 }
 
@@ -73,7 +73,7 @@ void AudioSource::settle() {
 }
 
 bool AudioSource::refuse(const std::string& clipName) const {
-    Log& log = Engine::current().log();
+    Log& log = engine::run().log();
     if (!isActiveAndEnabled()) {
         log.warning("sound: cannot play a disabled audio source " + gameObject().path());
         return true;
@@ -91,8 +91,8 @@ void AudioSource::note(const std::string& clipName, float volume, bool oneShot) 
         line += " (one-shot)";
     if (mute)
         line += " (muted)";
-    Engine::current().log().debug(line);
-    if (AudioSystem* audio = AudioSystem::current()) {
+    engine::run().log().debug(line);
+    if (AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>()) {
         SoundPlay p;
         p.clip = clipName;
         p.sourcePath = gameObject().path();
@@ -109,7 +109,7 @@ void AudioSource::play() {
         return;
     if (paused_)
         unPause(); // one-shots carry on; the clip starts over below
-    const AudioSystem* audio = AudioSystem::current();
+    const AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>();
     length_ = audio ? audio->clipLength(clip) : AudioSystem::kDefaultClipLength;
     startedAt_ = now();
     started_ = true;
@@ -122,7 +122,7 @@ void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale)
     if (paused_)
         unPause();
     settle();
-    const AudioSystem* audio = AudioSystem::current();
+    const AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>();
     const float length = audio ? audio->clipLength(oneShotClip) : AudioSystem::kDefaultClipLength;
     oneShotEnds_.push_back(now() + static_cast<double>(length));
     note(oneShotClip, volume_ * std::max(volumeScale, 0.f), true);

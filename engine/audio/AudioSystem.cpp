@@ -8,11 +8,6 @@ namespace engine::audio {
 
 AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {}
 
-AudioSystem* AudioSystem::current() {
-    Engine* e = Engine::currentOrNull();
-    return e ? e->system<AudioSystem>() : nullptr;
-}
-
 void AudioSystem::setClipLength(std::string clip, float seconds) {
     lengths_[std::move(clip)] = std::max(seconds, 0.f);
 }

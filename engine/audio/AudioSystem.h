@@ -43,9 +43,6 @@ class AudioSystem : public EngineSystem {
 
     explicit AudioSystem(Engine& engine);
 
-    // The audio system of the running engine; null when it has none.
-    static AudioSystem* current();
-
     // --- clip table ---------------------------------------------------------------------
     void setClipLength(std::string clip, float seconds);
     float clipLength(std::string_view clip) const;

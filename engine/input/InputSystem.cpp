@@ -8,11 +8,6 @@ namespace engine::input {
 
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {}
 
-InputSystem* InputSystem::current() {
-    Engine* e = Engine::currentOrNull();
-    return e ? e->system<InputSystem>() : nullptr;
-}
-
 std::int64_t InputSystem::frame() const {
     return engine_.time().frameCount;
 }

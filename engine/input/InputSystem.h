@@ -36,9 +36,6 @@ class InputSystem : public EngineSystem {
 
     explicit InputSystem(Engine& engine);
 
-    // The input system of the running engine; null when it has none.
-    static InputSystem* current();
-
     // --- host side ---------------------------------------------------------------------
     void pointerDown();
     void pointerUp();

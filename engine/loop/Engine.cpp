@@ -6,25 +6,32 @@
 
 namespace engine {
 
-Engine* Engine::current_ = nullptr;
+namespace {
+// The run in progress; a run made inside another (a test's) hands back to it when it ends.
+Engine* running = nullptr;
+} // namespace
 
 Engine::Engine(const meta::Registry& registry, Device device, std::uint64_t seed)
     : registry_(registry), device_(device), random_(seed), world_(&registry),
       scheduler_(time_, &device.log) {
     world_.setScheduler(&scheduler_);
-    previous_ = current_;
-    current_ = this;
+    previous_ = running;
+    running = this;
 }
 
 Engine::~Engine() {
     scheduler_.clear();
-    if (current_ == this) current_ = previous_;
-    ObjectTable::makeCurrent(current_ ? &current_->world_.objects() : nullptr);
+    if (running == this) running = previous_;
+    ObjectTable::makeCurrent(running ? &running->world_.objects() : nullptr);
 }
 
-Engine& Engine::current() {
-    assert(current_ && "no engine is running");
-    return *current_;
+Engine& run() {
+    assert(running && "no engine is running");
+    return *running;
+}
+
+Engine* runOrNull() {
+    return running;
 }
 
 void Engine::physicsSteps() {

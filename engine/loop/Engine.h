@@ -3,6 +3,13 @@
 // frame loop. The store, the wall clock and the log belong to the device and outlive a
 // restart, so the engine only borrows them.
 //
+// The run is reached one way, `engine::run()`, and everything per-run hangs off it:
+// `run().world()`, `run().time()`, `run().prefs()`, a subsystem by `run().system<T>()` (or
+// `engine::runSystem<T>()` where there may be none), a per-run singleton by
+// `run().singletons().get<T>()`. A type's own accessor (the game's `GameManager::Instance()`,
+// `SoundManager::Instance()`, a kit's `ShooterEvents::current()`) is one line on top of these;
+// handles resolve through the run's object table, which the run makes current.
+//
 // One frame, in order:
 //   1. clocks: real delta from the host, game delta = real delta x time scale, frame + 1
 //   2. a scene load requested during the previous frame (old: disable, destroy; new: awake,
@@ -48,10 +55,6 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
-
-    // The engine of the running app.
-    static Engine& current();
-    static Engine* currentOrNull() { return current_; }
 
     const meta::Registry& registry() const { return registry_; }
     World& world() { return world_; }
@@ -104,7 +107,17 @@ private:
     bool quitRequested_ = false;
     bool shutDown_ = false;
     Engine* previous_ = nullptr;
-    static Engine* current_;
 };
+
+// The run in progress. Asserts that there is one; a hook or a kit always runs inside one.
+Engine& run();
+// The run in progress, or null: for code that may also be called outside a run.
+Engine* runOrNull();
+// The run's subsystem T, or null outside a run or when the run has none (a test installs only
+// the systems it needs).
+template <class T> T* runSystem() {
+    Engine* r = runOrNull();
+    return r ? r->system<T>() : nullptr;
+}
 
 } // namespace engine

@@ -12,7 +12,7 @@
 namespace engine::meta {
 
 namespace {
-Time& clocks() { return Engine::current().time(); }
+Time& clocks() { return engine::run().time(); }
 float timeScale() { return clocks().timeScale; }
 void setTimeScale(float s) { clocks().timeScale = s < 0.f ? 0.f : s; }
 float gameTime() { return static_cast<float>(clocks().time); }

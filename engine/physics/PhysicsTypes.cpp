@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsTypes.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/PhysicsGround.h"
@@ -14,11 +15,11 @@ namespace {
 struct PhysicsStatics {};
 
 Vec3 gravity() {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>();
     return physics ? physics->gravity() : Vec3(0.f, kStandardGravity, 0.f);
 }
 void setGravity(Vec3 g) {
-    if (PhysicsWorld* physics = PhysicsWorld::current())
+    if (PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>())
         physics->setGravity(g);
 }
 bool raycastOp(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {

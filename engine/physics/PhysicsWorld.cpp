@@ -25,7 +25,7 @@ bool aGoesFirst(const Collider& a, const Collider& b) {
 } // namespace
 
 PhysicsWorld* PhysicsWorld::of(World& world) {
-    Engine* engine = Engine::currentOrNull();
+    Engine* engine = engine::runOrNull();
     if (!engine || &engine->world() != &world)
         return nullptr;
     PhysicsWorld* physics = engine->system<PhysicsWorld>();
@@ -36,14 +36,9 @@ PhysicsWorld* PhysicsWorld::of(World& world) {
     return physics->world_ == &world ? physics : nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::current() {
-    Engine* engine = Engine::currentOrNull();
-    return engine ? of(engine->world()) : nullptr;
-}
-
 World& PhysicsWorld::world() {
     if (!world_)
-        world_ = &Engine::current().world();
+        world_ = &engine::run().world();
     return *world_;
 }
 

@@ -79,8 +79,6 @@ class PhysicsWorld : public EngineSystem {
 
     // The physics of the running engine, when `world` is that engine's world.
     static PhysicsWorld* of(World& world);
-    // The physics of the running engine, if it has one.
-    static PhysicsWorld* current();
 
     void fixedStep(float dt) override;
     std::int64_t steps() const { return steps_; }

@@ -1,9 +1,11 @@
 #include "engine/physics/Queries.h"
 
+#include "engine/loop/Engine.h"
+
 namespace engine::physics {
 
 std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>();
     return physics ? physics->raycast(origin, direction, maxDistance, layerMask) : std::nullopt;
 }
 
@@ -13,7 +15,7 @@ bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, in
 }
 
 std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>();
     return physics ? physics->raycastAll(origin, direction, maxDistance, layerMask)
                    : std::vector<RaycastHit>{};
 }
@@ -24,7 +26,7 @@ bool linecast(Vec3 start, Vec3 end, int layerMask) {
 }
 
 bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask) {
-    PhysicsWorld* physics = PhysicsWorld::current();
+    PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>();
     hit = physics ? physics->linecast(start, end, layerMask).value_or(RaycastHit{}) : RaycastHit{};
     return static_cast<bool>(hit);
 }

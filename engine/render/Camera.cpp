@@ -42,7 +42,7 @@ void Camera::setFieldOfView(float degrees) {
 }
 
 Camera* Camera::main() {
-    for (GameObject* o : Engine::current().world().findAllWithTag("MainCamera"))
+    for (GameObject* o : engine::run().world().findAllWithTag("MainCamera"))
         for (Camera* c : o->getComponents<Camera>())
             if (c->isActiveAndEnabled())
                 return c;

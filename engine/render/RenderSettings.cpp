@@ -11,7 +11,7 @@ void RenderSettings::describe(meta::TypeBuilder<RenderSettings>& t) {
 }
 
 RenderSettings& RenderSettings::current() {
-    return Engine::current().singletons().get<RenderSettings>();
+    return engine::run().singletons().get<RenderSettings>();
 }
 
 } // namespace engine::render

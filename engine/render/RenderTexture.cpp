@@ -18,13 +18,13 @@ void RenderTexture::describe(meta::TypeBuilder<RenderTexture>& t) {
 
 void RenderTexture::discardContents() {
     ++discards_;
-    if (Engine* e = Engine::currentOrNull())
+    if (Engine* e = engine::runOrNull())
         e->log().debug("render: discard contents of " + name);
 }
 
 void RenderTexture::release() {
     ++releases_;
-    if (Engine* e = Engine::currentOrNull())
+    if (Engine* e = engine::runOrNull())
         e->log().debug("render: release " + name);
 }
 

@@ -12,7 +12,7 @@ struct ScreenSize {
     int height = Screen::kDefaultHeight;
 };
 ScreenSize& size() {
-    return Engine::current().singletons().get<ScreenSize>();
+    return engine::run().singletons().get<ScreenSize>();
 }
 } // namespace
 

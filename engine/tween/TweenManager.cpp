@@ -128,7 +128,7 @@ TweenManager::TweenManager(Engine& engine) : clock_(&engine.time()), bound_(true
 TweenManager::~TweenManager() = default;
 
 TweenManager& tweens() {
-    Engine& engine = Engine::current();
+    Engine& engine = engine::run();
     if (TweenManager* m = engine.system<TweenManager>())
         return *m;
     return engine.addSystem(std::make_unique<TweenManager>(engine));
@@ -138,7 +138,7 @@ TweenManager& tweens() {
 
 std::uint32_t TweenManager::frameNow() {
     if (!bound_) {
-        if (Engine* engine = Engine::currentOrNull()) {
+        if (Engine* engine = engine::runOrNull()) {
             clock_ = &engine->time();
             bound_ = true;
         }

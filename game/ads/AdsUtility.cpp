@@ -21,7 +21,7 @@ struct AdsUtilityStatics {
     std::string storeHost = "https://play.google.com";
 };
 AdsUtilityStatics& statics() {
-    return engine::Engine::current().singletons().get<AdsUtilityStatics>();
+    return engine::run().singletons().get<AdsUtilityStatics>();
 }
 
 bool keptByFormEscape(unsigned char c) {
@@ -148,7 +148,7 @@ std::string AdsUtility::MyEscapeURL(const std::string& url) {
 }
 
 void AdsUtility::log(const std::string& msg) {
-    engine::Engine::current().log().info(msg);
+    engine::run().log().info(msg);
 }
 
 void AdsUtility::describe(engine::meta::TypeBuilder<AdsUtility>& t) {

@@ -37,8 +37,8 @@ engine::Ref<LevelManager> instanceRef() { return LevelManager::Instance(); }
 } // namespace
 
 LevelManager* LevelManager::Instance() {
-    auto& recorded = host().singletons().get<LevelManagerStatics>().instance;
-    if (!recorded) recorded = host().world().findFirst<LevelManager>(true);
+    auto& recorded = engine::run().singletons().get<LevelManagerStatics>().instance;
+    if (!recorded) recorded = engine::run().world().findFirst<LevelManager>(true);
     return recorded.get();
 }
 
@@ -202,7 +202,7 @@ void LevelManager::HideOrActiveCanvas(bool hide) {
 void LevelManager::InitializeObjective() {
     setActive(Game_Elements.objectiveDialog, true);
     if (objectiveText && currentLevel) objectiveText->text = currentLevel->ObjectiveString;
-    host().time().timeScale = objectiveDialogTimeScale;
+    engine::run().time().timeScale = objectiveDialogTimeScale;
 }
 
 // ---------------------------------------------------------------------------- disable step
@@ -230,7 +230,9 @@ void LevelManager::scaleMusicVolume(float factor) const {
         music->setVolume(music->volume() * factor);
 }
 
-void LevelManager::note(const std::string& what) const { host().log().info("LevelManager: " + what); }
+void LevelManager::note(const std::string& what) const {
+    engine::run().log().info("LevelManager: " + what);
+}
 
 void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
     using L = LevelManager;

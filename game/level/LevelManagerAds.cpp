@@ -36,13 +36,13 @@ void setCountdown(const engine::Ref<engine::ui::Text>& text, const std::string& 
 } // namespace
 
 engine::Routine LevelManager::FreeModeAdManager() {
-    const double start = host().time().time;
+    const double start = engine::run().time().time;
     engine::Ref<engine::ui::Text> countdown;
     if (freeModeAdLoader) countdown = freeModeAdLoader->getComponentInChildren<engine::ui::Text>(true);
     for (;;) {
         co_await engine::realtime(start + breakInterval);
         ispause = true;
-        host().time().timeScale = slowedTimeScale;
+        engine::run().time().timeScale = slowedTimeScale;
         if (freeModeAdLoader) freeModeAdLoader->setActive(true);
         for (int shown = 3; shown >= 0; --shown) {
             setCountdown(countdown, std::to_string(shown));
@@ -52,7 +52,7 @@ engine::Routine LevelManager::FreeModeAdManager() {
         setCountdown(countdown, "");
         co_await engine::realtime(1.0);
         ispause = false;
-        host().time().timeScale = playTimeScale;
+        engine::run().time().timeScale = playTimeScale;
         engine::audio::AudioListener::setPaused(false);
         if (freeModeAdLoader) freeModeAdLoader->setActive(false);
     }

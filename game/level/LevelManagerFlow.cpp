@@ -16,6 +16,7 @@
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "game/state/PrefKeys.h"
+#include "game/state/SceneIndex.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/analytics/Analytics.h"
 
@@ -28,8 +29,6 @@ using namespace level;
 namespace {
 
 constexpr float pauseAdDelay = 2.25f;
-constexpr int levelSelectionScene = 2;
-constexpr int mainMenuScene = 1;
 constexpr double crosshairDelay = 0.1;   // game time
 constexpr double crosshairLookup = 0.9;  // game time, the first call only
 constexpr double leaveDelay = 2.0;       // game time
@@ -42,7 +41,7 @@ void clickSound() {
 
 void logEvent(const std::string& name) { kits::analytics::Analytics::logDesignEvent(name); }
 
-void setTimeScale(float scale) { host().time().timeScale = scale; }
+void setTimeScale(float scale) { engine::run().time().timeScale = scale; }
 
 // Mutes or unmutes every sound source below a vehicle that is in play.
 void muteVehicle(const engine::GameObject* vehicle, bool mute) {
@@ -102,7 +101,7 @@ engine::Routine LevelManager::hideAfterFrame(ObjectRef object) {
 // ------------------------------------------------------------------------------ crosshairs
 
 void LevelManager::crosshire(bool active) {
-    host().log().info("crosss hire");
+    engine::run().log().info("crosss hire");
     startRoutine(changecrosshire(active));
 }
 
@@ -111,9 +110,10 @@ engine::Routine LevelManager::changecrosshire(bool active) {
     if (!isfirst) {
         co_await engine::seconds(crosshairLookup);
         cross.clear();
-        for (engine::GameObject* object : host().world().findAllWithTag(crosshairTag)) cross.emplace_back(object);
+        for (engine::GameObject* object : engine::run().world().findAllWithTag(crosshairTag))
+            cross.emplace_back(object);
         isfirst = true;
-        host().log().info("crosss hire first-----");
+        engine::run().log().info("crosss hire first-----");
     }
     setCrosshairs(active);
 }
@@ -167,8 +167,8 @@ void LevelManager::RetryLevel() {
         logEvent("User_Retry_" + std::to_string(GameManager::currentChapter() + 1) + "_" + std::to_string(Current));
     setActive(Game_Elements.LoadingScreen, true);
     AdsUtility::showBanner(playBannerPlacement);
-    const engine::Scene* scene = host().world().activeScene();
-    startRoutine(AdWait(scene ? scene->buildIndex() : 0));
+    const engine::Scene* scene = engine::run().world().activeScene();
+    startRoutine(AdWait(scene ? scene->buildIndex() : scenes::startUp));
 }
 
 void LevelManager::NextLevel() {
@@ -180,8 +180,8 @@ void LevelManager::NextLevel() {
         state.CurrentLevel += 1;
         state.SessionStatus = 1;
         setActive(Game_Elements.LoadingScreen, true);
-        startRoutine(AdWait(levelSelectionScene));
-        host().prefs().setInt(keys::BackFromGP, 1);
+        startRoutine(AdWait(scenes::levelSelection));
+        engine::run().prefs().setInt(keys::BackFromGP, 1);
     }
     AdsUtility::showBanner(playBannerPlacement);
 }
@@ -191,7 +191,7 @@ void LevelManager::MainMenu() {
     logEvent("User_MainmenuBtnPress");
     clickSound();
     setActive(Game_Elements.LoadingScreen, true);
-    startRoutine(AdWait(mainMenuScene));
+    startRoutine(AdWait(scenes::mainMenu));
     AdsUtility::showBanner(playBannerPlacement);
 }
 
@@ -209,7 +209,7 @@ engine::Routine LevelManager::AdWait(int no) {
 engine::Routine LevelManager::WaitForNativeAd(int no) {
     co_await engine::realtime(nativeAdDelay);
     kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
-    host().world().loadScene(no);
+    engine::run().world().loadScene(no);
 }
 
 // ---------------------------------------------------------------------------------- audio
@@ -221,7 +221,7 @@ void LevelManager::VehicleAudioSourceManager(bool value) {
 
 void LevelManager::StopAllSounds() {
     allAudioSource.clear();
-    for (auto* source : host().world().findAll<engine::audio::AudioSource>()) {
+    for (auto* source : engine::run().world().findAll<engine::audio::AudioSource>()) {
         allAudioSource.emplace_back(source);
         source->setEnabled(false);
     }

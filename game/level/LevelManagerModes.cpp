@@ -9,12 +9,11 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "game/level/BikeStage.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelShared.h"
 #include "game/level/PlayerTrigger.h"
-#include "game/mission/BikeDrop.h"
-#include "game/mission/BikeSpawn.h"
 #include "game/state/GameManager.h"
 #include "kits/minimap/Minimap.h"
 #include "kits/shooter/WeaponManager.h"
@@ -103,7 +102,7 @@ void LevelManager::placeCar() {
 }
 
 void LevelManager::placeBike() {
-    if (auto* spawner = gameObject().getComponent<BikeSpawn>()) spawner->StartSpawn();
+    if (auto* spawner = gameObject().getComponent<BikeStarter>()) spawner->StartSpawn();
 }
 
 engine::Routine LevelManager::DelayedKinematica(float delay) {
@@ -112,7 +111,7 @@ engine::Routine LevelManager::DelayedKinematica(float delay) {
 }
 
 engine::Routine LevelManager::DelayedEnabler() {
-    const float oneFrame = host().time().deltaTime;
+    const float oneFrame = engine::run().time().deltaTime;
     co_await engine::realtime(oneFrame);
     if (ShooterObject) {
         // The rack picks its first weapon when the rig first starts.
@@ -160,7 +159,7 @@ void LevelManager::tearDown(PlayerType mode) {
         break;
     case PlayerType::Bike:
         if (CurrentBike) {
-            if (auto* drop = CurrentBike->getComponent<BikeDrop>()) drop->BikeExitbtn();
+            if (auto* drop = CurrentBike->getComponent<BikeDismounter>()) drop->BikeExitbtn();
         }
         break;
     }
@@ -240,7 +239,7 @@ engine::GameObject* LevelManager::keptCar() const { return cars.empty() ? nullpt
 
 // The scene's one minimap, found also while its object is off.
 void LevelManager::setMinimapTarget(engine::GameObject* target) const {
-    if (auto* minimap = host().world().findFirst<kits::minimap::Minimap>(false))
+    if (auto* minimap = engine::run().world().findFirst<kits::minimap::Minimap>(false))
         minimap->target = target;
 }
 

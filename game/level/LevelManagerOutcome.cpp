@@ -161,7 +161,7 @@ engine::Routine LevelManager::OnLevelStatus() {
     else co_await engine::realtime(wonInterstitialDelay);
 
     AdsUtility::showAd(resultInterstitialPlacement);
-    host().time().timeScale = slowedTimeScale; // the result panel's buttons take over
+    engine::run().time().timeScale = slowedTimeScale; // the result panel's buttons take over
 }
 
 void LevelManager::showResult(bool lost) {
@@ -190,7 +190,7 @@ void LevelManager::UpdateLevel() {
     note(std::to_string(Current) + "\t" + std::to_string(unlocked) + "\t" + std::to_string(levels));
     if (unlocked != Current) return; // an earlier level replayed unlocks nothing
     if (unlocked < levels) {
-        host().prefs().setInt(keys::LevelCardAnimation, 1);
+        engine::run().prefs().setInt(keys::LevelCardAnimation, 1);
         GameData::UnlockLevel(chapter, unlocked + 1);
     } else {
         GameData::UnlockChapter(chapter);

@@ -1,13 +1,11 @@
 #pragma once
 // What the level controller's files (start-up, player modes, outcome, flow, ad pacing) share:
-// the running engine, the free-play chapter, the ad placements of play, the lose status and
+// the free-play chapter, the ad placements of play, the lose status and
 // the time scales of the one pause mechanism.
 
 #include "engine/loop/Engine.h"
 
 namespace game::level {
-
-inline engine::Engine& host() { return engine::Engine::current(); }
 
 inline constexpr int freePlayChapter = 3;
 inline constexpr int playBannerPlacement = 0;

@@ -15,7 +15,7 @@ struct PlayerTriggerStatics {
 };
 
 engine::Ref<PlayerTrigger>& recorded() {
-    return engine::Engine::current().singletons().get<PlayerTriggerStatics>().current;
+    return engine::run().singletons().get<PlayerTriggerStatics>().current;
 }
 
 // The on-foot player and the car carry "Player"; the bike carries "Bike".

@@ -2,6 +2,7 @@
 
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/World.h"
+#include "game/state/SceneIndex.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ void AssetsLoadingScript::barset() {
     // The image clamps at 1: from empty, step 222 reaches 0.999 and step 223 fills the bar.
     bar->setFillAmount(bar->fillAmount() + kStep);
     if (bar->fillAmount() >= 1.f)
-        world().loadScene(kMainMenuScene);
+        world().loadScene(scenes::mainMenu);
 }
 
 engine::Routine AssetsLoadingScript::Start_Disclaimer() {

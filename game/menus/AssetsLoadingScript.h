@@ -24,7 +24,6 @@ class AssetsLoadingScript : public engine::Component {
     static constexpr float kStep = 0.0045f;         // fill added per step
     static constexpr float kStepInterval = 0.01f;   // seconds of game time between steps
     static constexpr float kDisclaimerPause = 0.5f; // before the bar starts
-    static constexpr int kMainMenuScene = 1;
 };
 
 } // namespace game

@@ -20,7 +20,7 @@ void BikeSelectionHandler::SelectVehicle() {
     gm.CurrentBike = itemNumber;
     const int chapter = GameManager::currentChapter();
     if (chapter == menus::freePlayChapter && gm.CurrentLevel == menus::freeModeLevel) {
-        menus::loadScene(menus::carSelectionScene);
+        menus::loadScene(scenes::carSelection);
         return;
     }
     // Chapter 1 is played at the wheel: the first bike and car go along whatever was chosen.
@@ -28,12 +28,12 @@ void BikeSelectionHandler::SelectVehicle() {
         gm.CurrentBike = 1;
         gm.CurrentCar = 1;
     }
-    menus::loadScene(menus::weaponSelectionScene);
+    menus::loadScene(scenes::weaponSelection);
 }
 
 void BikeSelectionHandler::BackButton() {
     menus::click();
-    menus::loadScene(menus::levelSelectionScene);
+    menus::loadScene(scenes::levelSelection);
 }
 
 void BikeSelectionHandler::describe(engine::meta::TypeBuilder<BikeSelectionHandler>& t) {

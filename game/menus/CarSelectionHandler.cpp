@@ -17,7 +17,7 @@ void CarSelectionHandler::own(int index) {
 void CarSelectionHandler::SelectVehicle() {
     menus::click();
     GameManager::Instance().CurrentCar = itemNumber;
-    menus::loadScene(menus::weaponSelectionScene);
+    menus::loadScene(scenes::weaponSelection);
 }
 
 void CarSelectionHandler::BackButton() {
@@ -25,9 +25,9 @@ void CarSelectionHandler::BackButton() {
     const int chapter = GameManager::currentChapter();
     if (chapter == menus::freePlayChapter &&
         GameManager::Instance().CurrentLevel == menus::freeModeLevel)
-        menus::loadScene(menus::bikeSelectionScene);
+        menus::loadScene(scenes::bikeSelection);
     else if (chapter == 1)
-        menus::loadScene(menus::levelSelectionScene);
+        menus::loadScene(scenes::levelSelection);
 }
 
 void CarSelectionHandler::describe(engine::meta::TypeBuilder<CarSelectionHandler>& t) {

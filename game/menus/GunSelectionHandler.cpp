@@ -13,7 +13,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 } // namespace
 
@@ -47,7 +47,7 @@ void GunSelectionHandler::SelectVehicle() {
     menus::show(Loading, true);
     menus::click();
     if (prefs().getInt(keys::IsDirect, 0) != 0) {
-        menus::loadScene(menus::mainMenuScene);
+        menus::loadScene(scenes::mainMenu);
         return;
     }
     AdsUtility::showAd(weaponChosenPlacement);
@@ -55,33 +55,33 @@ void GunSelectionHandler::SelectVehicle() {
 }
 
 engine::Routine GunSelectionHandler::LevelStart() {
-    engine::SceneLoadOperation load = world().loadSceneAsync(menus::gameplayScene);
+    engine::SceneLoadOperation load = world().loadSceneAsync(scenes::gameplay);
     co_await engine::loaded(load);
 }
 
 void GunSelectionHandler::BackButton() {
     menus::click();
     if (prefs().getInt(keys::IsDirect, 0) != 0) {
-        menus::loadScene(menus::mainMenuScene);
+        menus::loadScene(scenes::mainMenu);
         return;
     }
     const int chapter = GameManager::currentChapter();
     const int level = GameManager::Instance().CurrentLevel;
     switch (chapter) {
     case 0:
-        menus::loadScene(menus::bikeSelectionScene);
+        menus::loadScene(scenes::bikeSelection);
         break;
     case 1:
-        menus::loadScene(menus::carSelectionScene);
+        menus::loadScene(scenes::carSelection);
         break;
     case 2:
-        menus::loadScene(menus::levelSelectionScene);
+        menus::loadScene(scenes::levelSelection);
         break;
     case menus::freePlayChapter:
         if (level == menus::zombieModeLevel)
-            menus::loadScene(menus::levelSelectionScene);
+            menus::loadScene(scenes::levelSelection);
         else if (level == menus::freeModeLevel)
-            menus::loadScene(menus::carSelectionScene);
+            menus::loadScene(scenes::carSelection);
         break;
     default:
         break;

@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 
 // The row of level buttons of a chapter's scroll view, or null when the scene lacks it.
@@ -37,7 +37,7 @@ void resetNativeSize(const engine::Ref<engine::ui::Button>& button) {
 } // namespace
 
 void LevelsHandler::onEnable() {
-    engine::Engine::current().time().timeScale = 1.f;
+    engine::run().time().timeScale = 1.f;
     menus::unmuteMusic();
     const engine::Ref<LevelsHandler> self(this);
     rewarded_.subscribe([self] {
@@ -57,7 +57,7 @@ void LevelsHandler::onDisable() {
 
 void LevelsHandler::update() {
     if (menus::backKeyWentDown())
-        menus::loadScene(menus::mainMenuScene);
+        menus::loadScene(scenes::mainMenu);
 }
 
 void LevelsHandler::SelectChapter(int index) {
@@ -148,16 +148,16 @@ void LevelsHandler::RewardedVideoComplete() {
 std::optional<int> LevelsHandler::nextScene(int chapter, int level) {
     switch (chapter) {
     case 0:
-        return menus::bikeSelectionScene;
+        return scenes::bikeSelection;
     case 1:
-        return menus::carSelectionScene;
+        return scenes::carSelection;
     case 2:
-        return menus::weaponSelectionScene;
+        return scenes::weaponSelection;
     case menus::freePlayChapter:
         if (level == menus::freeModeLevel)
-            return menus::bikeSelectionScene;
+            return scenes::bikeSelection;
         if (level == menus::zombieModeLevel)
-            return menus::weaponSelectionScene;
+            return scenes::weaponSelection;
         return std::nullopt;
     default:
         return std::nullopt;
@@ -174,9 +174,9 @@ void LevelsHandler::PlayLevel(int level) {
     if (!next)
         return;
     // Routes that skip a vehicle screen still take the first vehicle of that kind along.
-    if (*next != menus::bikeSelectionScene)
+    if (*next != scenes::bikeSelection)
         gm.CurrentBike = 1;
-    if (*next == menus::weaponSelectionScene)
+    if (*next == scenes::weaponSelection)
         gm.CurrentCar = 1;
     startRoutine(LevelStart(*next));
 }

@@ -29,12 +29,12 @@ engine::Ref<MainMenuHandler> recordedInstance() {
 }
 
 void storeIsDirect(int value) {
-    engine::Engine::current().prefs().setInt(keys::IsDirect, value);
+    engine::run().prefs().setInt(keys::IsDirect, value);
 }
 } // namespace
 
 engine::Ref<MainMenuHandler>& MainMenuHandler::instance() {
-    return engine::Engine::current().singletons().get<MainMenuStatics>().instance;
+    return engine::run().singletons().get<MainMenuStatics>().instance;
 }
 
 void MainMenuHandler::onEnable() {
@@ -61,7 +61,7 @@ void MainMenuHandler::start() {
         manager->MMBgSound();
     }
     engine::input::Application::setTargetFrameRate(frameRateCap);
-    engine::Engine::current().time().timeScale = 1.f;
+    engine::run().time().timeScale = 1.f;
     engine::audio::AudioListener::setPaused(false);
 }
 
@@ -80,18 +80,18 @@ void MainMenuHandler::PlayBtn() {
     storeIsDirect(0);
     menus::click();
     Analytics::logDesignEvent("User_Pressed_MainMenuButton");
-    menus::loadScene(menus::levelSelectionScene);
+    menus::loadScene(scenes::levelSelection);
 }
 
 void MainMenuHandler::GoToWeaponSelection() {
     storeIsDirect(1);
     menus::click();
-    menus::loadScene(menus::weaponSelectionScene);
+    menus::loadScene(scenes::weaponSelection);
 }
 
 void MainMenuHandler::GoToBikeSelection() {
     menus::click();
-    menus::loadScene(menus::bikeSelectionScene);
+    menus::loadScene(scenes::bikeSelection);
 }
 
 void MainMenuHandler::OpenSettings() {

@@ -34,7 +34,7 @@ bool backKeyWentDown() {
 }
 
 void loadScene(int buildIndex) {
-    engine::Engine::current().world().loadScene(buildIndex);
+    engine::run().world().loadScene(buildIndex);
 }
 
 void show(const ObjectRef& object, bool shown) {

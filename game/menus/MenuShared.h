@@ -1,9 +1,10 @@
 #pragma once
-// What the menu screens share: the build indices of the routes, the links they open, the
+// What the menu screens share: the links they open, the
 // sound manager's click and music, the native ad they hide, the Android back key and the
 // rewarded-video subscription each screen holds while it is enabled.
 
 #include "engine/scene/Ref.h"
+#include "game/state/SceneIndex.h"
 #include "kits/ads/SdkEvent.h"
 
 #include <functional>
@@ -14,13 +15,6 @@ class GameObject;
 }
 
 namespace game::menus {
-
-inline constexpr int mainMenuScene = 1;
-inline constexpr int levelSelectionScene = 2;
-inline constexpr int bikeSelectionScene = 3;
-inline constexpr int carSelectionScene = 4;
-inline constexpr int weaponSelectionScene = 5;
-inline constexpr int gameplayScene = 6;
 
 inline constexpr int freePlayChapter = 3;
 inline constexpr int freeModeLevel = 1;

@@ -133,7 +133,7 @@ engine::Routine SelectionHandler::CoinsAnimator(int coinsAmount) {
     const engine::Ref<SelectionHandler> self(this);
     engine::tween::Tween countUp =
         coins::countUp(from, from + coinsAmount, countUpDelay, [label](const int& value) {
-            engine::Engine::current().log().info(std::to_string(value));
+            engine::run().log().info(std::to_string(value));
             if (label)
                 label->text = std::to_string(value);
         }).onComplete([self, ticket, coinsAmount] {

@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 
 void storeVolume(std::string_view key, const engine::Ref<engine::ui::Slider>& slider) {

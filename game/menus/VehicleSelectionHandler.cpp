@@ -56,7 +56,7 @@ void VehicleSelectionHandler::update() {
     engine::render::Camera* camera = engine::render::Camera::main();
     if (!camera)
         return;
-    const float delta = static_cast<float>(engine::Engine::current().time().deltaTime);
+    const float delta = static_cast<float>(engine::run().time().deltaTime);
     if (Input::getMouseButtonDown(0) || Input::getMouseButtonUp(0)) {
         timeSpent = 0.f;
         isUIFadeSet = false;

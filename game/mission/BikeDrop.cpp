@@ -27,7 +27,7 @@ void BikeDrop::onEnable() {
 
 void BikeDrop::GetIn() {
     startRoutine(In());
-    engine::Engine::current().log().info("show");
+    engine::run().log().info("show");
 }
 
 engine::Routine BikeDrop::Act() {

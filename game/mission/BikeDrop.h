@@ -5,15 +5,15 @@
 // switch the bike itself off until it is spawned again.
 
 #include "engine/meta/Registry.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
+#include "game/level/BikeStage.h"
 
 #include <vector>
 
 namespace game {
 
-class BikeDrop : public engine::Component {
+class BikeDrop : public BikeDismounter {
   public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -32,7 +32,7 @@ class BikeDrop : public engine::Component {
 
     void GetIn();
     engine::Routine Act();
-    void BikeExitbtn();
+    void BikeExitbtn() override;
     void GetOut();
     engine::Routine In();
     engine::Routine Out();

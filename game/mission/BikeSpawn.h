@@ -4,8 +4,8 @@
 
 #include "engine/meta/Registry.h"
 #include "engine/physics/RaycastHit.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/level/BikeStage.h"
 
 namespace engine::ui {
 class Button;
@@ -13,14 +13,14 @@ class Button;
 
 namespace game {
 
-class BikeSpawn : public engine::Component {
+class BikeSpawn : public BikeStarter {
   public:
     float BikeDistance = 0.f;             // width of the side clearance test, in world units
     engine::physics::RaycastHit HitRight; // the last right-side test
     engine::physics::RaycastHit HitLeft;  // the last left-side test
     engine::Ref<engine::ui::Button> enterbtn;
 
-    void StartSpawn();
+    void StartSpawn() override;
     void Spawn();
     // Places `Vehical` a quarter of `dis` to the free side of the spawn point, 1 unit below
     // and 2 ahead of it; does nothing when both sides are blocked. `height` has no effect.

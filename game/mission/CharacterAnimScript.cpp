@@ -75,7 +75,7 @@ engine::Routine CharacterAnimScript::DestroyChar() {
     if (pathMover)
         pathMover->Resume(); // walks on unseen
     applyLossRule();
-    const int back = engine::Engine::current().random().range(returnMin, returnMax + 1);
+    const int back = engine::run().random().range(returnMin, returnMax + 1);
     co_await engine::realtime(back);
     for (const auto& r : hidden)
         if (r)

@@ -159,7 +159,7 @@ void CheckDistance::ShootGunHelicopter() {
         cancelInvoke("ShootGunHelicopter");
     if (!helicopterChase || !HelicopterGun || !Player)
         return;
-    engine::Engine& engine = engine::Engine::current();
+    engine::Engine& engine = engine::run();
     const int draw = engine.random().range(1, 3);
     const engine::Vec3 from = HelicopterGun->transform().position();
     const engine::Vec3 toward = Player->transform().position() - from;

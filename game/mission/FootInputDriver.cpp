@@ -19,7 +19,7 @@ constexpr int kSelectableSlots = 10;        // "Select Weapon 0" .. "Select Weap
 constexpr float kOverruleTolerance = 1e-3f; // metres a second
 
 float gameTime() {
-    return static_cast<float>(engine::Engine::current().time().time);
+    return static_cast<float>(engine::run().time().time);
 }
 } // namespace
 

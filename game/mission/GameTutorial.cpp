@@ -26,7 +26,7 @@ void GameTutorial::ShowInstruction(int count) {
     if (!nextMsg || x != count)
         return;
     x = count + 1;
-    engine::Engine::current().time().timeScale = 1.f;
+    engine::run().time().timeScale = 1.f;
     engine::setActive(MsgPanel, false);
     if (count >= 1 && count <= static_cast<int>(Instruction.size()))
         engine::setActive(Instruction[static_cast<std::size_t>(count - 1)], false);

@@ -59,7 +59,7 @@ void readDpadAxis(float value, DpadDirection negative, DpadDirection positive) {
 } // namespace
 
 float InputControl::AccelerateInput(float input) const {
-    const float frameTime = engine::Engine::current().time().smoothDeltaTime;
+    const float frameTime = engine::run().time().smoothDeltaTime;
     return input * kAccelerationGain * (std::fabs(input) * kAccelerationSlope) * frameTime *
            kReferenceFps;
 }

@@ -25,7 +25,7 @@ void LevelsScript::start() {
 }
 
 void LevelsScript::inIt() {
-    engine::Engine::current().log().info("Car active.");
+    engine::run().log().info("Car active.");
     switchOnNextWave();
     if (isBusLevel && Bus) {
         Bus->setActive(true);

@@ -36,7 +36,7 @@ void SetGuns::describe(engine::meta::TypeBuilder<SetGuns>& t) {
 }
 
 void SetWeapon::awake() {
-    const engine::Prefs& prefs = engine::Engine::current().prefs();
+    const engine::Prefs& prefs = engine::run().prefs();
     for (int i = 0; i < maxWeapon && i < static_cast<int>(wB.size()); ++i)
         if (prefs.getInt("Gun" + std::to_string(i + 1), 0) == kOwned)
             if (kits::shooter::Weapon* weapon = wB[static_cast<std::size_t>(i)].get())

@@ -67,7 +67,7 @@ void VehicleParking_Handler::onTriggerStay(engine::Collider& other) {
     engine::ui::Image* fill = filler();
     if (!fill)
         return;
-    engine::Log& log = engine::Engine::current().log();
+    engine::Log& log = engine::run().log();
     log.info(LevelManager::Instance()->gameObject().name());
     log.info(fill->gameObject().name());
     fill->gameObject().setActive(true);

@@ -25,7 +25,7 @@ engine::Ref<CoinAnimationManager> recordedInstance() {
 } // namespace
 
 engine::Ref<CoinAnimationManager>& CoinAnimationManager::instance() {
-    return engine::Engine::current().singletons().get<CoinAnimationStatics>().instance;
+    return engine::run().singletons().get<CoinAnimationStatics>().instance;
 }
 
 void CoinAnimationManager::awake() {

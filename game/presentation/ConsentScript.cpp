@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 } // namespace
 

@@ -39,13 +39,13 @@ void CurrencyTweener::AddCurrency() {
     }
     const engine::GameObject* target = targetTransform.get();
     const engine::Vec2 at = target ? target->transform().anchoredPosition() : engine::Vec2(0.f);
-    engine::Engine::current().log().info(vectorText(at));
+    engine::run().log().info(vectorText(at));
     startRoutine(Fly());
 }
 
 engine::Routine CurrencyTweener::Fly() {
     co_await engine::realtime(kFlyDelay);
-    engine::Random& random = engine::Engine::current().random();
+    engine::Random& random = engine::run().random();
     const engine::ui::Canvas* canvas = engine::ui::canvasOf(gameObject());
     for (std::size_t i = 0; i < currencyPool.size(); ++i) {
         const engine::GameObject* target = targetTransform.get();

@@ -30,7 +30,7 @@ void CutsceneTweener::onDisable() {
 void CutsceneTweener::update() {
     if (CameraTransform.empty())
         return;
-    const double now = engine::Engine::current().time().time;
+    const double now = engine::run().time().time;
     engine::render::RenderSettings::current().skybox.setFloat(
         "_Rotation", kSkyDegreesPerSecond * static_cast<float>(now));
 }

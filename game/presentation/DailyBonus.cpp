@@ -124,7 +124,7 @@ void DailyBonus::SetupBonus(int bonusNumber) {
 
 void DailyBonus::ResetDailyBonus() {
     Constants::SetDailyBonusNumber(0);
-    engine::Engine::current().prefs().deleteKey(keys::DailyBonusLastTime);
+    engine::run().prefs().deleteKey(keys::DailyBonusLastTime);
     startRoutine(StartTheProcess());
 }
 
@@ -178,7 +178,7 @@ void DailyBonus::GiveBonus(int bonusID) {
         payCoins(bonus);
     setPressable(bonusID, false);
     Constants::SetDailyBonusDontShowAgain(0);
-    Constants::SetDailyBonusLastTime(lastclaim::encode(engine::Engine::current().clock()));
+    Constants::SetDailyBonusLastTime(lastclaim::encode(engine::run().clock()));
     // The last reward keeps its moment and sends the cycle back to its start, a day later.
     Constants::SetDailyBonusNumber(bonusID + 1 < cycleLength() ? bonusID + 1 : 0);
     if (TimeManagement* keeper = TimeManagement::instance().get())

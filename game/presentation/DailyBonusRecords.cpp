@@ -13,7 +13,7 @@ constexpr int kDontShowAgainDefault = 1;
 constexpr int kNumberDefault = 0;
 
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 
 } // namespace

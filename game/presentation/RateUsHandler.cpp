@@ -20,7 +20,7 @@ constexpr int kVisitsAfterLater = 3;
 constexpr int kVisitsAfterNo = 6;
 
 engine::Prefs& prefs() {
-    return engine::Engine::current().prefs();
+    return engine::run().prefs();
 }
 
 void click() {

@@ -38,7 +38,7 @@ SoundManager* findFirstActive(const engine::World& world) {
 // Unset sources are scene faults; they skip the sound rather than stop the frame.
 AudioSource* source(const engine::Ref<AudioSource>& ref, const char* field) {
     AudioSource* s = ref.get();
-    if (!s) engine::Engine::current().log().warning(std::string("SoundManager: no ") + field + " source");
+    if (!s) engine::run().log().warning(std::string("SoundManager: no ") + field + " source");
     return s;
 }
 
@@ -47,13 +47,13 @@ void enable(AudioSource& s) { s.setEnabled(true); }
 } // namespace
 
 engine::Ref<SoundManager>& SoundManager::_instance() {
-    return engine::Engine::current().singletons().get<SoundManagerStatics>().instance;
+    return engine::run().singletons().get<SoundManagerStatics>().instance;
 }
 
 engine::Ref<SoundManager> SoundManager::Instance() {
     engine::Ref<SoundManager>& recorded = _instance();
     if (!recorded) {
-        engine::Engine& e = engine::Engine::current();
+        engine::Engine& e = engine::run();
         recorded = findFirstActive(e.world());
         if (SoundManager* found = recorded.get()) e.world().dontDestroyOnLoad(found->gameObject());
     }
@@ -61,7 +61,7 @@ engine::Ref<SoundManager> SoundManager::Instance() {
 }
 
 void SoundManager::awake() {
-    engine::Engine::current().log().info("Awake called !" + gameObject().name());
+    engine::run().log().info("Awake called !" + gameObject().name());
     engine::Ref<SoundManager>& recorded = _instance();
     if (!recorded) {
         recorded = this;
@@ -74,7 +74,7 @@ void SoundManager::awake() {
 }
 
 void SoundManager::UpdateComponents() {
-    const engine::Prefs& prefs = engine::Engine::current().prefs();
+    const engine::Prefs& prefs = engine::run().prefs();
     musicVolume = prefs.getFloat(keys::MusicVolume, kMusicVolumeDefault);
     soundVolume = prefs.getFloat(keys::SoundVolume, kSoundVolumeDefault);
     if (AudioSource* s = source(MyaudioSource, "MyaudioSource")) s->setVolume(musicVolume);

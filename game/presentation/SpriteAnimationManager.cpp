@@ -24,7 +24,7 @@ engine::Routine SpriteAnimationManager::Animate() {
         if (engine::ui::Image* image = targetImage.get())
             image->sprite = sprites[index];
         index = (index + 1) % sprites.size();
-        const double wait = kFrameFactor * engine::Engine::current().time().deltaTime;
+        const double wait = kFrameFactor * engine::run().time().deltaTime;
         co_await engine::realtime(wait);
     }
 }

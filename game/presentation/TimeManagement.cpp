@@ -40,7 +40,7 @@ void appendComponent(std::string& out, std::int64_t value) {
 }
 
 std::string isoOf(std::int64_t utcMicros) {
-    const engine::WallClock& clock = engine::Engine::current().clock();
+    const engine::WallClock& clock = engine::run().clock();
     return engine::WallClock::fixed(utcMicros, clock.tzOffsetMinutes()).formatIso();
 }
 
@@ -51,7 +51,7 @@ double secondsOf(std::int64_t micros) {
 } // namespace
 
 engine::Ref<TimeManagement>& TimeManagement::instance() {
-    return engine::Engine::current().singletons().get<TimeManagementStatics>().instance;
+    return engine::run().singletons().get<TimeManagementStatics>().instance;
 }
 
 void TimeManagement::awake() {
@@ -66,7 +66,7 @@ void TimeManagement::awake() {
 }
 
 std::optional<std::int64_t> TimeManagement::storedLastClaim(bool report) {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     if (!e.prefs().hasKey(keys::DailyBonusLastTime))
         return std::nullopt;
     const std::string text = Constants::GetDailyBonusLastTime();
@@ -82,7 +82,7 @@ std::optional<std::int64_t> TimeManagement::storedLastClaim(bool report) {
 }
 
 void TimeManagement::GetTheTimeDifference() {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     currentDate = e.clock().utcMicros();
     // A copy about to remove itself measures too, but only the kept one reports a bad value.
     const std::optional<std::int64_t> claim = storedLastClaim(instance().get() == this);
@@ -99,7 +99,7 @@ void TimeManagement::GetTheTimeDifference() {
 void TimeManagement::update() {
     if (!isNotFirstTime)
         return;
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     const float now = static_cast<float>(e.time().time);
     if (now - timespent < kRefreshSeconds)
         return;

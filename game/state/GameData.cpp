@@ -7,7 +7,7 @@
 namespace game {
 
 namespace {
-engine::Prefs& store() { return engine::Engine::current().prefs(); }
+engine::Prefs& store() { return engine::run().prefs(); }
 
 // Item 0 of every kind is owned from the start.
 int ownership(std::string_view prefix, int index) {

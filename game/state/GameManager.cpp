@@ -14,10 +14,10 @@ int chapter() { return GameManager::currentChapter(); }
 void setChapter(int c) { GameManager::currentChapter() = c; }
 } // namespace
 
-GameManager& GameManager::Instance() { return engine::Engine::current().singletons().get<GameManager>(); }
+GameManager& GameManager::Instance() { return engine::run().singletons().get<GameManager>(); }
 
 int& GameManager::currentChapter() {
-    return engine::Engine::current().singletons().get<GameManagerStatics>().currentChapter;
+    return engine::run().singletons().get<GameManagerStatics>().currentChapter;
 }
 
 void GameManager::describe(engine::meta::TypeBuilder<GameManager>& t) {

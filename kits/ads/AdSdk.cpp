@@ -18,7 +18,7 @@ const char* text(bool b) {
 }
 
 void record(std::string name, std::vector<std::string> args, const std::string& line) {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     e.records().add(
         {std::string(recordChannel), std::move(name), std::move(args), e.time().frameCount});
     e.log().info("ads: " + line);
@@ -26,7 +26,7 @@ void record(std::string name, std::vector<std::string> args, const std::string& 
 } // namespace
 
 AdSdk& AdSdk::Instance() {
-    return engine::Engine::current().singletons().get<AdSdk>();
+    return engine::run().singletons().get<AdSdk>();
 }
 
 void AdSdk::initialize(bool consent) {
@@ -45,7 +45,7 @@ void AdSdk::initialize(bool consent) {
 }
 
 void AdSdk::raiseInitialized() {
-    engine::Engine::current().log().info("ads: initialization succeeded");
+    engine::run().log().info("ads: initialization succeeded");
     initEvent_.raise();
 }
 
@@ -66,7 +66,7 @@ void AdSdk::hideBanner() {
 
 bool AdSdk::rewardedReadyNow() {
     if (!rewardedReady_ && rewardedReadyAt_ &&
-        engine::Engine::current().time().realtime + timeSlack >= *rewardedReadyAt_) {
+        engine::run().time().realtime + timeSlack >= *rewardedReadyAt_) {
         rewardedReady_ = true;
         rewardedReadyAt_.reset();
     }
@@ -90,7 +90,7 @@ void AdSdk::showRewardedVideo(int placement) {
 void AdSdk::loadRewardedVideo(int placement) {
     // A ready video stays ready and a load in flight keeps its time.
     if (!rewardedReadyNow() && !rewardedReadyAt_ && settings_.rewardedLoadDelay >= 0)
-        rewardedReadyAt_ = engine::Engine::current().time().realtime + settings_.rewardedLoadDelay;
+        rewardedReadyAt_ = engine::run().time().realtime + settings_.rewardedLoadDelay;
     record("rewardedLoad", {std::to_string(placement)},
            "load rewarded video " + std::to_string(placement));
 }
@@ -103,12 +103,12 @@ void AdSdk::hideNativeAd(int placement) {
 void AdSdk::setRewardedReady(bool ready) {
     rewardedReady_ = ready;
     rewardedReadyAt_.reset();
-    engine::Engine::current().log().info(std::string("ads: rewarded video ") +
+    engine::run().log().info(std::string("ads: rewarded video ") +
                                          (ready ? "ready" : "none"));
 }
 
 void AdSdk::completeRewardedVideo() {
-    engine::Engine::current().log().info("ads: rewarded video completed");
+    engine::run().log().info("ads: rewarded video completed");
     completedEvent_.raise();
 }
 

@@ -6,7 +6,7 @@
 namespace kits::analytics {
 
 void Analytics::logDesignEvent(const std::string& name) {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     e.records().add({std::string(recordChannel), "designEvent", {name}, e.time().frameCount});
     e.log().info("analytics: design event " + name);
 }

@@ -17,17 +17,17 @@ std::string_view platformName(Platform platform) {
 }
 
 AppSettings& Application::settings() {
-    return engine::Engine::current().singletons().get<AppSettings>();
+    return engine::run().singletons().get<AppSettings>();
 }
 
 void Application::openURL(const std::string& url) {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     e.records().add({std::string(recordChannel), "openURL", {url}, e.time().frameCount});
     e.log().info("device: open URL " + url);
 }
 
 void Application::quit() {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     e.records().add({std::string(recordChannel), "quit", {}, e.time().frameCount});
     e.log().info("device: quit");
     e.requestQuit();

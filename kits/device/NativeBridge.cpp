@@ -14,7 +14,7 @@ void NativeBridge::callStatic(const std::string& className, const std::string& m
         line += (i ? ", " : "") + args[i];
     line += ")";
 
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     e.records().add(
         {std::string(recordChannel), "callStatic", std::move(recorded), e.time().frameCount});
     e.log().info(line);

@@ -29,7 +29,7 @@ void PathMover::describe(engine::meta::TypeBuilder<PathMover>& t) {
 void PathMover::update() {
     if (paused_ || finished_ || speed <= 0.f)
         return;
-    float step = speed * static_cast<float>(engine::Engine::current().time().deltaTime);
+    float step = speed * static_cast<float>(engine::run().time().deltaTime);
     for (int i = 0; i < maxPointsPerFrame && !finished_; ++i) {
         engine::GameObject* point = target();
         if (!point)

@@ -29,7 +29,7 @@ void EnemyAttack::update() {
     if (!player || player->dead) return;
     const float distance = glm::length(player->transform().position() - transform().position());
     if (distance > range) return;
-    sinceLastBlow_ += engine::Engine::current().time().deltaTime;
+    sinceLastBlow_ += engine::run().time().deltaTime;
     if (sinceLastBlow_ < interval) return;
     sinceLastBlow_ = 0.f;
     player->ApplyDamage(damage, engine::Ref<engine::GameObject>(gameObject()), melee);

@@ -5,7 +5,7 @@
 namespace kits::shooter {
 
 ShooterEvents& ShooterEvents::current() {
-    return engine::Engine::current().singletons().get<ShooterEvents>();
+    return engine::run().singletons().get<ShooterEvents>();
 }
 
 } // namespace kits::shooter

@@ -18,7 +18,7 @@ void WeaponManager::describe(engine::meta::TypeBuilder<WeaponManager>& t) {
 }
 
 void WeaponManager::start() {
-    engine::Engine& e = engine::Engine::current();
+    engine::Engine& e = engine::run();
     const int slot = isSniperLevel ? kSniperSlot : e.prefs().getInt(kStoredSlotKey, kDefaultSlot);
     if (!SelectWeapon(slot))
         e.log().warning("shooter: no weapon in slot " + std::to_string(slot));

@@ -5,7 +5,7 @@
 namespace kits::touch {
 
 TouchInput& TouchInput::current() {
-    return of(engine::Engine::current());
+    return of(engine::run());
 }
 
 TouchInput& TouchInput::of(engine::Engine& run) {
@@ -13,7 +13,7 @@ TouchInput& TouchInput::of(engine::Engine& run) {
 }
 
 std::int64_t TouchInput::frame() {
-    engine::Engine* e = engine::Engine::currentOrNull();
+    engine::Engine* e = engine::runOrNull();
     return e ? e->time().frameCount : 0;
 }
 

@@ -30,7 +30,7 @@ void FollowCamera::lateUpdate() {
     if (!followed)
         return;
     const engine::Vec3 goal = desiredPosition();
-    const float dt = engine::Engine::current().time().deltaTime;
+    const float dt = engine::run().time().deltaTime;
     const bool join = joined_.get() != followed || smoothSpeed <= 0.f;
     joined_ = followed;
     if (join) {

@@ -69,7 +69,7 @@ void VehicleController::update() {
         speed_ = 0.f;
         return;
     }
-    const float dt = engine::Engine::current().time().deltaTime;
+    const float dt = engine::run().time().deltaTime;
     if (dt <= 0.f)
         return;
     if (destination_) {

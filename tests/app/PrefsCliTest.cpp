@@ -51,7 +51,7 @@ class PrefsCliTest : public ::testing::Test {
     std::string content_;
 };
 
-TEST_F(PrefsCliTest, aPathThatIsNoStoreFileIsRefusedWithTwoAndLeftAsItIs) {
+TEST_F(PrefsCliTest, APathThatIsNoStoreFileIsRefusedWithTwoAndLeftAsItIs) {
     fs::create_directory(dir_ / "folder");
     ::mkfifo((dir_ / "fifo").c_str(), 0644);
     const std::string script = (dir_ / "a.scn").string();
@@ -93,7 +93,7 @@ std::string bytesOf(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST_F(PrefsCliTest, aStoreThatCannotBeWrittenIsPlayedFromItsValuesAndKeptAsItIs) {
+TEST_F(PrefsCliTest, AStoreThatCannotBeWrittenIsPlayedFromItsValuesAndKeptAsItIs) {
     const fs::path folder = dir_ / "store";
     fs::create_directory(folder);
     const std::string store = (folder / "player.db").string();

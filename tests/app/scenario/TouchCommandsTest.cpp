@@ -12,7 +12,7 @@ class TouchCommandsTest : public SessionFixture {
     kits::touch::TouchInput& in() { return kits::touch::TouchInput::of(engine()); }
 };
 
-TEST_F(TouchCommandsTest, a_visible_control_takes_the_touch_in_the_next_frame) {
+TEST_F(TouchCommandsTest, AVisibleControlTakesTheTouchInTheNextFrame) {
     ASSERT_TRUE(run("touch button \"Fire\" down\ntouch axis \"Joystick Move X\" -0.5").ok);
     EXPECT_FALSE(in().buttonDown("Fire"));
     ASSERT_TRUE(run("frames 1").ok);
@@ -23,7 +23,7 @@ TEST_F(TouchCommandsTest, a_visible_control_takes_the_touch_in_the_next_frame) {
     EXPECT_TRUE(in().buttonUp("Fire"));
 }
 
-TEST_F(TouchCommandsTest, a_control_not_on_screen_is_refused_naming_what_is) {
+TEST_F(TouchCommandsTest, AControlNotOnScreenIsRefusedNamingWhatIs) {
     const char* showing = "(showing: \"Fire\", \"Joystick Move X\", \"Joystick Move Y\")";
     const Outcome hidden = run("touch button \"Jump\" down");
     EXPECT_FALSE(hidden.ok);

@@ -46,7 +46,7 @@ class FrameViewTest : public SessionFixture {
     FrameView view;
 };
 
-TEST_F(FrameViewTest, the_map_is_seen_from_above_centred_on_the_player) {
+TEST_F(FrameViewTest, TheMapIsSeenFromAboveCentredOnThePlayer) {
     const DrawList& list = frame();
     const auto& first = std::get<DrawRect>(list.commands().front());
     EXPECT_EQ(first.colour, palette::ground);
@@ -87,7 +87,7 @@ TEST_F(FrameViewTest, the_map_is_seen_from_above_centred_on_the_player) {
     EXPECT_TRUE(car);
 }
 
-TEST_F(FrameViewTest, widgets_are_placed_from_their_rects_and_scale_with_the_window) {
+TEST_F(FrameViewTest, WidgetsArePlacedFromTheirRectsAndScaleWithTheWindow) {
     struct Case {
         float width, height;
         Point play, playSize;
@@ -131,7 +131,7 @@ TEST_F(FrameViewTest, widgets_are_placed_from_their_rects_and_scale_with_the_win
     EXPECT_NE(target("Volume"), nullptr);
 }
 
-TEST_F(FrameViewTest, a_hovered_button_is_lighter) {
+TEST_F(FrameViewTest, AHoveredButtonIsLighter) {
     frame(1920, 1080, {0, 0});
     const auto still = view.list().all<DrawImage>();
     frame(1920, 1080, {960, 740});
@@ -144,7 +144,7 @@ TEST_F(FrameViewTest, a_hovered_button_is_lighter) {
     EXPECT_TRUE(lighter);
 }
 
-TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
+TEST_F(FrameViewTest, KeysAndTheMouseReachTheTouchControlsByName) {
     frame();
     InputMap input(engine());
     const InterfaceView& ui = view.interface();
@@ -186,7 +186,7 @@ TEST_F(FrameViewTest, keys_and_the_mouse_reach_the_touch_controls_by_name) {
     EXPECT_EQ(in().axis("Mouse X"), 0.f);
 }
 
-TEST_F(FrameViewTest, at_the_wheel_the_movement_keys_are_the_pedals_and_the_steering) {
+TEST_F(FrameViewTest, AtTheWheelTheMovementKeysAreThePedalsAndTheSteering) {
     frame();
     InputMap input(engine());
     input.key(Key::W, true, view.interface());
@@ -216,7 +216,7 @@ TEST_F(FrameViewTest, at_the_wheel_the_movement_keys_are_the_pedals_and_the_stee
     EXPECT_TRUE(in().button("Forward"));
 }
 
-TEST_F(FrameViewTest, a_game_controller_fills_the_inputs_named_for_it) {
+TEST_F(FrameViewTest, AGameControllerFillsTheInputsNamedForIt) {
     frame();
     InputMap input(engine());
     input.padAxis(PadAxis::LeftY, -1.f); // pushed up
@@ -236,7 +236,7 @@ TEST_F(FrameViewTest, a_game_controller_fills_the_inputs_named_for_it) {
     EXPECT_EQ(in().axis("Throttle"), 1.f);
 }
 
-TEST_F(FrameViewTest, sliders_drag_scroll_views_wheel_and_the_help_lists_every_key) {
+TEST_F(FrameViewTest, SlidersDragScrollViewsWheelAndTheHelpListsEveryKey) {
     frame();
     InputMap input(engine());
     const PointerTarget* volume = target("Volume");

@@ -108,7 +108,7 @@ class Shot {
 const SDL_Color kPlayerCyan{40, 230, 240, 255};
 const SDL_Color kOutline{235, 235, 240, 255};
 
-TEST(WindowUnderXvfb, a_scripted_player_clicks_walks_and_wins_with_the_screens_showing_it) {
+TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) {
     ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
         << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
     const fs::path dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(getpid()));

@@ -40,7 +40,7 @@ class Destroyer : public Component {
 // Writes to the store from its destroy hook: step 9 commits after the destroys.
 class SavesOnDestroy : public Component {
   public:
-    void onDestroy() override { Engine::current().prefs().setInt("saved", 1); }
+    void onDestroy() override { engine::run().prefs().setInt("saved", 1); }
 };
 
 // What each hook of a frame reads of the clocks.
@@ -54,8 +54,8 @@ class ClockReader : public Component {
 
   private:
     void read() {
-        frames.push_back(Engine::current().time().frameCount);
-        times.push_back(Engine::current().time().time);
+        frames.push_back(engine::run().time().frameCount);
+        times.push_back(engine::run().time().time);
     }
 };
 

@@ -123,7 +123,7 @@ class BigGarage : public Garage {
 struct Bank {
     int coins = 0;
     int rate = 2;
-    static Bank& instance() { return Engine::current().singletons().get<Bank>(); }
+    static Bank& instance() { return engine::run().singletons().get<Bank>(); }
     static int getRate() { return instance().rate; }
     static void setRate(int r) { instance().rate = r; }
     static int twice(int x) { return 2 * x; }

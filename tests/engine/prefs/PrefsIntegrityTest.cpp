@@ -97,7 +97,7 @@ const NotAFileCase kNotAFile[] = {
 
 class PrefsNotAFile : public ::testing::TestWithParam<NotAFileCase> {};
 
-TEST_P(PrefsNotAFile, isRefusedInOneLineAndLeftAsItIsWithoutBlocking) {
+TEST_P(PrefsNotAFile, IsRefusedInOneLineAndLeftAsItIsWithoutBlocking) {
     TempDir dir;
     const fs::path given = GetParam().make(dir.path());
     const std::vector<std::string> before = namesIn(dir.path());
@@ -121,7 +121,7 @@ TEST_P(PrefsNotAFile, isRefusedInOneLineAndLeftAsItIsWithoutBlocking) {
 INSTANTIATE_TEST_SUITE_P(Paths, PrefsNotAFile, ::testing::ValuesIn(kNotAFile),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrefsPaths, aRegularFileOrNothingAtAllIsAStorePath) {
+TEST(PrefsPaths, ARegularFileOrNothingAtAllIsAStorePath) {
     TempDir dir;
     EXPECT_EQ(Prefs::notAStoreFile(dir.path() / "absent.db"), std::nullopt);
     writeBytes(dir.path() / "plain.db", "");
@@ -206,7 +206,7 @@ struct ReadOnlyCase {
 
 class PrefsReadOnly : public ::testing::TestWithParam<ReadOnlyCase> {};
 
-TEST_P(PrefsReadOnly, isReadKeptInMemoryAndNeverMovedOrReset) {
+TEST_P(PrefsReadOnly, IsReadKeptInMemoryAndNeverMovedOrReset) {
     TempDir dir;
     const fs::path folder = dir.path() / "store";
     fs::create_directory(folder);
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, PrefsReadOnly, ::testing::ValuesIn(kReadOnly),
 
 // --- the log is copied into the main file --------------------------------------------------
 
-TEST(PrefsCheckpoint, aRequestedCheckpointPutsTheCommittedValuesInTheMainFile) {
+TEST(PrefsCheckpoint, ARequestedCheckpointPutsTheCommittedValuesInTheMainFile) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     Prefs prefs = Prefs::openFile(file);
@@ -279,7 +279,7 @@ TEST(PrefsCheckpoint, aRequestedCheckpointPutsTheCommittedValuesInTheMainFile) {
 
 class PrefsSceneLoad : public test::EngineFixture {};
 
-TEST_F(PrefsSceneLoad, theFrameThatLoadsASceneCopiesTheLogIntoTheMainFile) {
+TEST_F(PrefsSceneLoad, TheFrameThatLoadsASceneCopiesTheLogIntoTheMainFile) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     prefs = Prefs::openFile(file); // the engine reads the fixture's store
@@ -412,7 +412,7 @@ void removeStore(const fs::path& file) {
         fs::remove(plus(file, suffix));
 }
 
-TEST(PrefsFaults, aCrashAtAnyWritePointLeavesTheLastFrameOrTheOneBeforeWhole) {
+TEST(PrefsFaults, ACrashAtAnyWritePointLeavesTheLastFrameOrTheOneBeforeWhole) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     struct Act {

@@ -81,7 +81,7 @@ void expectTypedReads(const Prefs& prefs) {
     EXPECT_EQ(prefs.getString("absent"), "");
 }
 
-TEST(PrefsValues, aValueReadsBackOnlyAsTheKindItWasStoredAs) {
+TEST(PrefsValues, AValueReadsBackOnlyAsTheKindItWasStoredAs) {
     Prefs prefs = Prefs::inMemory();
     storeOneOfEach(prefs);
     prefs.commit();
@@ -89,7 +89,7 @@ TEST(PrefsValues, aValueReadsBackOnlyAsTheKindItWasStoredAs) {
     EXPECT_EQ(prefs.pendingWrites(), 0u) << "reads and defaults never queue a write";
 }
 
-TEST(PrefsValues, kindsAndDefaultsAreTheSameAfterReopeningTheFile) {
+TEST(PrefsValues, KindsAndDefaultsAreTheSameAfterReopeningTheFile) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     {
@@ -103,7 +103,7 @@ TEST(PrefsValues, kindsAndDefaultsAreTheSameAfterReopeningTheFile) {
     expectTypedReads(prefs);
 }
 
-TEST(PrefsValues, extremeValuesAndAwkwardKeysSurviveTheFile) {
+TEST(PrefsValues, ExtremeValuesAndAwkwardKeysSurviveTheFile) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     const std::pair<std::string, int> ints[] = {
@@ -158,7 +158,7 @@ TEST(PrefsValues, extremeValuesAndAwkwardKeysSurviveTheFile) {
               std::ssize(ints) + std::ssize(floats) + std::ssize(strings));
 }
 
-TEST(PrefsValues, storingAnotherKindUnderAKeyReplacesIt) {
+TEST(PrefsValues, StoringAnotherKindUnderAKeyReplacesIt) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     {
@@ -175,7 +175,7 @@ TEST(PrefsValues, storingAnotherKindUnderAKeyReplacesIt) {
 
 // --- the write queue -----------------------------------------------------------------------
 
-TEST(PrefsQueue, aKeyChangedManyTimesInAFrameIsOneWrite) {
+TEST(PrefsQueue, AKeyChangedManyTimesInAFrameIsOneWrite) {
     Prefs prefs = Prefs::inMemory();
     prefs.setInt("a", 1);
     prefs.setInt("a", 2);
@@ -187,7 +187,7 @@ TEST(PrefsQueue, aKeyChangedManyTimesInAFrameIsOneWrite) {
     EXPECT_EQ(prefs.getFloat("a", 0.f), 2.f) << "an in-memory commit keeps the values";
 }
 
-TEST(PrefsQueue, settingTheValueAlreadyHeldQueuesNothing) {
+TEST(PrefsQueue, SettingTheValueAlreadyHeldQueuesNothing) {
     Prefs prefs = Prefs::inMemory();
     prefs.setInt("i", 1);
     prefs.setFloat("f", 0.f);
@@ -202,7 +202,7 @@ TEST(PrefsQueue, settingTheValueAlreadyHeldQueuesNothing) {
     EXPECT_EQ(prefs.pendingWrites(), 2u);
 }
 
-TEST(PrefsQueue, deletingRemovesTheKeyNowAndFromTheFileOnCommit) {
+TEST(PrefsQueue, DeletingRemovesTheKeyNowAndFromTheFileOnCommit) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     {
@@ -225,7 +225,7 @@ TEST(PrefsQueue, deletingRemovesTheKeyNowAndFromTheFileOnCommit) {
     EXPECT_FALSE(prefs.hasKey("brief"));
 }
 
-TEST(PrefsQueue, changesReachTheFileOnlyAtCommitAndAllInOneTransaction) {
+TEST(PrefsQueue, ChangesReachTheFileOnlyAtCommitAndAllInOneTransaction) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     Prefs::openFile(file).close(); // the schema, checkpointed away on close
@@ -244,7 +244,7 @@ TEST(PrefsQueue, changesReachTheFileOnlyAtCommitAndAllInOneTransaction) {
     EXPECT_EQ(walCommits(plus(file, "-wal")), 1);
 }
 
-TEST(PrefsQueue, aFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
+TEST(PrefsQueue, AFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     Prefs prefs = Prefs::openFile(file);
@@ -269,7 +269,7 @@ TEST(PrefsQueue, aFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
 
 // --- opening, closing, moving --------------------------------------------------------------
 
-TEST(PrefsFile, openingCreatesDirectoriesAndCloseCommitsOnceOnly) {
+TEST(PrefsFile, OpeningCreatesDirectoriesAndCloseCommitsOnceOnly) {
     TempDir dir;
     const fs::path file = dir.path() / "a" / "b" / "prefs.db";
     Prefs prefs = Prefs::openFile(file);
@@ -283,7 +283,7 @@ TEST(PrefsFile, openingCreatesDirectoriesAndCloseCommitsOnceOnly) {
     EXPECT_EQ(Prefs::openFile(file).getInt("coins", 0), 10);
 }
 
-TEST(PrefsFile, aMovedStoreKeepsItsFileAndQueue) {
+TEST(PrefsFile, AMovedStoreKeepsItsFileAndQueue) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     Prefs first = Prefs::openFile(file);
@@ -300,7 +300,7 @@ TEST(PrefsFile, aMovedStoreKeepsItsFileAndQueue) {
     EXPECT_EQ(reopened.getInt("a", 0) + reopened.getInt("b", 0) + reopened.getInt("c", 0), 6);
 }
 
-TEST(PrefsFile, anEmptyFileIsTakenAsANewStore) {
+TEST(PrefsFile, AnEmptyFileIsTakenAsANewStore) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     writeBytes(file, "");
@@ -323,7 +323,7 @@ void makeLegacyStore(const fs::path& file, const std::string& rows) {
              rows);
 }
 
-TEST(PrefsFile, anOlderStoreOpensWithItsValuesAndGainsChecksums) {
+TEST(PrefsFile, AnOlderStoreOpensWithItsValuesAndGainsChecksums) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     makeLegacyStore(file, "('Coins', 1, 1200), ('MusicVolume', 2, 0.5), ('name', 3, 'ann'),"
@@ -349,7 +349,7 @@ TEST(PrefsFile, anOlderStoreOpensWithItsValuesAndGainsChecksums) {
     EXPECT_EQ(raw.count("SELECT count(*) FROM prefs"), 7) << "unreadable rows are kept";
 }
 
-TEST(PrefsFile, aPlaceWhereNoFileCanBeMadeFallsBackToMemoryWithAReport) {
+TEST(PrefsFile, APlaceWhereNoFileCanBeMadeFallsBackToMemoryWithAReport) {
     TempDir dir;
     writeBytes(dir.path() / "plain", "not a directory");
     const fs::path file = dir.path() / "plain" / "prefs.db";
@@ -364,7 +364,7 @@ TEST(PrefsFile, aPlaceWhereNoFileCanBeMadeFallsBackToMemoryWithAReport) {
     EXPECT_EQ(readBytes(dir.path() / "plain"), "not a directory");
 }
 
-TEST(PrefsFile, defaultFileFollowsXdgDataHomeThenHome) {
+TEST(PrefsFile, DefaultFileFollowsXdgDataHomeThenHome) {
     struct Case {
         const char* xdg;
         const char* home;
@@ -499,7 +499,7 @@ const DamagedCase kDamaged[] = {
 
 class PrefsDamaged : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(PrefsDamaged, isMovedAsideIntactReportedAndReplacedByAFreshStore) {
+TEST_P(PrefsDamaged, IsMovedAsideIntactReportedAndReplacedByAFreshStore) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     GetParam().make(file);
@@ -532,7 +532,7 @@ TEST_P(PrefsDamaged, isMovedAsideIntactReportedAndReplacedByAFreshStore) {
 INSTANTIATE_TEST_SUITE_P(Files, PrefsDamaged, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrefsFile, aForeignDatabaseMovedAsideStillOpensWithAllItsRows) {
+TEST(PrefsFile, AForeignDatabaseMovedAsideStillOpensWithAllItsRows) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     makeForeignWithWal(file);
@@ -542,7 +542,7 @@ TEST(PrefsFile, aForeignDatabaseMovedAsideStillOpensWithAllItsRows) {
     EXPECT_EQ(moved.count("SELECT count(*) FROM users"), 2);
 }
 
-TEST(PrefsFile, aSecondDamagedFileTakesTheNextFreeName) {
+TEST(PrefsFile, ASecondDamagedFileTakesTheNextFreeName) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     writeBytes(plus(file, ".damaged-1"), "older");
@@ -586,7 +586,7 @@ int killWhileWriting(pid_t child, int pipeIn, int killAfter) {
     return last;
 }
 
-TEST(PrefsCrash, aKilledWriterLeavesEveryReportedFrameAndNoPartOfALaterOne) {
+TEST(PrefsCrash, AKilledWriterLeavesEveryReportedFrameAndNoPartOfALaterOne) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     for (int round = 0; round < 3; ++round) {

@@ -30,7 +30,7 @@ class Adder : public Component {
   public:
     std::int64_t atFrame = -1;
     void update() override {
-        if (Engine::current().time().frameCount == atFrame)
+        if (engine::run().time().frameCount == atFrame)
             gameObject().addComponent<Probe>();
     }
 };

@@ -6,7 +6,7 @@ namespace engine::test {
 namespace {
 
 std::int64_t frameNow() {
-    return Engine::current().time().frameCount;
+    return engine::run().time().frameCount;
 }
 
 class Caller : public Component {

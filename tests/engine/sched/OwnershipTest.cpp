@@ -44,7 +44,7 @@ class Worker : public Component {
     Routine deactivateOther(Ref<GameObject> other, std::int64_t at) {
         for (;;) {
             co_await nextFrame();
-            if (Engine::current().time().frameCount == at && other)
+            if (engine::run().time().frameCount == at && other)
                 other->setActive(false);
             recorder().push(gameObject().name(), "tick");
         }

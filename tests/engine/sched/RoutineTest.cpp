@@ -8,7 +8,7 @@ namespace engine::test {
 namespace {
 
 std::int64_t frameNow() {
-    return Engine::current().time().frameCount;
+    return engine::run().time().frameCount;
 }
 
 // Marks what its routines reach, with the frame they reached it in.

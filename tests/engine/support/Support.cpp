@@ -34,7 +34,7 @@ int Recorder::count(std::string_view what, std::string_view who) const {
 }
 
 Recorder& recorder() {
-    return Engine::current().singletons().get<Recorder>();
+    return engine::run().singletons().get<Recorder>();
 }
 
 void Probe::describe(meta::TypeBuilder<Probe>& t) {

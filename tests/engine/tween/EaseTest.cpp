@@ -32,7 +32,7 @@ const Midpoint kMidpoints[] = {
     {Ease::InOutBounce, 0.5f},
 };
 
-TEST(EaseTest, everyCurveStartsAtZeroEndsExactlyAtOneAndPassesItsMidpoint) {
+TEST(EaseTest, EveryCurveStartsAtZeroEndsExactlyAtOneAndPassesItsMidpoint) {
     ASSERT_EQ(std::size(kMidpoints), static_cast<std::size_t>(kEaseCount))
         << "a curve is missing from the table";
     for (const Midpoint& m : kMidpoints) {
@@ -44,7 +44,7 @@ TEST(EaseTest, everyCurveStartsAtZeroEndsExactlyAtOneAndPassesItsMidpoint) {
     }
 }
 
-TEST(EaseTest, inAndOutCurvesMirrorEachOther) {
+TEST(EaseTest, InAndOutCurvesMirrorEachOther) {
     // out(t) = 1 - in(1 - t) for every family; a swapped pair would fail here.
     for (int k = 1; k + 1 < kEaseCount; k += 3) {
         const EaseFn in = easeFunction(static_cast<Ease>(k));
@@ -55,12 +55,12 @@ TEST(EaseTest, inAndOutCurvesMirrorEachOther) {
     }
 }
 
-TEST(EaseTest, theDefaultCurveIsOutQuad) {
+TEST(EaseTest, TheDefaultCurveIsOutQuad) {
     EXPECT_EQ(kDefaultEase, Ease::OutQuad);
     EXPECT_EQ(kDefaultLoopType, LoopType::Restart);
 }
 
-TEST(EaseTest, easeAndLoopTypeAreRegisteredByName) {
+TEST(EaseTest, EaseAndLoopTypeAreRegisteredByName) {
     meta::Registry registry;
     registerTypes(registry);
     const meta::TypeInfo* ease = registry.find("Ease");

@@ -24,7 +24,7 @@ class SequenceTest : public TweenFixture {
     std::vector<std::string> events;
 };
 
-TEST_F(SequenceTest, appendJoinAndIntervalsPlaceTweensOnOneTimelineAndCallbacksFollowIt) {
+TEST_F(SequenceTest, AppendJoinAndIntervalsPlaceTweensOnOneTimelineAndCallbacksFollowIt) {
     Tracked a, b, c;
     tm().sequence()
         .append(step(a, 1.f, "A"))
@@ -43,7 +43,7 @@ TEST_F(SequenceTest, appendJoinAndIntervalsPlaceTweensOnOneTimelineAndCallbacksF
     EXPECT_EQ(c.seen, (std::vector<float>{0.f, 0.5f, 1.f}));
 }
 
-TEST_F(SequenceTest, insertPlacesATweenAtATimeAndJoinGoesAlongsideIt) {
+TEST_F(SequenceTest, InsertPlacesATweenAtATimeAndJoinGoesAlongsideIt) {
     Tracked x, y, z;
     tm().sequence()
         .append(step(x, 0.5f, "X"))
@@ -56,7 +56,7 @@ TEST_F(SequenceTest, insertPlacesATweenAtATimeAndJoinGoesAlongsideIt) {
                                                 "sequence done@1.50"}));
 }
 
-TEST_F(SequenceTest, aRestartingSequenceReplaysItsChildrenFromTheirFirstStartAndCompletesOnce) {
+TEST_F(SequenceTest, ARestartingSequenceReplaysItsChildrenFromTheirFirstStartAndCompletesOnce) {
     Tracked a;
     int starts = 0, childDone = 0, sequenceDone = 0;
     const TweenHandle s = tm().sequence()
@@ -74,7 +74,7 @@ TEST_F(SequenceTest, aRestartingSequenceReplaysItsChildrenFromTheirFirstStartAnd
     EXPECT_FALSE(s.isActive());
 }
 
-TEST_F(SequenceTest, killLeavesValuesAndCompleteEndsEveryChildInOrderThenTheSequence) {
+TEST_F(SequenceTest, KillLeavesValuesAndCompleteEndsEveryChildInOrderThenTheSequence) {
     Tracked a1, b1, a2, b2;
     const Sequence kept = tm().sequence().append(step(a1, 1.f, "A1")).append(step(b1, 1.f, "B1"));
     const Sequence ended = tm().sequence()
@@ -96,7 +96,7 @@ TEST_F(SequenceTest, killLeavesValuesAndCompleteEndsEveryChildInOrderThenTheSequ
     EXPECT_EQ(events.size(), 4u);
 }
 
-TEST_F(SequenceTest, aSequenceTakesItsFirstChildsTargetAndOnlyAGoneChildStops) {
+TEST_F(SequenceTest, ASequenceTakesItsFirstChildsTargetAndOnlyAGoneChildStops) {
     GameObject& camera = spawn("camera");
     GameObject& marker = spawn("marker");
     int done = 0;
@@ -122,7 +122,7 @@ TEST_F(SequenceTest, aSequenceTakesItsFirstChildsTargetAndOnlyAGoneChildStops) {
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(SequenceTest, aRealTimeSequenceRunsWhileTheGameIsAlmostStopped) {
+TEST_F(SequenceTest, ARealTimeSequenceRunsWhileTheGameIsAlmostStopped) {
     time().timeScale = 0.00001f;
     Tracked a, b;
     int done = 0;
@@ -138,7 +138,7 @@ TEST_F(SequenceTest, aRealTimeSequenceRunsWhileTheGameIsAlmostStopped) {
     EXPECT_LT(b.value, 1e-4f);
 }
 
-TEST_F(SequenceTest, aCompletionCanStartTheNextShotWhichMovesFromTheNextFrame) {
+TEST_F(SequenceTest, ACompletionCanStartTheNextShotWhichMovesFromTheNextFrame) {
     GameObject& camera = spawn("camera");
     std::vector<std::int64_t> shotsStartedIn;
     std::function<void(int)> shot = [&](int k) {

@@ -19,7 +19,7 @@ float angleBetween(float a, float b) {
     return d > 180.f ? d - 360.f : d;
 }
 
-TEST_F(TweenTest, aFloatTweenRunsFromItsStartValueToExactlyItsEnd) {
+TEST_F(TweenTest, AFloatTweenRunsFromItsStartValueToExactlyItsEnd) {
     Tracked x;
     x.value = 2.f;
     int completed = 0;
@@ -37,7 +37,7 @@ TEST_F(TweenTest, aFloatTweenRunsFromItsStartValueToExactlyItsEnd) {
     EXPECT_EQ(completed, 1);
 }
 
-TEST_F(TweenTest, aTweenThatNamesNoEaseFollowsTheDefaultCurve) {
+TEST_F(TweenTest, ATweenThatNamesNoEaseFollowsTheDefaultCurve) {
     Tracked x;
     tm().to(x.getter(), x.setter(), 1.f, 1.f);
     frames(2);
@@ -54,16 +54,16 @@ class StartsATween : public Component {
     void update() override {
         if (madeIn >= 0)
             return;
-        madeIn = Engine::current().time().frameCount;
-        Engine::current()
+        madeIn = engine::run().time().frameCount;
+        engine::run()
             .system<TweenManager>()
             ->to(x.getter(), x.setter(), 1.f, 1.f)
             .ease(Ease::Linear)
-            .onUpdate([this] { movedIn.push_back(Engine::current().time().frameCount); });
+            .onUpdate([this] { movedIn.push_back(engine::run().time().frameCount); });
     }
 };
 
-TEST_F(TweenTest, aTweenMadeDuringAFrameFirstMovesInTheNextFrame) {
+TEST_F(TweenTest, ATweenMadeDuringAFrameFirstMovesInTheNextFrame) {
     StartsATween& starter = attach<StartsATween>(spawn("starter"));
     frames(3);
     EXPECT_EQ(starter.madeIn, 1);
@@ -84,7 +84,7 @@ TEST_F(TweenTest, aTweenMadeDuringAFrameFirstMovesInTheNextFrame) {
     EXPECT_EQ(second.seen, (std::vector<float>{0.25f}));
 }
 
-TEST_F(TweenTest, aRealTimeTweenCompletesWhileAGameTimeOneBarelyMovesUnderATinyTimeScale) {
+TEST_F(TweenTest, ARealTimeTweenCompletesWhileAGameTimeOneBarelyMovesUnderATinyTimeScale) {
     time().timeScale = 0.00001f;
     Tracked real, realByUpdateFlag, game, gameDelayed;
     int realDone = 0, gameDelayedStarts = 0;
@@ -109,7 +109,7 @@ TEST_F(TweenTest, aRealTimeTweenCompletesWhileAGameTimeOneBarelyMovesUnderATinyT
     EXPECT_EQ(gameDelayedStarts, 0);
 }
 
-TEST_F(TweenTest, theStartValueIsReadWhenTheDelayEndsAndOnStartFiresOnceBeforeTheFirstUpdate) {
+TEST_F(TweenTest, TheStartValueIsReadWhenTheDelayEndsAndOnStartFiresOnceBeforeTheFirstUpdate) {
     Tracked x;
     std::vector<std::string> events;
     tm().to(x.getter(), x.setter(), 10.f, 1.f)
@@ -136,7 +136,7 @@ struct LoopCase {
     std::vector<float> values; // one per frame of 0.25 s, for 0 -> 1 over 1 s, linear
 };
 
-TEST_F(TweenTest, loopsRestartYoyoOrIncrementAndCompleteAfterTheirLastPass) {
+TEST_F(TweenTest, LoopsRestartYoyoOrIncrementAndCompleteAfterTheirLastPass) {
     const LoopCase cases[] = {
         {"restart", LoopType::Restart, 2, {.25f, .5f, .75f, 0.f, .25f, .5f, .75f, 1.f}},
         {"yoyo even", LoopType::Yoyo, 2, {.25f, .5f, .75f, 1.f, .75f, .5f, .25f, 0.f}},
@@ -162,7 +162,7 @@ TEST_F(TweenTest, loopsRestartYoyoOrIncrementAndCompleteAfterTheirLastPass) {
     }
 }
 
-TEST_F(TweenTest, anEndlessLoopNeverCompletesAndCompletingItOnlyKillsIt) {
+TEST_F(TweenTest, AnEndlessLoopNeverCompletesAndCompletingItOnlyKillsIt) {
     Tracked x;
     int completed = 0;
     const TweenHandle h =
@@ -180,7 +180,7 @@ TEST_F(TweenTest, anEndlessLoopNeverCompletesAndCompletingItOnlyKillsIt) {
     EXPECT_EQ(x.value, before);
 }
 
-TEST_F(TweenTest, killLeavesTheCurrentValueAndKillWithCompleteJumpsToTheEndAndFiresOnComplete) {
+TEST_F(TweenTest, KillLeavesTheCurrentValueAndKillWithCompleteJumpsToTheEndAndFiresOnComplete) {
     Tracked a, b;
     int doneA = 0, doneB = 0;
     const TweenHandle ha =
@@ -201,7 +201,7 @@ TEST_F(TweenTest, killLeavesTheCurrentValueAndKillWithCompleteJumpsToTheEndAndFi
     EXPECT_EQ(doneB, 1);
 }
 
-TEST_F(TweenTest, completingJumpsToWhereTheLastPassEndsEvenDuringTheDelay) {
+TEST_F(TweenTest, CompletingJumpsToWhereTheLastPassEndsEvenDuringTheDelay) {
     struct Case {
         const char* name;
         int loops;
@@ -231,7 +231,7 @@ TEST_F(TweenTest, completingJumpsToWhereTheLastPassEndsEvenDuringTheDelay) {
     }
 }
 
-TEST_F(TweenTest, tweensCompletingInOneFrameFireInCreationOrder) {
+TEST_F(TweenTest, TweensCompletingInOneFrameFireInCreationOrder) {
     std::vector<std::string> order;
     float sink = 0.f;
     auto make = [&](const char* name, float duration) {
@@ -248,7 +248,7 @@ TEST_F(TweenTest, tweensCompletingInOneFrameFireInCreationOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "third"}));
 }
 
-TEST_F(TweenTest, killTweensOfStopsEveryTweenOnThatObjectIncludingDelayedOnes) {
+TEST_F(TweenTest, KillTweensOfStopsEveryTweenOnThatObjectIncludingDelayedOnes) {
     GameObject& a = spawn("a");
     GameObject& b = spawn("b");
     int completed = 0;
@@ -268,7 +268,7 @@ TEST_F(TweenTest, killTweensOfStopsEveryTweenOnThatObjectIncludingDelayedOnes) {
 }
 
 TEST_F(TweenTest,
-       killTweensOfWithCompleteEndsThemInCreationOrderButSparesTweensTheirCallbacksStart) {
+       KillTweensOfWithCompleteEndsThemInCreationOrderButSparesTweensTheirCallbacksStart) {
     GameObject& item = spawn("item");
     std::vector<std::string> order;
     tm().anchorPos(item, Vec2(10.f, 0.f), 1.f).onComplete([&] {
@@ -290,7 +290,7 @@ TEST_F(TweenTest,
     EXPECT_EQ(order.back(), "follow-up");
 }
 
-TEST_F(TweenTest, aTweenWhoseTargetIsDestroyedDiesSilently) {
+TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedDiesSilently) {
     GameObject& o = spawn("o");
     GameObject& other = spawn("other");
     int completed = 0, updates = 0;
@@ -317,7 +317,7 @@ TEST_F(TweenTest, aTweenWhoseTargetIsDestroyedDiesSilently) {
     EXPECT_FALSE(tm().scale(Ref<GameObject>(), 2.f, 1.f).isActive());
 }
 
-TEST_F(TweenTest, anIntegerCountVisitsOnlyIntegersOnItsCurveAndEndsExactly) {
+TEST_F(TweenTest, AnIntegerCountVisitsOnlyIntegersOnItsCurveAndEndsExactly) {
     engine->setFrameRate(60);
     int shown = 0;
     std::vector<int> calls;
@@ -345,7 +345,7 @@ TEST_F(TweenTest, anIntegerCountVisitsOnlyIntegersOnItsCurveAndEndsExactly) {
         EXPECT_GT(calls[i], calls[i - 1]);
 }
 
-TEST_F(TweenTest, integerValuesRoundHalfAwayFromZeroAndTheSetterHearsOnlyChanges) {
+TEST_F(TweenTest, IntegerValuesRoundHalfAwayFromZeroAndTheSetterHearsOnlyChanges) {
     struct Case {
         int from, to;
         std::vector<int> calls; // linear over 1 s, frames of 0.25 s
@@ -374,7 +374,7 @@ TEST_F(TweenTest, integerValuesRoundHalfAwayFromZeroAndTheSetterHearsOnlyChanges
     }
 }
 
-TEST_F(TweenTest, fromGivesTheStartInsteadOfTheValueReadAtTheStart) {
+TEST_F(TweenTest, FromGivesTheStartInsteadOfTheValueReadAtTheStart) {
     Tracked x;
     x.value = 100.f;
     tm().to(x.getter(), x.setter(), 8.f, 1.f).from(4.f).ease(Ease::Linear);
@@ -393,7 +393,7 @@ TEST_F(TweenTest, fromGivesTheStartInsteadOfTheValueReadAtTheStart) {
     EXPECT_EQ(calls, (std::vector<int>{7, 8, 9, 10}));
 }
 
-TEST_F(TweenTest, aTenMinuteTweenAtSixtyFramesASecondDoesNotDrift) {
+TEST_F(TweenTest, ATenMinuteTweenAtSixtyFramesASecondDoesNotDrift) {
     engine->setFrameRate(60);
     double worst = 0.0;
     float last = 0.f;
@@ -413,7 +413,7 @@ TEST_F(TweenTest, aTenMinuteTweenAtSixtyFramesASecondDoesNotDrift) {
     EXPECT_EQ(completedIn, 36'000);
 }
 
-TEST_F(TweenTest, rotationsTurnTheShortWayRoundOnEachAxis) {
+TEST_F(TweenTest, RotationsTurnTheShortWayRoundOnEachAxis) {
     struct Case {
         float from, to, halfway;
     };
@@ -434,7 +434,7 @@ TEST_F(TweenTest, rotationsTurnTheShortWayRoundOnEachAxis) {
     }
 }
 
-TEST_F(TweenTest, aWiggleOfTenYoyoHalfSwingsEndsWhereItStarted) {
+TEST_F(TweenTest, AWiggleOfTenYoyoHalfSwingsEndsWhereItStarted) {
     GameObject& button = spawn("button");
     button.transform().setLocalEulerAngles(Vec3(0.f, 0.f, -15.f));
     std::int64_t completedIn = -1;
@@ -448,7 +448,7 @@ TEST_F(TweenTest, aWiggleOfTenYoyoHalfSwingsEndsWhereItStarted) {
     EXPECT_NEAR(angleBetween(button.transform().localEulerAngles().z, -15.f), 0.f, 1e-3f);
 }
 
-TEST_F(TweenTest, eachReadyMadeTweenDrivesItsTransformPropertyHalfwayThenToTheEnd) {
+TEST_F(TweenTest, EachReadyMadeTweenDrivesItsTransformPropertyHalfwayThenToTheEnd) {
     GameObject& parent = spawn("parent");
     parent.transform().setLocalPosition(Vec3(10.f, 0.f, 0.f));
     GameObject& o = spawn("o", &parent);
@@ -521,7 +521,7 @@ class Tinted : public Component {
     void setColor(Color c) { tint = c; }
 };
 
-TEST_F(TweenTest, componentPropertiesAndColoursTweenThroughAccessorsAndTargetTheirObject) {
+TEST_F(TweenTest, ComponentPropertiesAndColoursTweenThroughAccessorsAndTargetTheirObject) {
     GameObject& o = spawn("image");
     Tinted& image = attach<Tinted>(o);
     const Ref<Tinted> ref(&image);
@@ -540,7 +540,7 @@ TEST_F(TweenTest, componentPropertiesAndColoursTweenThroughAccessorsAndTargetThe
     EXPECT_EQ(image.tint, (Color{0.f, 0.f, 0.f, 1.f}));
 }
 
-TEST_F(TweenTest, theSentenceShorthandsUseTheRunningEnginesManager) {
+TEST_F(TweenTest, TheSentenceShorthandsUseTheRunningEnginesManager) {
     EXPECT_EQ(&tween::tweens(), manager);
     GameObject& o = spawn("o");
     tween::scale(o, 1.2f, 1.f).loops(-1, LoopType::Yoyo).realtime();
@@ -551,7 +551,7 @@ TEST_F(TweenTest, theSentenceShorthandsUseTheRunningEnginesManager) {
     EXPECT_EQ(tm().activeCount(), 0u);
 }
 
-TEST_F(TweenTest, aStaleHandleNeverReachesTheTweenThatReusedItsRecord) {
+TEST_F(TweenTest, AStaleHandleNeverReachesTheTweenThatReusedItsRecord) {
     Tracked a, b;
     const TweenHandle old = tm().to(a.getter(), a.setter(), 1.f, 0.25f);
     frames(2); // done in the first frame, its record freed in the second

@@ -1,5 +1,6 @@
 #include "game/menus/LevelsHandler.h"
 #include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
@@ -137,7 +138,7 @@ TEST_F(LevelsHandlerTest, BackFromALevelOpensItsChaptersListOnceAndTheBackKeyLea
     open(2);
     EXPECT_TRUE(active("/Canvas/Chapters")) << "the flag was used up";
     levels().SelectChapter(0);
-    engine::input::InputSystem::current()->pressBack();
+    engine::runSystem<engine::input::InputSystem>()->pressBack();
     engine->frame();
     engine->frame();
     EXPECT_EQ(sceneIndex(), 1);

@@ -69,7 +69,7 @@ class MenuFixture : public DeviceRun {
     // Real times of the plays of `clip` since the run began.
     std::vector<double> playTimes(const std::string& clip) const {
         std::vector<double> out;
-        for (const auto& play : engine::audio::AudioSystem::current()->plays())
+        for (const auto& play : engine::runSystem<engine::audio::AudioSystem>()->plays())
             if (play.clip == clip)
                 out.push_back(play.realTime);
         return out;

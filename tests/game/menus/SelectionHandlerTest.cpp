@@ -1,4 +1,5 @@
 #include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/menus/BikeSelectionHandler.h"
@@ -188,7 +189,7 @@ TEST_F(SelectionHandlerTest, HoldingThePointerTurnsThePreviewAndFadesTheInterfac
     openOn(3, 0, 1);
     auto& bikes = component<game::BikeSelectionHandler>("/Selection");
     auto& group = component<engine::ui::CanvasGroup>("/Canvas");
-    engine::input::InputSystem& input = *engine::input::InputSystem::current();
+    engine::input::InputSystem& input = *engine::runSystem<engine::input::InputSystem>();
     runFor(0.5);
     EXPECT_NEAR(bikes.turnRate(), 0.015f, 0.003f) << "idling";
     input.pointerDown();

@@ -43,7 +43,7 @@ class InputControlTest : public DeviceRun {
     InputControl* control = nullptr;
 };
 
-TEST_F(InputControlTest, enabling_runs_forward_for_a_second_then_reads_the_controls) {
+TEST_F(InputControlTest, EnablingRunsForwardForASecondThenReadsTheControls) {
     in().setButton("Back", true); // the scripted run goes forward whatever the controls say
     EXPECT_TRUE(control->sprintHold);
     EXPECT_EQ(control->moveY, 1.f);
@@ -66,7 +66,7 @@ TEST_F(InputControlTest, enabling_runs_forward_for_a_second_then_reads_the_contr
     EXPECT_EQ(control->moveY, 1.f);
 }
 
-TEST_F(InputControlTest, movement_buttons_and_stick_combine_as_the_table_says) {
+TEST_F(InputControlTest, MovementButtonsAndStickCombineAsTheTableSays) {
     pastScriptedStart();
     struct Case {
         const char* what;
@@ -101,7 +101,7 @@ TEST_F(InputControlTest, movement_buttons_and_stick_combine_as_the_table_says) {
     }
 }
 
-TEST_F(InputControlTest, look_adds_the_raw_mouse_to_the_accelerated_stick) {
+TEST_F(InputControlTest, LookAddsTheRawMouseToTheAcceleratedStick) {
     pastScriptedStart();
     in().setAxis("Joystick Look X", 1.f);
     in().nudgeAxis("Mouse Y", 2.f);
@@ -115,7 +115,7 @@ TEST_F(InputControlTest, look_adds_the_raw_mouse_to_the_accelerated_stick) {
     EXPECT_NEAR(control->lookY, 0.f, 1e-4f) << "a pad's movement counts for one frame";
 }
 
-TEST_F(InputControlTest, the_dpad_presses_only_in_the_first_frame_it_is_held) {
+TEST_F(InputControlTest, TheDpadPressesOnlyInTheFirstFrameItIsHeld) {
     pastScriptedStart();
     in().setAxis("Xbox Dpad X", 1.f);
     engine->frame();
@@ -139,7 +139,7 @@ TEST_F(InputControlTest, the_dpad_presses_only_in_the_first_frame_it_is_held) {
     EXPECT_TRUE(control->xboxDpadUpPress);
 }
 
-TEST_F(InputControlTest, buttons_fill_held_pressed_and_released_flags) {
+TEST_F(InputControlTest, ButtonsFillHeldPressedAndReleasedFlags) {
     pastScriptedStart();
     for (const char* b : {"Fire", "Reload", "Use", "Select Weapon 3", "Select Weapon 0", "Sprint"})
         in().setButton(b, true);
@@ -165,7 +165,7 @@ TEST_F(InputControlTest, buttons_fill_held_pressed_and_released_flags) {
     EXPECT_TRUE(control->usePressUp);
 }
 
-TEST_F(InputControlTest, while_restarting_only_fire_is_let_go) {
+TEST_F(InputControlTest, WhileRestartingOnlyFireIsLetGo) {
     pastScriptedStart();
     in().setButton("Fire", true);
     in().setButton("Left", true);
@@ -210,7 +210,7 @@ class FootInputDriverTest : public InputControlTest {
     game::FootInputDriver* driver = nullptr;
 };
 
-TEST_F(FootInputDriverTest, the_scripted_start_sprints_the_character_forward) {
+TEST_F(FootInputDriverTest, TheScriptedStartSprintsTheCharacterForward) {
     engine->frame();
     EXPECT_NEAR(body->velocity.z, driver->sprintSpeed, 1e-4f);
     pastScriptedStart();
@@ -218,7 +218,7 @@ TEST_F(FootInputDriverTest, the_scripted_start_sprints_the_character_forward) {
     EXPECT_NEAR(glm::length(body->velocity), 0.f, 1e-4f) << "the controls at rest stop it";
 }
 
-TEST_F(FootInputDriverTest, walking_turning_zooming_and_reloading_work_the_rig) {
+TEST_F(FootInputDriverTest, WalkingTurningZoomingAndReloadingWorkTheRig) {
     pastScriptedStart();
     in().setButton("Right", true);
     engine->frame();
@@ -243,7 +243,7 @@ TEST_F(FootInputDriverTest, walking_turning_zooming_and_reloading_work_the_rig) 
     EXPECT_EQ(gun(0).spareAmmo, 0);
 }
 
-TEST_F(FootInputDriverTest, weapon_selection_takes_only_owned_guns) {
+TEST_F(FootInputDriverTest, WeaponSelectionTakesOnlyOwnedGuns) {
     pastScriptedStart();
     rack->SelectWeapon(1);
     in().setButton("Select Weapon 2", true);
@@ -259,7 +259,7 @@ TEST_F(FootInputDriverTest, weapon_selection_takes_only_owned_guns) {
     EXPECT_EQ(rack->currentWeapon, 1);
 }
 
-TEST_F(FootInputDriverTest, fire_shoots_on_the_press_and_again_each_interval_while_held) {
+TEST_F(FootInputDriverTest, FireShootsOnThePressAndAgainEachIntervalWhileHeld) {
     pastScriptedStart();
     rack->SelectWeapon(0);
     gun(0).ammoInMagazine = 30;

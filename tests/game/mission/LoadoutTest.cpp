@@ -51,7 +51,7 @@ class LoadoutTest : public DeviceRun {
     }
 };
 
-TEST_F(LoadoutTest, set_guns_loads_only_the_owned_weapons_and_never_slot_0) {
+TEST_F(LoadoutTest, SetGunsLoadsOnlyTheOwnedWeaponsAndNeverSlot0) {
     prefs.setInt("WeaponStatus_3", 1);
     prefs.setInt("WeaponStatus_0", 1);
     kits::shooter::WeaponManager& r = rack();
@@ -65,7 +65,7 @@ TEST_F(LoadoutTest, set_guns_loads_only_the_owned_weapons_and_never_slot_0) {
     }
 }
 
-TEST_F(LoadoutTest, set_guns_with_nothing_owned_changes_nothing) {
+TEST_F(LoadoutTest, SetGunsWithNothingOwnedChangesNothing) {
     kits::shooter::WeaponManager& r = rack();
     loadOut(r);
     for (int slot = 1; slot <= 5; ++slot) {
@@ -74,7 +74,7 @@ TEST_F(LoadoutTest, set_guns_with_nothing_owned_changes_nothing) {
     }
 }
 
-TEST_F(LoadoutTest, set_weapon_owns_the_gun_keys_up_to_max_weapon_without_ammunition) {
+TEST_F(LoadoutTest, SetWeaponOwnsTheGunKeysUpToMaxWeaponWithoutAmmunition) {
     prefs.setInt("Gun1", 1);
     prefs.setInt("Gun3", 1);
     prefs.setInt("Gun2", 2); // only 1 means owned
@@ -92,7 +92,7 @@ TEST_F(LoadoutTest, set_weapon_owns_the_gun_keys_up_to_max_weapon_without_ammuni
     EXPECT_EQ(r.weaponAt(0)->ammoInMagazine, 12);
 }
 
-TEST_F(LoadoutTest, the_crosshair_is_red_only_over_an_enemy_within_reach) {
+TEST_F(LoadoutTest, TheCrosshairIsRedOnlyOverAnEnemyWithinReach) {
     engine::GameObject& player = spawn("Player");
     auto* character = player.addComponent<kits::shooter::PlayerCharacter>();
     engine::GameObject& crosshair = spawn("Crosshair");
@@ -128,7 +128,7 @@ TEST_F(LoadoutTest, the_crosshair_is_red_only_over_an_enemy_within_reach) {
     }
 }
 
-TEST_F(LoadoutTest, the_atv_rider_is_pinned_to_the_handlebars_and_footrests) {
+TEST_F(LoadoutTest, TheAtvRiderIsPinnedToTheHandlebarsAndFootrests) {
     using engine::anim::AvatarIKGoal;
     engine::GameObject& rider = spawn("Rider");
     rider.setActive(false);

@@ -53,7 +53,7 @@ class CarouselTest : public test::PresentationFixture {
 
 } // namespace
 
-TEST_F(CarouselTest, threeItemsShowInTurnOneChangeEveryTwoSeconds) {
+TEST_F(CarouselTest, ThreeItemsShowInTurnOneChangeEveryTwoSeconds) {
     carousel(3);
     EXPECT_TRUE(showing().empty()) << "every item hidden when enabled";
     frames(1);
@@ -70,7 +70,7 @@ TEST_F(CarouselTest, threeItemsShowInTurnOneChangeEveryTwoSeconds) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 0, 1}));
 }
 
-TEST_F(CarouselTest, theOutgoingItemSlidesRightAsTheNextJumpsLeftAndSlidesIn) {
+TEST_F(CarouselTest, TheOutgoingItemSlidesRightAsTheNextJumpsLeftAndSlidesIn) {
     carousel(2);
     seconds(2); // item 0 sent right, item 1 to the left marker, moving from the next frame
     frames(1);
@@ -85,7 +85,7 @@ TEST_F(CarouselTest, theOutgoingItemSlidesRightAsTheNextJumpsLeftAndSlidesIn) {
     EXPECT_FLOAT_EQ(x(1), 0.f);
 }
 
-TEST_F(CarouselTest, whilePausedTheSlidesStandStillButTheRhythmGoesOn) {
+TEST_F(CarouselTest, WhilePausedTheSlidesStandStillButTheRhythmGoesOn) {
     carousel(2);
     seconds(1);
     slowDown(0.f);
@@ -96,7 +96,7 @@ TEST_F(CarouselTest, whilePausedTheSlidesStandStillButTheRhythmGoesOn) {
     EXPECT_FLOAT_EQ(x(0), 100.f);
 }
 
-TEST_F(CarouselTest, reEnablingRestartsFromTheFirstItemAndNoItemsDoNothing) {
+TEST_F(CarouselTest, ReEnablingRestartsFromTheFirstItemAndNoItemsDoNothing) {
     game::CarouselTweener& c = carousel(3);
     seconds(2.5);
     EXPECT_EQ(showing(), std::vector<int>{1});
@@ -141,7 +141,7 @@ class SpriteAnimationTest : public test::PresentationFixture {
 } // namespace
 
 // A picture waits 1.15 frame deltas in real time: at a steady rate it ends on the second frame.
-TEST_F(SpriteAnimationTest, eachPictureStaysTwoFramesAtASteadyRateAndOneWhilePaused) {
+TEST_F(SpriteAnimationTest, EachPictureStaysTwoFramesAtASteadyRateAndOneWhilePaused) {
     game::SpriteAnimationManager& s = spinner({"a", "b", "c"});
     EXPECT_EQ(image->sprite, "a") << "frame 0 at once";
     EXPECT_EQ(s.targetImage.get(), image);
@@ -152,7 +152,7 @@ TEST_F(SpriteAnimationTest, eachPictureStaysTwoFramesAtASteadyRateAndOneWhilePau
     EXPECT_EQ(shown(3), (std::vector<std::string>{"c", "a", "b"}));
 }
 
-TEST_F(SpriteAnimationTest, onePictureKeepsShowingAndReEnablingStartsAtTheFirst) {
+TEST_F(SpriteAnimationTest, OnePictureKeepsShowingAndReEnablingStartsAtTheFirst) {
     spinner({"only"});
     EXPECT_EQ(shown(5), std::vector<std::string>(5, "only"));
     newRun();
@@ -163,7 +163,7 @@ TEST_F(SpriteAnimationTest, onePictureKeepsShowingAndReEnablingStartsAtTheFirst)
     EXPECT_EQ(image->sprite, "a");
 }
 
-TEST_F(SpriteAnimationTest, noPicturesLeaveTheImageAlone) {
+TEST_F(SpriteAnimationTest, NoPicturesLeaveTheImageAlone) {
     spinner({});
     image->sprite = "kept";
     frames(5);

@@ -1,6 +1,7 @@
 // The coin marker's flight to the counter and the coin burst, on fixture scenes with their
 // templates (tests/data/scenes/coins_*.json).
 #include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/ui/Canvas.h"
 #include "game/presentation/CoinAnimationManager.h"
@@ -38,7 +39,7 @@ class CoinAnimationTest : public test::PresentationFixture {
 
 } // namespace
 
-TEST_F(CoinAnimationTest, aMarkerOnAWorldCanvasStartsAtThePositionGivenAndLandsHidden) {
+TEST_F(CoinAnimationTest, AMarkerOnAWorldCanvasStartsAtThePositionGivenAndLandsHidden) {
     open("coins_world.json");
     manager().SpawnCoins({40.f, 30.f, 0.f});
     EXPECT_EQ(manager().finalPos, engine::Vec3(40.f, 30.f, 0.f));
@@ -56,14 +57,14 @@ TEST_F(CoinAnimationTest, aMarkerOnAWorldCanvasStartsAtThePositionGivenAndLandsH
     EXPECT_EQ(markers().size(), 2u);
 }
 
-TEST_F(CoinAnimationTest, onAScreenCanvasTheMarkerStartsAtTheTouchNotAtTheButton) {
+TEST_F(CoinAnimationTest, OnAScreenCanvasTheMarkerStartsAtTheTouchNotAtTheButton) {
     open("coins_screen.json");
-    engine::input::InputSystem::current()->setPointerPosition({200.f, 120.f});
+    engine::runSystem<engine::input::InputSystem>()->setPointerPosition({200.f, 120.f});
     manager().SpawnCoins({40.f, 30.f, 0.f});
     EXPECT_EQ(manager().finalPos, engine::Vec3(200.f, 120.f, 0.f));
 }
 
-TEST_F(CoinAnimationTest, theLastManagerCreatedIsTheInstanceAndMarkersFlyInGameTime) {
+TEST_F(CoinAnimationTest, TheLastManagerCreatedIsTheInstanceAndMarkersFlyInGameTime) {
     open("coins_world.json");
     CoinAnimationManager* first = &manager();
     open("coins_screen.json");
@@ -74,7 +75,7 @@ TEST_F(CoinAnimationTest, theLastManagerCreatedIsTheInstanceAndMarkersFlyInGameT
     EXPECT_TRUE(markers()[0]->activeSelf()) << "game time: the flight waits while paused";
 }
 
-TEST_F(CoinAnimationTest, aBurstFliesEveryCoinMadeSoFarOneAFrameAfterASecond) {
+TEST_F(CoinAnimationTest, ABurstFliesEveryCoinMadeSoFarOneAFrameAfterASecond) {
     open("coins_world.json");
     auto* burst = world().findByPath("/Canvas/Burst")->getComponent<game::CurrencyTweener>();
     ASSERT_NE(burst, nullptr);

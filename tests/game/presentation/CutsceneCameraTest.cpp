@@ -49,7 +49,7 @@ class CutsceneCameraTest : public test::PresentationFixture {
 } // namespace
 
 // 3-second shots with the 1-second pause: a 4-second rhythm per shot.
-TEST_F(CutsceneCameraTest, twoShotsPlayInTurnWithAOneSecondPauseAndAJumpToEachStart) {
+TEST_F(CutsceneCameraTest, TwoShotsPlayInTurnWithAOneSecondPauseAndAJumpToEachStart) {
     game::CutsceneTweener& c = cutscene(2);
     EXPECT_FLOAT_EQ(cameraX(), 0.f) << "placed at shot 0's start when enabled";
     seconds(3);
@@ -68,7 +68,7 @@ TEST_F(CutsceneCameraTest, twoShotsPlayInTurnWithAOneSecondPauseAndAJumpToEachSt
     EXPECT_LT(cameraX(), 10.f) << "back to shot 0";
 }
 
-TEST_F(CutsceneCameraTest, oneShotPlaysOverAndOver) {
+TEST_F(CutsceneCameraTest, OneShotPlaysOverAndOver) {
     cutscene(1, 1.f);
     std::vector<float> ends;
     for (int pass = 0; pass < 3; ++pass) {
@@ -80,7 +80,7 @@ TEST_F(CutsceneCameraTest, oneShotPlaysOverAndOver) {
     EXPECT_EQ(ends, (std::vector<float>{10.f, 10.f, 10.f}));
 }
 
-TEST_F(CutsceneCameraTest, theSkyTurnsWithGameTimeAndStandsStillWithTheCameraWhilePaused) {
+TEST_F(CutsceneCameraTest, TheSkyTurnsWithGameTimeAndStandsStillWithTheCameraWhilePaused) {
     cutscene(2, 1.f);
     seconds(0.5);
     EXPECT_FLOAT_EQ(sky(), 0.4f * 0.5f);
@@ -94,7 +94,7 @@ TEST_F(CutsceneCameraTest, theSkyTurnsWithGameTimeAndStandsStillWithTheCameraWhi
     EXPECT_FLOAT_EQ(sky(), 0.4f * 1.f);
 }
 
-TEST_F(CutsceneCameraTest, reEnablingRestartsAtShotZeroAndDisablingStopsTheShot) {
+TEST_F(CutsceneCameraTest, ReEnablingRestartsAtShotZeroAndDisablingStopsTheShot) {
     game::CutsceneTweener& c = cutscene(2, 1.f);
     seconds(2.5); // into shot 1
     ASSERT_EQ(c.index, 1);
@@ -107,7 +107,7 @@ TEST_F(CutsceneCameraTest, reEnablingRestartsAtShotZeroAndDisablingStopsTheShot)
     EXPECT_FLOAT_EQ(cameraX(), 0.f);
 }
 
-TEST_F(CutsceneCameraTest, withNoShotsNothingMoves) {
+TEST_F(CutsceneCameraTest, WithNoShotsNothingMoves) {
     game::CutsceneTweener& c = cutscene(0);
     camera->transform().setPosition({5.f, 0.f, 0.f});
     seconds(2);
@@ -117,7 +117,7 @@ TEST_F(CutsceneCameraTest, withNoShotsNothingMoves) {
 }
 
 // Each marker: a move, then a turn, each waiting tweenDuration x its place before it.
-TEST_F(CutsceneCameraTest, aPathMovesThenTurnsToEachMarkerWaitingLongerBeforeEach) {
+TEST_F(CutsceneCameraTest, APathMovesThenTurnsToEachMarkerWaitingLongerBeforeEach) {
     GameObject& a = marker("A", {10.f, 0.f, 0.f}, {0.f, 30.f, 0.f});
     GameObject& b = marker("B", {20.f, 0.f, 0.f}, {0.f, 60.f, 0.f});
     game::PathTweener& p = make<game::PathTweener>("Mover", [&](game::PathTweener& t) {

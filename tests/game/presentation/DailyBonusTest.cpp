@@ -92,7 +92,7 @@ class DailyBonusTest : public test::PresentationFixture {
 } // namespace
 
 // The state table of the check, one start each; "offer" is the reward shown, -1 for none.
-TEST_F(DailyBonusTest, theStartUpCheckOffersByTheWholeDaysSinceTheLastClaim) {
+TEST_F(DailyBonusTest, TheStartUpCheckOffersByTheWholeDaysSinceTheLastClaim) {
     struct Case {
         const char* what;
         Stored stored;
@@ -132,7 +132,7 @@ TEST_F(DailyBonusTest, theStartUpCheckOffersByTheWholeDaysSinceTheLastClaim) {
     }
 }
 
-TEST_F(DailyBonusTest, twoDaysLateTheCycleRestartsAndForgetsTheClaim) {
+TEST_F(DailyBonusTest, TwoDaysLateTheCycleRestartsAndForgetsTheClaim) {
     store({0, 2, 50 * kHour, {}});
     DailyBonus& d = dialog();
     seconds(1.5);
@@ -145,7 +145,7 @@ TEST_F(DailyBonusTest, twoDaysLateTheCycleRestartsAndForgetsTheClaim) {
     EXPECT_EQ(d.currentBonus, 0);
 }
 
-TEST_F(DailyBonusTest, theOfferedDayIsLitAndPulsesTheOthersDimmed) {
+TEST_F(DailyBonusTest, TheOfferedDayIsLitAndPulsesTheOthersDimmed) {
     DailyBonus& d = dialog();
     seconds(1.5);
     ASSERT_TRUE(offered(d));
@@ -160,7 +160,7 @@ TEST_F(DailyBonusTest, theOfferedDayIsLitAndPulsesTheOthersDimmed) {
 
 // Each claim stores the flag, the moment and the next number; the last day unlocks the second
 // items and sends the cycle back to its first day, keeping the moment.
-TEST_F(DailyBonusTest, claimsStoreTheNextDayAndTheLastOneRestartsTheCycle) {
+TEST_F(DailyBonusTest, ClaimsStoreTheNextDayAndTheLastOneRestartsTheCycle) {
     store({1, 2, 30 * kHour, {}});
     DailyBonus& d = dialog();
     seconds(1.5);
@@ -189,7 +189,7 @@ TEST_F(DailyBonusTest, claimsStoreTheNextDayAndTheLastOneRestartsTheCycle) {
     EXPECT_EQ(next.currentBonus, 0);
 }
 
-TEST_F(DailyBonusTest, aClaimOutsideTheCycleDoesNothing) {
+TEST_F(DailyBonusTest, AClaimOutsideTheCycleDoesNothing) {
     DailyBonus& d = dialog();
     seconds(1.5);
     d.GiveBonus(3);

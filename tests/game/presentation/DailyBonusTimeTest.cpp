@@ -49,7 +49,7 @@ class DailyBonusTimeTest : public test::PresentationFixture {
 } // namespace
 
 // The stored value is UTC ticks since 0001-01-01 with the top bit set: worked out by hand.
-TEST(LastClaimTimeFormat, storedValuesMadeByTheRuleReadBackInEveryZone) {
+TEST(LastClaimTimeFormat, StoredValuesMadeByTheRuleReadBackInEveryZone) {
     struct Case {
         const char* moment;
         const char* stored;
@@ -83,7 +83,7 @@ TEST(LastClaimTimeFormat, storedValuesMadeByTheRuleReadBackInEveryZone) {
 
 // Local 00:30 on 0001-01-01 one hour ahead of UTC is 23:30 the day before in UTC: stored 2^62
 // higher, and back.
-TEST(LastClaimTimeFormat, aMomentBeforeYearOneInUtcIsStoredAboveTheCeilingAndReadBack) {
+TEST(LastClaimTimeFormat, AMomentBeforeYearOneInUtcIsStoredAboveTheCeilingAndReadBack) {
     const std::int64_t utc = utcOf("0001-01-01T00:30:00+01:00");
     const std::string stored = game::lastclaim::encode(WallClock::fixed(utc, 60));
     EXPECT_EQ(stored, "-4611686036427387904");
@@ -92,7 +92,7 @@ TEST(LastClaimTimeFormat, aMomentBeforeYearOneInUtcIsStoredAboveTheCeilingAndRea
         << "before 0001-01-01 in local time: out of the calendar";
 }
 
-TEST(LastClaimTimeFormat, textThatIsNotTheFormatReadsAsNoMoment) {
+TEST(LastClaimTimeFormat, TextThatIsNotTheFormatReadsAsNoMoment) {
     struct Case {
         const char* text;
         const char* why;
@@ -119,7 +119,7 @@ TEST(LastClaimTimeFormat, textThatIsNotTheFormatReadsAsNoMoment) {
     }
 }
 
-TEST_F(DailyBonusTimeTest, aClaimRoundTripsThroughTheStoreAcrossZonesAndOffsetChanges) {
+TEST_F(DailyBonusTimeTest, AClaimRoundTripsThroughTheStoreAcrossZonesAndOffsetChanges) {
     struct Case {
         int writtenAt; // zone offsets, minutes
         int readAt;
@@ -143,7 +143,7 @@ TEST_F(DailyBonusTimeTest, aClaimRoundTripsThroughTheStoreAcrossZonesAndOffsetCh
     }
 }
 
-TEST_F(DailyBonusTimeTest, aBadStoredMomentReadsAsNoneWithOneLogLineAndNothingStops) {
+TEST_F(DailyBonusTimeTest, ABadStoredMomentReadsAsNoneWithOneLogLineAndNothingStops) {
     for (const char* text : {"", "garbage", "99999999999999999999", "123"}) {
         prefs = engine::Prefs::inMemory();
         log = engine::Log();
@@ -164,7 +164,7 @@ TEST_F(DailyBonusTimeTest, aBadStoredMomentReadsAsNoneWithOneLogLineAndNothingSt
     }
 }
 
-TEST_F(DailyBonusTimeTest, theStartUpMeasurementCountsWholeDaysAndReopensTheOffer) {
+TEST_F(DailyBonusTimeTest, TheStartUpMeasurementCountsWholeDaysAndReopensTheOffer) {
     struct Case {
         std::int64_t after;
         std::int64_t days;
@@ -192,7 +192,7 @@ TEST_F(DailyBonusTimeTest, theStartUpMeasurementCountsWholeDaysAndReopensTheOffe
     }
 }
 
-TEST_F(DailyBonusTimeTest, withNoClaimStoredTheDifferenceIsZeroAndTheCountdownDoesNotRun) {
+TEST_F(DailyBonusTimeTest, WithNoClaimStoredTheDifferenceIsZeroAndTheCountdownDoesNotRun) {
     TimeManagement& k = keeper();
     EXPECT_FALSE(k.isNotFirstTime);
     EXPECT_EQ(k.bonusTimeDifference, 0);
@@ -201,7 +201,7 @@ TEST_F(DailyBonusTimeTest, withNoClaimStoredTheDifferenceIsZeroAndTheCountdownDo
     EXPECT_EQ(warningsWith("stored last claim"), 0);
 }
 
-TEST(TimeManagementCountdown, hoursMinutesAndSecondsWithTheirSignsAndTheHoursWrap) {
+TEST(TimeManagementCountdown, HoursMinutesAndSecondsWithTheirSignsAndTheHoursWrap) {
     struct Case {
         std::int64_t left;
         const char* text;
@@ -221,7 +221,7 @@ TEST(TimeManagementCountdown, hoursMinutesAndSecondsWithTheirSignsAndTheHoursWra
         EXPECT_EQ(TimeManagement::countdownText(c.left), c.text) << c.left;
 }
 
-TEST_F(DailyBonusTimeTest, theCountdownRefreshesOnTheFirstFrameThenOnceASecondOfGameTime) {
+TEST_F(DailyBonusTimeTest, TheCountdownRefreshesOnTheFirstFrameThenOnceASecondOfGameTime) {
     const std::int64_t claim = utcOf("2026-12-22T09:00:00Z");
     startAt(claim, 60);
     claimNow();
@@ -263,7 +263,7 @@ class TimeKeeperScenesTest : public test::PresentationFixture {
 
 } // namespace
 
-TEST_F(TimeKeeperScenesTest, theFirstKeeperSurvivesSceneLoadsAndALaterCopyRemovesItself) {
+TEST_F(TimeKeeperScenesTest, TheFirstKeeperSurvivesSceneLoadsAndALaterCopyRemovesItself) {
     load(0);
     ASSERT_EQ(keepers().size(), 1u);
     TimeManagement* first = keepers()[0];

@@ -114,7 +114,7 @@ struct Case {
 
 // Each component's tweens: default easing is the engine's out-quad (0.75 of the way at half
 // time); "paused" is a near-zero time scale.
-TEST_F(MenuTweensTest, eachComponentTweensFromItsStartToItsEndOnItsClock) {
+TEST_F(MenuTweensTest, EachComponentTweensFromItsStartToItsEndOnItsClock) {
     using TM = game::TweenManager;
     auto tm = [](std::function<void(TM&)> f) {
         return [f](MenuTweensTest& t) -> GameObject& { return t.onPanel<TM>(f).gameObject(); };
@@ -283,7 +283,7 @@ TEST_F(MenuTweensTest, eachComponentTweensFromItsStartToItsEndOnItsClock) {
     }
 }
 
-TEST_F(MenuTweensTest, theSlideWhooshesAtItsStartAndEndAsAskedAndNeverEndsWhenLooping) {
+TEST_F(MenuTweensTest, TheSlideWhooshesAtItsStartAndEndAsAskedAndNeverEndsWhenLooping) {
     soundManager();
     onPanel<game::TweenManager>([](game::TweenManager& c) { c.playSoundOnStart = true; });
     seconds(0.25);
@@ -305,7 +305,7 @@ TEST_F(MenuTweensTest, theSlideWhooshesAtItsStartAndEndAsAskedAndNeverEndsWhenLo
     EXPECT_EQ(whooshes(), 2);
 }
 
-TEST_F(MenuTweensTest, reEnablingAPanelMidSlideRestartsItFromItsStart) {
+TEST_F(MenuTweensTest, ReEnablingAPanelMidSlideRestartsItFromItsStart) {
     game::TweenManager& c = onPanel<game::TweenManager>([](game::TweenManager& m) {
         m.endY = 100.f;
         m.isScale = true;
@@ -334,7 +334,7 @@ float turn(GameObject& o) {
 } // namespace
 
 // At 40 frames a second a half-swing (0.075 s) is three frames.
-TEST_F(MenuTweensTest, aVibratorWigglesEveryOneAndAHalfSecondsAndBreathesInGameTime) {
+TEST_F(MenuTweensTest, AVibratorWigglesEveryOneAndAHalfSecondsAndBreathesInGameTime) {
     engine->setFrameRate(40);
     game::Vibrator& v = make<game::Vibrator>("Button");
     GameObject& o = v.gameObject();
@@ -363,7 +363,7 @@ TEST_F(MenuTweensTest, aVibratorWigglesEveryOneAndAHalfSecondsAndBreathesInGameT
     EXPECT_NEAR(scaleX(breathing), 1.f, 1e-4f) << "game time: it rests while paused";
 }
 
-TEST_F(MenuTweensTest, aDisabledVibratorStopsItsWigglesIncludingTheOnesWaiting) {
+TEST_F(MenuTweensTest, ADisabledVibratorStopsItsWigglesIncludingTheOnesWaiting) {
     game::Vibrator& v = make<game::Vibrator>("Button");
     GameObject& o = v.gameObject();
     seconds(1); // mid-breath, with the next wiggle waiting in its delay

@@ -74,12 +74,12 @@ class RateUsHandlerTest : public test::PresentationFixture {
 
 } // namespace
 
-TEST_F(RateUsHandlerTest, aFreshInstallShowsTheDialogOnEveryThirdVisitOfTheRun) {
+TEST_F(RateUsHandlerTest, AFreshInstallShowsTheDialogOnEveryThirdVisitOfTheRun) {
     EXPECT_EQ(shownAt(7), (std::vector<int>{3, 6}));
     EXPECT_EQ(stored(game::keys::NoOfTimesPlayed, -1), 1) << "counted since the last showing";
 }
 
-TEST_F(RateUsHandlerTest, eachNewRunCountsFromItsFirstVisitWhateverWasStored) {
+TEST_F(RateUsHandlerTest, EachNewRunCountsFromItsFirstVisitWhateverWasStored) {
     EXPECT_EQ(shownAt(2), std::vector<int>{});
     EXPECT_EQ(stored(game::keys::NoOfTimesPlayed, -1), 2);
     restart();
@@ -90,7 +90,7 @@ TEST_F(RateUsHandlerTest, eachNewRunCountsFromItsFirstVisitWhateverWasStored) {
     EXPECT_EQ(shownAt(3), std::vector<int>{3});
 }
 
-TEST_F(RateUsHandlerTest, theNextShowingDependsOnTheLastAnswer) {
+TEST_F(RateUsHandlerTest, TheNextShowingDependsOnTheLastAnswer) {
     struct Case {
         const char* what;
         std::vector<std::string> presses; // on the shown dialog, in order
@@ -137,7 +137,7 @@ TEST_F(RateUsHandlerTest, theNextShowingDependsOnTheLastAnswer) {
     }
 }
 
-TEST_F(RateUsHandlerTest, anUnknownAnswerLeavesTheDialogUpAndTheStoreAlone) {
+TEST_F(RateUsHandlerTest, AnUnknownAnswerLeavesTheDialogUpAndTheStoreAlone) {
     shownAt(3);
     ASSERT_TRUE(dialogShown());
     handler().eventHandler("maybe");
@@ -145,7 +145,7 @@ TEST_F(RateUsHandlerTest, anUnknownAnswerLeavesTheDialogUpAndTheStoreAlone) {
     EXPECT_FALSE(prefs.hasKey(game::keys::RatingResponse));
 }
 
-TEST_F(RateUsHandlerTest, aStarShowsItselfAndTheOnesBeforeIt) {
+TEST_F(RateUsHandlerTest, AStarShowsItselfAndTheOnesBeforeIt) {
     shownAt(3);
     press("/RateUs/Dialog/Stars/Star4");
     EXPECT_EQ(starsShown(), 4);

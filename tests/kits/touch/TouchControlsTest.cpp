@@ -20,7 +20,7 @@ class TouchTest : public KitFixture {
     }
 };
 
-TEST_F(TouchTest, a_button_held_reads_down_in_the_next_frame_only_and_up_when_released) {
+TEST_F(TouchTest, AButtonHeldReadsDownInTheNextFrameOnlyAndUpWhenReleased) {
     in().setButton("Fire", true);
     EXPECT_FALSE(in().buttonDown("Fire")) << "a write between frames belongs to the next frame";
     frames(1);
@@ -37,7 +37,7 @@ TEST_F(TouchTest, a_button_held_reads_down_in_the_next_frame_only_and_up_when_re
     EXPECT_FALSE(in().buttonUp("Fire"));
 }
 
-TEST_F(TouchTest, names_nothing_wrote_read_as_not_held_and_zero) {
+TEST_F(TouchTest, NamesNothingWroteReadAsNotHeldAndZero) {
     frames(1);
     EXPECT_FALSE(in().button("Jump"));
     EXPECT_FALSE(in().buttonDown("Jump"));
@@ -45,7 +45,7 @@ TEST_F(TouchTest, names_nothing_wrote_read_as_not_held_and_zero) {
     EXPECT_EQ(in().axisRaw("Mouse X"), 0.f);
 }
 
-TEST_F(TouchTest, a_pad_nudge_adds_up_and_holds_for_one_frame) {
+TEST_F(TouchTest, APadNudgeAddsUpAndHoldsForOneFrame) {
     in().nudgeAxis("Mouse X", 1.5f);
     in().nudgeAxis("Mouse X", 0.5f);
     frames(1);
@@ -54,7 +54,7 @@ TEST_F(TouchTest, a_pad_nudge_adds_up_and_holds_for_one_frame) {
     EXPECT_EQ(in().axis("Mouse X"), 0.f);
 }
 
-TEST_F(TouchTest, controls_publish_their_names_while_enabled_and_let_go_when_hidden) {
+TEST_F(TouchTest, ControlsPublishTheirNamesWhileEnabledAndLetGoWhenHidden) {
     engine::GameObject& fire = spawn("Fire");
     auto* button = fire.addComponent<TouchButton>();
     button->buttonName = "Fire";
@@ -88,7 +88,7 @@ TEST_F(TouchTest, controls_publish_their_names_while_enabled_and_let_go_when_hid
     EXPECT_FALSE(in().button("Fire")) << "a hidden button cannot be touched";
 }
 
-TEST_F(TouchTest, a_one_axis_control_publishes_and_drives_only_its_axis) {
+TEST_F(TouchTest, AOneAxisControlPublishesAndDrivesOnlyItsAxis) {
     auto* wheel = spawn("Wheel").addComponent<TouchJoystick>();
     wheel->setEnabled(false);
     wheel->horizontalAxis = "Steering";
@@ -101,7 +101,7 @@ TEST_F(TouchTest, a_one_axis_control_publishes_and_drives_only_its_axis) {
     EXPECT_EQ(in().axis(""), 0.f);
 }
 
-TEST_F(TouchTest, two_controls_sharing_a_name_keep_it_published_until_both_go) {
+TEST_F(TouchTest, TwoControlsSharingANameKeepItPublishedUntilBothGo) {
     auto* a = spawn("A").addComponent<TouchPad>();
     auto* b = spawn("B").addComponent<TouchPad>();
     a->gameObject().setActive(false);
