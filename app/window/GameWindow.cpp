@@ -520,8 +520,9 @@ bool Window::scriptLine(const std::string& raw) {
 // until what the player watches for holds, as a player steers until the bay is reached.
 bool Window::startUntil(const std::string& line) {
     const std::size_t from = line.find("until") + 5, within = line.rfind(" within ");
-    const std::optional<double> limit =
-        within == std::string::npos ? std::nullopt : seconds(words(line.substr(within + 8)).at(0));
+    const std::vector<std::string> after =
+        within == std::string::npos ? std::vector<std::string>{} : words(line.substr(within + 8));
+    const std::optional<double> limit = after.size() == 1 ? seconds(after.front()) : std::nullopt;
     if (within == std::string::npos || within < from || !limit) {
         err_ << options_.script << ":" << nextLine_ << ": until QUERY OP VALUE within 10s\n";
         status_ = exitFailed;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -125,20 +126,45 @@ bool overlap(const std::vector<float>& a, const std::vector<float>& b) {
     return std::abs(a[0] - b[0]) * 2 < a[2] + b[2] && std::abs(a[1] - b[1]) * 2 < a[3] + b[3];
 }
 
-TEST(WindowUnderXvfb, a_scripted_player_clicks_walks_and_wins_with_the_screens_showing_it) {
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
-        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
-    const fs::path dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command =
-        "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
-        "1280x720x24' '" + PURSUIT_BINARY + "' --prefs '" + (dir / "store.db").string() +
-        "' window --size 960x540 --script '" + PURSUIT_TEST_DATA + "/window_play.wscn' > '" +
-        (dir / "out.txt").string() + "' 2>&1";
+// Runs the window under a virtual display in `dir` with a script; its exit status and output.
+std::pair<int, std::string> runWindow(const fs::path& dir, const fs::path& script) {
+    const std::string command = "cd '" + dir.string() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
+                                "1280x720x24' '" + PURSUIT_BINARY + "' --prefs '" +
+                                (dir / "store.db").string() + "' window --size 960x540 --script '" +
+                                script.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     // The display libraries keep a few allocations to the end: no leak of ours.
     const int status = std::system(command.c_str());
     std::ifstream log(dir / "out.txt");
-    const std::string output((std::istreambuf_iterator<char>(log)), {});
+    return {status, std::string((std::istreambuf_iterator<char>(log)), {})};
+}
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("pursuit-" + name + "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(WindowUnderXvfb, a_script_waiting_for_what_never_comes_fails_at_its_limit) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
+    const fs::path dir = freshDir("window-until");
+    std::ofstream(dir / "script.wscn") << "pref int ConsentAccepted 1\n"
+                                          "until scene 5 within 0.5s\n"
+                                          "screenshot never.png\n";
+    const auto [status, output] = runWindow(dir, dir / "script.wscn");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("script.wscn:2: until scene 5 within 0.5s"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+    fs::remove_all(dir);
+}
+
+TEST(WindowUnderXvfb, a_scripted_player_clicks_walks_and_wins_with_the_screens_showing_it) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
+    const fs::path dir = freshDir("window");
+    const auto [status, output] = runWindow(dir, fs::path(PURSUIT_TEST_DATA) / "window_play.wscn");
     ASSERT_EQ(status, 0) << output;
 
     // The main menu, reached through the consent question and the loading bar, the daily
