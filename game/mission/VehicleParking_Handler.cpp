@@ -132,6 +132,7 @@ engine::Routine VehicleParking_Handler::DelayedManager(engine::Ref<engine::Colli
         engine::setActive(companion, false);
     if (engine::GameObject* bay = gameObject().parent())
         bay->setActive(false);
+    engine::setActive(nextBay, true);
 }
 
 // A bike first, then a car, each on the collider's object or its nearest parent.
@@ -172,6 +173,7 @@ void VehicleParking_Handler::describe(engine::meta::TypeBuilder<VehicleParking_H
         .field("isAI", &V::isAI)
         .field("nextSpawnPoint", &V::nextSpawnPoint)
         .field("companionObjects", &V::companionObjects)
+        .field("nextBay", &V::nextBay)
         .field("once", &V::once);
 }
 

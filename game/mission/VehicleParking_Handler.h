@@ -5,6 +5,9 @@
 // asks the controller for the outcome; any other freezes the vehicle, fades, takes the rider
 // off a bike and moves the level on to its next stage at the bay. An `isAI` bay instead stops
 // the first AI-driven car that enters it and switches itself off.
+//
+// A level's bays come one at a time: every bay after the first starts switched off and the bay
+// before it names it (`nextBay`), so the player cannot park in a later bay first.
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -30,6 +33,7 @@ class VehicleParking_Handler : public engine::Component {
     bool isAI = false;
     ObjectRef nextSpawnPoint; // empty: the next stage starts where the vehicle was parked
     std::vector<ObjectRef> companionObjects;
+    ObjectRef nextBay; // switched on once this bay is done; empty for the last one
     bool once = false;
 
     void onTriggerEnter(engine::Collider& other) override;

@@ -109,9 +109,13 @@ TEST_F(ParkingTest, ANonFinalBayMovesTheLevelOnAtTheParkedHeadingWithNoPitch) {
     car.transform().setPosition(engine::Vec3(3.f, -55.5f, 41.f));
     car.transform().setEulerAngles(engine::Vec3(10.f, 30.f, 5.f));
     game::VehicleParking_Handler& first = bay("First", false);
+    game::VehicleParking_Handler& second = bay("Second", true);
+    at("/Second")->setActive(false);
+    first.nextBay = engine::Ref<engine::GameObject>(*at("/Second"));
     for (int i = 0; i < 3; ++i)
         first.onTriggerStay(carCollider());
     EXPECT_EQ(lm.Objectives, 2);
+    EXPECT_FALSE(at("/Second")->activeSelf()) << "the next bay waits for the hand-over";
     engine->frame(); // one frame, then the fade and the 0.4 s before the next stage
     EXPECT_TRUE(car.getComponent<engine::Rigidbody>()->isKinematic);
     runForReal(0.45);
@@ -124,6 +128,8 @@ TEST_F(ParkingTest, ANonFinalBayMovesTheLevelOnAtTheParkedHeadingWithNoPitch) {
     EXPECT_NEAR(e.y, 30.f, 1e-3f);
     EXPECT_NEAR(e.z, 0.f, 1e-3f);
     EXPECT_FALSE(at("/First")->activeSelf());
+    EXPECT_TRUE(at("/Second")->activeSelf()) << "the next bay comes on with the next stage";
+    EXPECT_FALSE(second.once);
 }
 
 TEST_F(ParkingTest, AnAIBayStopsTheFirstAICarAndSwitchesItselfOff) {

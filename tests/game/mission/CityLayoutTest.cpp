@@ -1,0 +1,173 @@
+// Every level of the gameplay scene laid out on the city: its spawn points, zones, bays, mission
+// objects and the points of their routes and paths stand clear of the city's buildings, and
+// every leg of a route or path (from where its mover starts) runs along open street.
+
+#include "engine/loop/Engine.h"
+#include "engine/loop/Services.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Geometry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameTypes.h"
+#include "game/level/LevelData.h"
+#include "game/mission/VehicleParking_Handler.h"
+#include "kits/KitTypes.h"
+#include "kits/path/PathMover.h"
+#include "kits/vehicles/AIDriver.h"
+#include "tests/support/DeviceRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+namespace physics = engine::physics;
+
+class CityLayoutTest : public DeviceRun {
+  protected:
+    CityLayoutTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
+        startRun();
+        engine::installServices(*engine);
+        engine->world().setSceneBuilder(loader.builder());
+        const auto error = engine->world().loadFileNow("scenes/6_gameplay.json", 6);
+        EXPECT_FALSE(error.has_value()) << *error;
+        const GameObject* city = engine->world().findByPath("/City");
+        EXPECT_NE(city, nullptr);
+        if (city)
+            for (const engine::Collider* c : city->getComponentsInChildren<engine::Collider>(true))
+                if (!c->isTrigger)
+                    solids.push_back(c->worldShape());
+    }
+
+    static std::string pathOf(const GameObject& o) {
+        std::string path;
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+            path = "/" + t->gameObject().name() + path;
+        return path;
+    }
+    // A body of `radius` standing at `foot` (half a metre up, clear of the ground it stands on)
+    // overlaps no building.
+    bool clear(Vec3 foot, float radius) const {
+        const physics::Shape probe =
+            physics::Shape::of(physics::Sphere{foot + Vec3(0.f, 0.5f + radius, 0.f), radius});
+        for (const physics::Shape& solid : solids)
+            if (physics::overlap(probe, solid))
+                return false;
+        return true;
+    }
+    static bool isGroup(const GameObject& o) {
+        return o.getComponent<game::LevelData>() || (o.childCount() > 0 && o.components().empty());
+    }
+    // Within the city's streets, the docks' quay and the north bank road.
+    static bool onTheMap(Vec3 p) {
+        return p.x >= -170.f && p.x <= 170.f && p.z >= -194.f && p.z <= 238.f;
+    }
+    // The first blocked point of the straight leg from `a` to `b`, if any, sampled every 0.5 m.
+    bool legClear(Vec3 a, Vec3 b, float radius, Vec3* blocked) const {
+        const float length = engine::math::distance(a, b);
+        const int steps = static_cast<int>(std::ceil(length / 0.5f));
+        for (int i = 0; i <= steps; ++i) {
+            const Vec3 p = steps == 0 ? a : a + (b - a) * (static_cast<float>(i) / steps);
+            if (!clear(p, radius)) {
+                *blocked = p;
+                return false;
+            }
+        }
+        return true;
+    }
+    template <class Mover>
+    void checkRoute(const GameObject& o, const Mover& mover, float radius,
+                    std::vector<std::string>& faults) const {
+        std::vector<Vec3> points{o.transform().position()};
+        for (const auto& w : mover.waypoints)
+            if (const GameObject* p = w.get())
+                points.push_back(p->transform().position());
+        if (mover.loop && points.size() > 2)
+            points.push_back(points[1]);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            Vec3 at{0.f};
+            if (!legClear(points[i - 1], points[i], radius, &at))
+                faults.push_back(pathOf(o) + " leg " + std::to_string(i) + " blocked at (" +
+                                 std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
+        }
+    }
+
+    engine::SceneLoader loader{registry, std::string(PURSUIT_TEST_DATA) + "/../../content"};
+    std::vector<physics::Shape> solids;
+};
+
+TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
+    ASSERT_GT(solids.size(), 100u) << "the city's buildings are missing";
+    const GameObject* chapters = engine->world().findByPath("/Chapters");
+    ASSERT_NE(chapters, nullptr);
+    std::vector<std::string> faults;
+    std::size_t checked = 0;
+    chapters->visitSubtree(true, [&](const GameObject& o) {
+        if (engine::ui::canvasOf(o))
+            return true; // screen panels have no place in the city
+        if (isGroup(o))
+            return true; // a level or a group: its position is no place of its own
+        ++checked;
+        const Vec3 p = o.transform().position();
+        if (!onTheMap(p))
+            faults.push_back(pathOf(o) + " off the map");
+        else if (!clear(p, 0.3f))
+            faults.push_back(pathOf(o) + " at (" + std::to_string(p.x) + ", " +
+                             std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
+        // Vehicles keep a metre of road either side, walkers a little less.
+        if (const auto* driver = o.getComponent<kits::vehicles::AIDriver>())
+            checkRoute(o, *driver, 1.f, faults);
+        if (const auto* walker = o.getComponent<kits::path::PathMover>())
+            checkRoute(o, *walker, 0.3f, faults);
+        return true;
+    });
+    EXPECT_GT(checked, 500u);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+}
+
+// A level's bays come one at a time: only the first is on at the start, each names the next
+// (and where the next stage starts), and the last one ends the level.
+TEST_F(CityLayoutTest, EveryParkingLevelSwitchesItsBaysOnInOrder) {
+    const GameObject* chapters = engine->world().findByPath("/Chapters");
+    ASSERT_NE(chapters, nullptr);
+    int levels = 0;
+    for (const auto& chapter : chapters->children())
+        for (const auto& level : chapter->children()) {
+            std::vector<const game::VehicleParking_Handler*> bays;
+            for (const auto* bay :
+                 level->getComponentsInChildren<game::VehicleParking_Handler>(true))
+                if (!bay->isAI)
+                    bays.push_back(bay);
+            if (bays.empty())
+                continue;
+            ++levels;
+            const std::string name = pathOf(*level);
+            for (std::size_t i = 0; i < bays.size(); ++i) {
+                const GameObject* bay = bays[i]->gameObject().parent();
+                ASSERT_NE(bay, nullptr);
+                EXPECT_EQ(bay->activeSelf(), i == 0) << name << " bay " << i + 1;
+                const bool last = i + 1 == bays.size();
+                EXPECT_EQ(bays[i]->isFinal, last) << name << " bay " << i + 1;
+                if (last) {
+                    EXPECT_FALSE(bays[i]->nextBay) << name;
+                    continue;
+                }
+                EXPECT_EQ(bays[i]->nextBay.get(), bays[i + 1]->gameObject().parent())
+                    << name << " bay " << i + 1;
+                EXPECT_TRUE(bays[i]->nextSpawnPoint) << name << " bay " << i + 1;
+            }
+        }
+    EXPECT_EQ(levels, 4);
+}
+
+} // namespace
+} // namespace test
