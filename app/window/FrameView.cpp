@@ -13,11 +13,16 @@ std::vector<std::pair<Rgba, std::string>> FrameView::legend() {
         {palette::building, "buildings, walls, ramps (solid colliders)"},
         {palette::carZone, "car zone (outline)"},
         {palette::bikeZone, "bike zone (outline)"},
-        {palette::bay, "bay, catch area, other trigger zones (outline)"},
+        {palette::bay, "parking bay (outline)"},
+        {palette::zone, "other trigger zones: catch areas, mounts (outline)"},
+        {palette::path, "waypoint paths of walkers and drivers (dotted)"},
         {palette::player, "you: on foot a triangle, driving a rectangle (dot at the front)"},
-        {palette::enemy, "enemies: on foot a triangle, vehicles a rectangle"},
-        {palette::dead, "a fallen enemy (cross)"},
-        {palette::coin, "minimap markers (bottom right corner)"},
+        {palette::enemy, "enemies: on foot a triangle, vehicles a rectangle, helicopters a "
+                         "cross in a rotor circle (green arc: hit points left)"},
+        {palette::bus, "the escorted bus"},
+        {palette::civilian, "civilians (dots); a hostage ringed red: do not shoot"},
+        {palette::dead, "a fallen enemy (cross), a fallen civilian (dot)"},
+        {palette::coin, "coins to pick up; the minimap's markers (bottom right corner)"},
     };
 }
 

@@ -143,6 +143,11 @@ class Window {
     bool screenshot(const std::string& path);
     // One script line; false on a failure (reported).
     bool scriptLine(const std::string& line);
+    // An `until` line: its condition, as an expect, and the time it may still take.
+    bool startUntil(const std::string& line);
+    // Whether the script still waits for its `until` condition; false once it holds (or
+    // has failed at its limit, reported).
+    bool stillWaiting(double delta);
     void push(SDL_Event e) { SDL_PushEvent(&e); }
     void pushKey(const std::string& name, bool down);
     void pushClick(Point at);
@@ -168,6 +173,9 @@ class Window {
     int waitFrames_ = 0;
     double waitSeconds_ = 0.0;
     std::vector<SDL_Event> nextFrameEvents_; // a click's release, a key tap's release
+    std::vector<scenario::Command> until_;   // the condition being waited for, if any
+    std::string untilLine_;
+    double untilLeft_ = 0.0;
     int status_ = exitOk;
 };
 
@@ -491,6 +499,8 @@ bool Window::scriptLine(const std::string& raw) {
         waitFrames_ = 1;
         return true;
     }
+    if (w[0] == "until")
+        return startUntil(line);
     if (w[0] == "screenshot" && w.size() == 2) {
         draw(); // what is on screen now, after the last frame
         return screenshot(w[1]) || fail("screenshot failed");
@@ -503,6 +513,53 @@ bool Window::scriptLine(const std::string& raw) {
     for (const scenario::Command& c : s.commands)
         if (scenario::Outcome o = session_.run(c); !o.ok)
             return fail(line + ": " + o.detail);
+    return true;
+}
+
+// `until QUERY OP VALUE within 10s`: the frames run on in real time (the keys held stay held)
+// until what the player watches for holds, as a player steers until the bay is reached.
+bool Window::startUntil(const std::string& line) {
+    const std::size_t from = line.find("until") + 5, within = line.rfind(" within ");
+    const std::vector<std::string> after =
+        within == std::string::npos ? std::vector<std::string>{} : words(line.substr(within + 8));
+    const std::optional<double> limit = after.size() == 1 ? seconds(after.front()) : std::nullopt;
+    if (within == std::string::npos || within < from || !limit) {
+        err_ << options_.script << ":" << nextLine_ << ": until QUERY OP VALUE within 10s\n";
+        status_ = exitFailed;
+        return false;
+    }
+    const scenario::Runner runner(scenario::RunOptions{std::nullopt, app_.settings().contentRoot});
+    const scenario::Script s =
+        runner.prepare("expect " + line.substr(from, within - from), options_.script);
+    if (!s.errors.empty()) {
+        err_ << options_.script << ":" << nextLine_ << ": " << s.errors.front() << "\n";
+        status_ = exitFailed;
+        return false;
+    }
+    until_ = s.commands;
+    untilLine_ = line;
+    untilLeft_ = *limit;
+    return true;
+}
+
+bool Window::stillWaiting(double delta) {
+    if (until_.empty())
+        return false;
+    std::string detail;
+    for (const scenario::Command& c : until_)
+        if (scenario::Outcome o = session_.run(c); !o.ok)
+            detail = o.detail;
+    if (detail.empty()) {
+        until_.clear();
+        return false;
+    }
+    untilLeft_ -= delta;
+    if (untilLeft_ > 0)
+        return true;
+    err_ << options_.script << ":" << nextLine_ << ": " << untilLine_ << ": " << detail << "\n";
+    status_ = exitFailed;
+    until_.clear();
+    running_ = false;
     return true;
 }
 
@@ -541,10 +598,12 @@ int Window::run() {
             waitSeconds_ -= delta;
             if (waitFrames_ > 0)
                 --waitFrames_;
-            while (running_ && waitFrames_ <= 0 && waitSeconds_ <= 0 && nextLine_ < script_.size())
+            const bool waiting = stillWaiting(delta);
+            auto ready = [&] { return waitFrames_ <= 0 && waitSeconds_ <= 0 && until_.empty(); };
+            while (running_ && !waiting && ready() && nextLine_ < script_.size())
                 if (!scriptLine(script_[nextLine_++]))
                     running_ = false;
-            if (waitFrames_ <= 0 && waitSeconds_ <= 0 && nextLine_ >= script_.size())
+            if (ready() && nextLine_ >= script_.size())
                 running_ = false;
         }
         // Without vsync (a virtual display) the loop keeps to 60 frames a second itself.

@@ -39,6 +39,10 @@ inline const Rgba building{78, 80, 86, 255};
 inline const Rgba carZone{70, 130, 255, 200};
 inline const Rgba bikeZone{80, 220, 110, 200};
 inline const Rgba bay{250, 215, 60, 200};
+inline const Rgba zone{190, 150, 255, 170}; // any other trigger zone
+inline const Rgba path{220, 220, 220, 150};
+inline const Rgba hostage{245, 245, 245, 255};
+inline const Rgba health{80, 230, 90, 255};
 inline const Rgba player{40, 230, 240, 255};
 inline const Rgba enemy{235, 60, 50, 255};
 inline const Rgba dead{140, 140, 140, 255};

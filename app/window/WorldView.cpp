@@ -8,9 +8,16 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerTrigger.h"
+#include "game/mission/CharacterAnimScript.h"
+#include "game/mission/CoinPicker.h"
+#include "game/mission/HelicopterHealthScript.h"
+#include "game/mission/LevelsScript.h"
+#include "game/mission/VehicleParking_Handler.h"
 #include "kits/minimap/Minimap.h"
+#include "kits/path/PathMover.h"
 #include "kits/shooter/EnemyCharacter.h"
 #include "kits/shooter/PlayerCharacter.h"
+#include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/VehicleController.h"
 
 #include <cmath>
@@ -25,6 +32,11 @@ constexpr float kMarkerSize = 1.5f; // units, a character's triangle
 constexpr float kMinMarkerPixels = 14.f;
 constexpr float kMinimapSize = 180.f; // pixels
 constexpr float kMinimapUnitsAcross = 160.f;
+constexpr float kCivilianRadius = 0.5f; // units
+constexpr float kCoinRadius = 0.4f;
+constexpr float kRotorRadius = 5.f;
+constexpr float kMinDotPixels = 4.f;
+constexpr float kHelicopterHitPoints = 200.f;
 
 // A character or a vehicle draws as its marker, not as its collider.
 bool isActor(const engine::GameObject& o) {
@@ -34,6 +46,34 @@ bool isActor(const engine::GameObject& o) {
             at->getComponent<kits::vehicles::VehicleController>())
             return true;
     return false;
+}
+
+// A civilian's or a pick-up's trigger is its marker's, not a zone.
+bool hasOwnMarker(const engine::GameObject& o) {
+    return o.getComponent<game::CharacterAnimScript>() || o.getComponent<game::CoinPicker>();
+}
+
+// A trigger zone's outline: the vehicle zones by their vehicle, bays, then any other.
+Rgba zoneColour(const engine::GameObject& o) {
+    if (const auto* zone = o.getComponent<game::PlayerTrigger>())
+        return zone->playerType == game::PlayerType::Bike ? palette::bikeZone : palette::carZone;
+    if (o.getComponent<game::VehicleParking_Handler>())
+        return palette::bay;
+    return palette::zone;
+}
+
+// The helicopter a vehicle carries (its model holds the hit points), if it is one.
+const game::HelicopterHealthScript* helicopterOf(const engine::GameObject& o) {
+    for (const auto& child : o.children())
+        if (const auto* h = child->getComponent<game::HelicopterHealthScript>())
+            return h;
+    return nullptr;
+}
+
+// The escorted bus of the level being played, if any.
+const engine::GameObject* escortedBus(const engine::World& world) {
+    const auto* waves = world.findFirst<game::LevelsScript>();
+    return waves && waves->Bus ? waves->Bus.get() : nullptr;
 }
 
 engine::Vec2 heading(const engine::GameObject& o) {
@@ -85,6 +125,8 @@ void WorldView::build(const engine::World& world, WindowSize window, DrawList& l
                ground ? palette::ground : palette::background,
                true});
     colliders(world, list);
+    paths(world, list);
+    missionObjects(world, list);
     actors(world, list);
     minimap(world, list);
 }
@@ -92,16 +134,10 @@ void WorldView::build(const engine::World& world, WindowSize window, DrawList& l
 void WorldView::colliders(const engine::World& world, DrawList& list) const {
     world.forEachObject([&](engine::GameObject& o) {
         for (const engine::Collider* c : o.getComponents<engine::Collider>()) {
-            if (!isLive(c) || (!c->isTrigger && isActor(o)))
+            if (!isLive(c) || (!c->isTrigger && isActor(o)) || (c->isTrigger && hasOwnMarker(o)))
                 continue;
             const engine::physics::Shape shape = c->worldShape();
-            Rgba colour = palette::building;
-            if (c->isTrigger) {
-                const auto* zone = o.getComponent<game::PlayerTrigger>();
-                colour = !zone                                        ? palette::bay
-                         : zone->playerType == game::PlayerType::Bike ? palette::bikeZone
-                                                                      : palette::carZone;
-            }
+            const Rgba colour = c->isTrigger ? zoneColour(o) : palette::building;
             if (shape.kind == engine::physics::Shape::Kind::Sphere) {
                 list.circle({toScreen(shape.sphere.center),
                              shape.sphere.radius * kPixelsPerUnit * zoom, colour, !c->isTrigger,
@@ -147,14 +183,17 @@ void WorldView::actors(const engine::World& world, DrawList& list) const {
         marker.filled = false;
         list.polygon(std::move(marker));
     };
+    const engine::GameObject* bus = escortedBus(world);
     world.forEachObject([&](engine::GameObject& o) {
         if (!o.activeInHierarchy())
             return true;
-        if (const auto* v = o.getComponent<kits::vehicles::VehicleController>()) {
+        const auto* v = o.getComponent<kits::vehicles::VehicleController>();
+        if (v && !helicopterOf(o)) {
             const bool bike = dynamic_cast<const kits::vehicles::BikeController*>(v) != nullptr;
-            const bool mine = &o == followed_;
-            oriented(o, bike ? kBikeWidth : kCarWidth, bike ? kBikeLength : kCarLength,
-                     mine ? palette::player : palette::enemy);
+            const Rgba colour = &o == followed_ ? palette::player
+                                : &o == bus     ? palette::bus
+                                                : palette::enemy;
+            oriented(o, bike ? kBikeWidth : kCarWidth, bike ? kBikeLength : kCarLength, colour);
         }
         if (const auto* e = o.getComponent<kits::shooter::EnemyCharacter>()) {
             if (e->dead) {
@@ -168,6 +207,65 @@ void WorldView::actors(const engine::World& world, DrawList& list) const {
         }
         if (o.getComponent<kits::shooter::PlayerCharacter>())
             triangle(o, palette::player);
+        return true;
+    });
+}
+
+void WorldView::missionObjects(const engine::World& world, DrawList& list) const {
+    const float ppu = kPixelsPerUnit * zoom;
+    world.forEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy())
+            return true;
+        const Point at = toScreen(o.transform().position());
+        if (const auto* c = o.getComponent<game::CharacterAnimScript>()) {
+            const float r = std::max(kCivilianRadius * ppu, kMinDotPixels);
+            list.circle({at, r, c->isDead() ? palette::dead : palette::civilian, true, 1.f});
+            if (c->instantFail) // a hostage: ringed red, not to be shot
+                list.circle({at, r + 3.f, palette::enemy, false, 1.f});
+        }
+        if (const auto* coin = o.getComponent<game::CoinPicker>(); coin && !coin->once)
+            list.circle({at, std::max(kCoinRadius * ppu, kMinDotPixels), palette::coin, true, 1.f});
+        if (o.getComponent<kits::vehicles::VehicleController>())
+            if (const game::HelicopterHealthScript* h = helicopterOf(o)) {
+                const float r = std::max(kRotorRadius * ppu, kMinMarkerPixels);
+                const Rgba colour = h->isDead() ? palette::dead : palette::enemy;
+                list.circle({at, r, colour, false, 1.f});
+                list.line({{at.x - r * 0.6f, at.y - r * 0.6f},
+                           {at.x + r * 0.6f, at.y + r * 0.6f},
+                           colour,
+                           false});
+                list.line({{at.x - r * 0.6f, at.y + r * 0.6f},
+                           {at.x + r * 0.6f, at.y - r * 0.6f},
+                           colour,
+                           false});
+                const float share =
+                    std::clamp(h->helicopterHealth / kHelicopterHitPoints, 0.f, 1.f);
+                if (share > 0.f)
+                    list.circle({at, r + 3.f, palette::health, false, share});
+            }
+        return true;
+    });
+}
+
+void WorldView::paths(const engine::World& world, DrawList& list) const {
+    auto route = [&](const engine::GameObject& o,
+                     const std::vector<engine::Ref<engine::GameObject>>& waypoints, bool loop) {
+        std::vector<Point> points{toScreen(o.transform().position())};
+        for (const engine::Ref<engine::GameObject>& w : waypoints)
+            if (const engine::GameObject* p = w.get())
+                points.push_back(toScreen(p->transform().position()));
+        if (loop && points.size() > 2)
+            points.push_back(points[1]);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            list.line({points[i - 1], points[i], palette::path, true});
+    };
+    world.forEachObject([&](engine::GameObject& o) {
+        if (!o.activeInHierarchy())
+            return true;
+        if (const auto* m = o.getComponent<kits::path::PathMover>(); isLive(m))
+            route(o, m->waypoints, m->loop);
+        if (const auto* d = o.getComponent<kits::vehicles::AIDriver>(); isLive(d))
+            route(o, d->waypoints, d->loop);
         return true;
     });
 }

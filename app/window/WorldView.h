@@ -38,6 +38,10 @@ class WorldView {
   private:
     void colliders(const engine::World& world, DrawList& list) const;
     void actors(const engine::World& world, DrawList& list) const;
+    // Civilians, pick-ups and helicopters, the mission objects drawn by their own markers.
+    void missionObjects(const engine::World& world, DrawList& list) const;
+    // The routes walkers and drivers follow, as dotted lines through their waypoints.
+    void paths(const engine::World& world, DrawList& list) const;
     void minimap(const engine::World& world, DrawList& list) const;
 
     const engine::GameObject* followed_ = nullptr;

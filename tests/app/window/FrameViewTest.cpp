@@ -268,5 +268,62 @@ TEST_F(FrameViewTest, SlidersDragScrollViewsWheelAndTheHelpListsEveryKey) {
         })) << what;
 }
 
+// The mission objects each have their own marker, told apart by colour and shape.
+class MissionMarkersTest : public SessionFixture {
+  protected:
+    MissionMarkersTest() { EXPECT_TRUE(load("window_missions.json").ok); }
+    FrameView view;
+};
+
+TEST_F(MissionMarkersTest,
+       civilians_hostages_coins_helicopters_bays_zones_and_paths_are_told_apart) {
+    view.build(engine().world(), {1920.f, 1080.f}, {});
+    const DrawList& list = view.list();
+    auto circles = [&](Rgba colour, bool filled) {
+        std::vector<DrawCircle> out;
+        for (const DrawCircle& c : list.all<DrawCircle>())
+            if (c.colour == colour && c.filled == filled)
+                out.push_back(c);
+        return out;
+    };
+    auto outlines = [&](Rgba colour) {
+        std::size_t n = 0;
+        for (const DrawPolygon& p : list.all<DrawPolygon>())
+            n += p.colour == colour && !p.filled;
+        return n;
+    };
+    // Civilians (the walker and the hostage) are white dots, not trigger zones; the hostage
+    // is ringed red. The player at the centre, 8 pixels a unit, z up the window.
+    const auto civilians = circles(palette::civilian, true);
+    ASSERT_EQ(civilians.size(), 2u);
+    EXPECT_TRUE(near(civilians[0].centre, {960.f, 460.f}));
+    const auto rings = circles(palette::enemy, false);
+    ASSERT_EQ(rings.size(), 2u) << "the hostage's ring and the helicopter's rotor";
+    EXPECT_TRUE(std::any_of(rings.begin(), rings.end(), [](const DrawCircle& c) {
+        return near(c.centre, {880.f, 460.f});
+    }));
+    // The coin is gold at its place; the helicopter's rotor has a green arc of half its rim.
+    const auto coins = circles(palette::coin, true);
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_TRUE(near(coins[0].centre, {1000.f, 580.f}));
+    const auto health = circles(palette::health, false);
+    ASSERT_EQ(health.size(), 1u);
+    EXPECT_FLOAT_EQ(health[0].arc, 0.5f);
+    EXPECT_TRUE(near(health[0].centre, {800.f, 700.f}));
+    // The bay yellow, the other zone in its own colour; no zone for the civilians or the coin.
+    EXPECT_EQ(outlines(palette::bay), 1u);
+    EXPECT_EQ(outlines(palette::zone), 1u);
+    // Paths: the walker's loop (to P1, P2 and back to P1) and the driver's route (two legs).
+    std::size_t dotted = 0;
+    for (const DrawLine& l : list.all<DrawLine>())
+        dotted += l.colour == palette::path && l.dotted;
+    EXPECT_EQ(dotted, 3u + 2u);
+    // The getaway car is a red vehicle; the helicopter is not drawn as a car.
+    std::size_t cars = 0;
+    for (const DrawRect& r : list.all<DrawRect>())
+        cars += r.colour == palette::enemy && r.filled;
+    EXPECT_EQ(cars, 1u);
+}
+
 } // namespace
 } // namespace app::window

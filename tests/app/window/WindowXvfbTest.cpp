@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -108,29 +109,100 @@ class Shot {
 const SDL_Color kPlayerCyan{40, 230, 240, 255};
 const SDL_Color kOutline{235, 235, 240, 255};
 
-TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) {
-    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
-        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
-    const fs::path dir = fs::temp_directory_path() / ("pursuit-window-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string command =
-        "cd '" + dir.string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
-        "1280x720x24' '" + PURSUIT_BINARY + "' --prefs '" + (dir / "store.db").string() +
-        "' window --size 960x540 --script '" + PURSUIT_TEST_DATA + "/window_play.wscn' > '" +
-        (dir / "out.txt").string() + "' 2>&1";
+// A button the notes place: its outline drawn along its top edge, its label inside.
+void expectButtonDrawn(const Shot& shot, const Notes& notes, const std::string& label) {
+    ASSERT_EQ(notes.buttons.count(label), 1u) << label;
+    const std::vector<float>& r = notes.buttons.at(label);
+    const int left = static_cast<int>(std::lround(r[0] - r[2] / 2));
+    const int top = static_cast<int>(std::lround(r[1] - r[3] / 2));
+    EXPECT_TRUE(shot.hasNear(left + 4, top, 1, kOutline)) << label;
+    EXPECT_GT(shot.busy(left + 2, top + 2, left + static_cast<int>(r[2]) - 2,
+                        top + static_cast<int>(r[3]) - 2),
+              20)
+        << label << ": its text";
+}
+
+bool overlap(const std::vector<float>& a, const std::vector<float>& b) {
+    return std::abs(a[0] - b[0]) * 2 < a[2] + b[2] && std::abs(a[1] - b[1]) * 2 < a[3] + b[3];
+}
+
+// Runs the window under a virtual display in `dir` with a script; its exit status and output.
+std::pair<int, std::string> runWindow(const fs::path& dir, const fs::path& script) {
+    const std::string command = "cd '" + dir.string() +
+                                "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
+                                "1280x720x24' '" + PURSUIT_BINARY + "' --prefs '" +
+                                (dir / "store.db").string() + "' window --size 960x540 --script '" +
+                                script.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     // The display libraries keep a few allocations to the end: no leak of ours.
     const int status = std::system(command.c_str());
     std::ifstream log(dir / "out.txt");
-    const std::string output((std::istreambuf_iterator<char>(log)), {});
+    return {status, std::string((std::istreambuf_iterator<char>(log)), {})};
+}
+
+fs::path freshDir(const std::string& name) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("pursuit-" + name + "-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(WindowUnderXvfb, AScriptWaitingForWhatNeverComesFailsAtItsLimit) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
+    const fs::path dir = freshDir("window-until");
+    std::ofstream(dir / "script.wscn") << "pref int ConsentAccepted 1\n"
+                                          "until scene 5 within 0.5s\n"
+                                          "screenshot never.png\n";
+    const auto [status, output] = runWindow(dir, dir / "script.wscn");
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("script.wscn:2: until scene 5 within 0.5s"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(dir / "never.png"));
+    fs::remove_all(dir);
+}
+
+TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) {
+    ASSERT_EQ(std::system("command -v xvfb-run >/dev/null"), 0)
+        << "xvfb-run is missing: run scripts/deps.sh as root (Debian package xvfb)";
+    const fs::path dir = freshDir("window");
+    const auto [status, output] = runWindow(dir, fs::path(PURSUIT_TEST_DATA) / "window_play.wscn");
     ASSERT_EQ(status, 0) << output;
 
-    // The start-up screens: the second scene (the main menu) with its title drawn.
+    // The main menu, reached through the consent question and the loading bar, the daily
+    // bonus claimed: every button drawn where the notes place it, none over another.
     const Notes menu = readNotes(dir / "menu.png");
     EXPECT_EQ(menu.width, 960);
     EXPECT_EQ(menu.scene, 1);
     Shot menuShot(dir / "menu.png");
     ASSERT_TRUE(menuShot.ok());
-    EXPECT_GT(menuShot.busy(0, 0, 960, 540), 100) << "the title is drawn";
+    for (const char* label : {"Play", "Bikes", "Weapons", "Settings", "Daily bonus", "Free coins",
+                              "More games", "Privacy", "Exit"})
+        expectButtonDrawn(menuShot, menu, label);
+    for (auto a = menu.buttons.begin(); a != menu.buttons.end(); ++a)
+        for (auto b = std::next(a); b != menu.buttons.end(); ++b)
+            EXPECT_FALSE(overlap(a->second, b->second)) << a->first << " and " << b->first;
+    EXPECT_EQ(menu.buttons.count("Day 1"), 0u) << "the claimed daily bonus closed";
+
+    // The parking level, started from the menus' buttons: the bike followed at the centre,
+    // cyan, and the ride moved it on towards the second bay.
+    const Notes ride1 = readNotes(dir / "ride1.png"), ride2 = readNotes(dir / "ride2.png");
+    EXPECT_EQ(ride1.scene, 6);
+    EXPECT_EQ(ride1.followed, "Bike1");
+    EXPECT_EQ(ride2.followed, "Bike1");
+    const float rx = ride2.followedX - ride1.followedX, rz = ride2.followedZ - ride1.followedZ;
+    EXPECT_GT(std::sqrt(rx * rx + rz * rz), 30.f)
+        << "the bike was ridden to the second bay's alley";
+    for (const char* name : {"ride1.png", "ride2.png"}) {
+        Shot s(dir / name);
+        ASSERT_TRUE(s.ok());
+        EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << name;
+    }
+
+    // The result panel of the won parking: its buttons outlined where the notes place them.
+    const Notes result = readNotes(dir / "result.png");
+    Shot resultShot(dir / "result.png");
+    ASSERT_TRUE(resultShot.ok());
+    for (const char* label : {"Next level", "Retry", "Main menu"})
+        expectButtonDrawn(resultShot, result, label);
 
     // Free play: OK was clicked (the dialog is gone), the player is the cyan marker at the
     // centre, and walking moved it on.
@@ -158,21 +230,6 @@ TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) 
         EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << "the driven car is cyan";
     }
 
-    // The result panel: its buttons outlined where the notes place them.
-    const Notes result = readNotes(dir / "result.png");
-    Shot resultShot(dir / "result.png");
-    ASSERT_TRUE(resultShot.ok());
-    for (const char* label : {"Next level", "Retry", "Main menu"}) {
-        ASSERT_EQ(result.buttons.count(label), 1u) << label;
-        const std::vector<float>& r = result.buttons.at(label);
-        const int left = static_cast<int>(std::lround(r[0] - r[2] / 2));
-        const int top = static_cast<int>(std::lround(r[1] - r[3] / 2));
-        EXPECT_TRUE(resultShot.hasNear(left + 4, top, 1, kOutline)) << label;
-        EXPECT_GT(resultShot.busy(left + 2, top + 2, left + static_cast<int>(r[2]) - 2,
-                                  top + static_cast<int>(r[3]) - 2),
-                  20)
-            << label << ": its text";
-    }
     fs::remove_all(dir);
 }
 
