@@ -24,7 +24,6 @@ using scenario::formatNumber;
 using scenario::quoteText;
 
 constexpr int gameplayScene = 6;
-constexpr int lastScene = 6;
 
 // An object as a script names it: its quoted path, when that path leads back to it (two
 // siblings of one name cannot be told apart by path) and `press` can read it.
@@ -52,16 +51,14 @@ void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::B
         collectButtons(*child, out);
 }
 
-std::string vectorText(engine::Vec3 v) {
-    return "(" + formatNumber(v.x) + ", " + formatNumber(v.y) + ", " + formatNumber(v.z) + ")";
-}
-
-// A point near `from` on its level, a tenth of a unit at most from a round number.
-engine::Vec3 near(MonkeyRandom& r, engine::Vec3 from, double reach) {
+// A point near `from` on its level, as `(x, y, z)`: tenths of a unit, so the script reads
+// 12.5 and not 12.5000002.
+std::string near(MonkeyRandom& r, engine::Vec3 from, double reach) {
     const auto round = [](double v) { return std::round(v * 10.0) / 10.0; };
-    return {static_cast<float>(round(from.x + r.between(-reach, reach, 0.5))),
-            static_cast<float>(round(from.y)),
-            static_cast<float>(round(from.z + r.between(-reach, reach, 0.5)))};
+    const double x = round(from.x + r.between(-reach, reach, 0.5));
+    const double z = round(from.z + r.between(-reach, reach, 0.5));
+    return "(" + formatNumber(x) + ", " + formatNumber(round(from.y)) + ", " + formatNumber(z) +
+           ")";
 }
 
 // A component named as `call` needs it: `"/Path":Type`.
@@ -117,14 +114,14 @@ std::string MonkeyMoves::entry() {
 }
 
 // A restart (the player quits and comes back), or a jump to another scene.
-std::string MonkeyMoves::leave() {
+std::string MonkeyMoves::leave(GameApp& app) {
     if (scene_ || random_.below(4) == 0) {
         pending_.push_back(scene_ ? entry() : "boot");
         if (scene_ && *scene_ != 0)
             pending_.insert(pending_.begin(), "boot");
         return "restart";
     }
-    const auto scene = static_cast<int>(random_.below(lastScene + 1));
+    const auto scene = static_cast<int>(random_.below(app.engine().world().buildTable().size()));
     return scene == gameplayScene ? entry() : "load " + std::to_string(scene);
 }
 
@@ -167,8 +164,7 @@ std::optional<std::string> MonkeyMoves::walk(GameApp& app) {
     if (motors.empty())
         return std::nullopt;
     const auto& [name, motor] = motors[random_.below(motors.size())];
-    return "call " + name + ".WalkTo(" +
-           vectorText(near(random_, motor->transform().position(), 25.0)) + ")";
+    return "call " + name + ".WalkTo(" + near(random_, motor->transform().position(), 25.0) + ")";
 }
 
 std::optional<std::string> MonkeyMoves::drive(GameApp& app) {
@@ -176,8 +172,8 @@ std::optional<std::string> MonkeyMoves::drive(GameApp& app) {
     if (vehicles.empty())
         return std::nullopt;
     const auto& [name, vehicle] = vehicles[random_.below(vehicles.size())];
-    return "call " + name + ".DriveTo(" +
-           vectorText(near(random_, vehicle->transform().position(), 60.0)) + ")";
+    return "call " + name + ".DriveTo(" + near(random_, vehicle->transform().position(), 60.0) +
+           ")";
 }
 
 // Damage or a kill for an active target that takes it: an enemy, the player, a civilian, a
@@ -247,7 +243,7 @@ std::string MonkeyMoves::next(GameApp& app) {
     else if (roll < 99)
         line = "frames " + std::to_string(5 + random_.below(20));
     else
-        line = leave();
+        line = leave(app);
     return line ? *line : "frames 1";
 }
 

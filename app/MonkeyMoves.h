@@ -45,7 +45,7 @@ class MonkeyMoves {
 
   private:
     std::string entry();
-    std::string leave();
+    std::string leave(GameApp& app);
     std::optional<std::string> press(GameApp& app);
     std::optional<std::string> touch(GameApp& app);
     std::optional<std::string> walk(GameApp& app);

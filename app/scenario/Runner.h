@@ -71,8 +71,7 @@ class Runner {
   private:
     std::filesystem::path temporaryStore();
     // Runs the script on the temporary store at `temporary`, or on --prefs when null.
-    bool runScriptOn(const Script& script, const std::filesystem::path* temporary,
-                     ChildIo& io);
+    bool runScriptOn(const Script& script, const std::filesystem::path* temporary, ChildIo& io);
 
     RunOptions options_;
     CommandTable commands_;
