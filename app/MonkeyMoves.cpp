@@ -57,8 +57,13 @@ std::string near(MonkeyRandom& r, engine::Vec3 from, double reach) {
     const auto round = [](double v) { return std::round(v * 10.0) / 10.0; };
     const double x = round(from.x + r.between(-reach, reach, 0.5));
     const double z = round(from.z + r.between(-reach, reach, 0.5));
-    return "(" + formatNumber(x) + ", " + formatNumber(round(from.y)) + ", " + formatNumber(z) +
-           ")";
+    std::string text = "(";
+    text += formatNumber(x);
+    text += ", ";
+    text += formatNumber(round(from.y));
+    text += ", ";
+    text += formatNumber(z);
+    return text + ")";
 }
 
 // A component named as `call` needs it: `"/Path":Type`.
