@@ -1,3 +1,5 @@
+#include "app/PursuitBinary.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,23 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Ran {
-    int status;
-    std::string out; // stdout and stderr together
-};
-
-Ran pursuit(const std::string& args, const std::string& input = "", const std::string& cwd = ".") {
-    const std::string command = "cd " + cwd + " && printf '" + input + "' | " +
-                                std::string(PURSUIT_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using app::test::pursuit;
+using app::test::Ran;
 
 class CliTest : public ::testing::Test {
   protected:
