@@ -222,6 +222,10 @@ std::string MonkeyMoves::next(GameApp& app) {
     learnLevels(app);
     if (scene_ && activeScene(app) != *scene_ && !app.engine().world().hasPendingLoad())
         return entry();
+    // What the harness records (events, ads, sounds, log lines) is forgotten now and then,
+    // so a long round measures the game's memory and not the records'.
+    if (random_.below(500) == 0)
+        return "clear";
     // Weights out of 100.
     const std::size_t roll = random_.below(100);
     std::optional<std::string> line;

@@ -8,8 +8,9 @@
 // The actions: pressing a visible interactable button, the pointer, the back key, the touch
 // controls on screen, walking and driving for random points near where the player and the
 // vehicles are, damage and kills of active targets, a few frames, short waits, rarely a
-// restart or a jump to another scene (the player leaving and coming back). With a scene to
-// stay in, a move that leaves it is followed by the way back into it.
+// restart or a jump to another scene (the player leaving and coming back), and now and then a
+// `clear` of what the harness recorded. With a scene to stay in, a move that leaves it is
+// followed by the way back into it.
 
 #include <cstdint>
 #include <optional>
