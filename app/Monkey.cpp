@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 
 namespace app {
 
@@ -171,13 +170,6 @@ bool soak(const MonkeyOptions& o, const std::filesystem::path& journalFile, Chil
     return true;
 }
 
-std::string readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 long peakChildMegabytes() {
     rusage usage{};
     ::getrusage(RUSAGE_CHILDREN, &usage);
@@ -192,25 +184,27 @@ int runMonkey(const MonkeyOptions& options, std::ostream& out, std::ostream& err
     const std::filesystem::path journal = temporaryPath(".scn");
     const ChildRun run = scenario::runInChild(
         [&o, &journal](ChildIo& io) { return soak(o, journal, io); }, out, err);
-    const std::string script = readAll(journal);
-    std::error_code ec;
-    std::filesystem::remove(journal, ec);
     if (run.end == ChildRun::End::Crashed)
         out << "monkey: seed " << o.seed << ": crashed ("
             << (run.signal != 0 ? "signal " + std::to_string(run.signal)
                                 : "exit status " + std::to_string(run.exitStatus))
             << ") at event " << run.line << " (the last line of the script below)\n";
-    if (!o.replayFile.empty()) {
-        std::ofstream replay(o.replayFile, std::ios::binary);
-        replay << script;
-        if (!replay)
-            err << "pursuit monkey: cannot write " << o.replayFile.string() << "\n";
-    }
+    std::error_code ec;
+    if (!o.replayFile.empty() &&
+        !std::filesystem::copy_file(journal, o.replayFile,
+                                    std::filesystem::copy_options::overwrite_existing, ec))
+        err << "pursuit monkey: cannot write " << o.replayFile.string() << ": " << ec.message()
+            << "\n";
     out << "monkey: peak memory " << peakChildMegabytes() << " MB\n";
-    if (run.end == ChildRun::End::Passed)
-        return 0;
-    out << "# replay: save the lines below as a .scn file and run `pursuit run FILE`\n" << script;
-    return 1;
+    if (run.end != ChildRun::End::Passed) {
+        // Streamed: a long round's script need not fit in memory twice.
+        std::ifstream script(journal, std::ios::binary);
+        out << "# replay: save the lines below as a .scn file and run `pursuit run FILE`\n";
+        if (script.peek() != std::ifstream::traits_type::eof())
+            out << script.rdbuf();
+    }
+    std::filesystem::remove(journal, ec);
+    return run.end == ChildRun::End::Passed ? 0 : 1;
 }
 
 } // namespace app
