@@ -242,6 +242,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                   "script that replays them");
     monkeyCmd->add_option("--seed", o.monkey.seed, "Every draw follows from it")->required();
     monkeyCmd->add_option("--events", o.monkey.events, "How many actions")
+        ->capture_default_str()
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000}).description(""))
         ->type_name("N");
     monkeyCmd->add_option("--scene", o.monkeyScene, "Stay in this scene (0 to 6)")
@@ -250,6 +251,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     monkeyCmd
         ->add_option("--round", o.monkey.round,
                      "Actions per round: each a new app on a new store, and a replayable script")
+        ->capture_default_str()
         ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000}).description(""))
         ->type_name("N");
     monkeyCmd->add_option("--replay", o.monkey.replayFile, "Write the last round's script here")
