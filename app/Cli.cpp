@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -153,14 +154,17 @@ int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 // The store a person plays on: their own file unless --prefs names another.
-engine::Prefs playerStore(const Options& o, std::ostream& err) {
+std::optional<engine::Prefs> playerStore(const Options& o, std::ostream& err) {
     const std::filesystem::path file =
         o.prefs.empty() ? engine::Prefs::defaultFile() : std::filesystem::path(o.prefs);
-    std::string report;
-    engine::Prefs prefs = engine::Prefs::openFile(file, &report);
-    if (!report.empty())
-        err << report << "\n";
-    return prefs;
+    engine::PrefsOpening opened = engine::Prefs::open(file);
+    if (!opened.report.empty())
+        err << opened.report << "\n";
+    // Play with a store that cannot be written (it is read, and the line says progress is not
+    // kept), but not with one that is no store file at all: that is a mistyped path.
+    if (opened.status == engine::PrefsStatus::NotAFile)
+        return std::nullopt;
+    return std::move(opened.prefs);
 }
 
 int monkey(Options& o, std::ostream& out, std::ostream& err) {
@@ -171,9 +175,12 @@ int monkey(Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    std::optional<engine::Prefs> prefs = playerStore(o, err);
+    if (!prefs)
+        return exitUsage;
     AppSettings settings;
     settings.contentRoot = o.content;
-    GameApp app(std::move(settings), playerStore(o, err), engine::WallClock::system());
+    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
     app.log().setEcho(&out, engine::LogLevel::Info);
     const scenario::CommandTable commands = scenario::standardCommands();
     Console console(app, commands, in, out);
@@ -190,9 +197,12 @@ int playInWindow(const Options& o, std::ostream& out, std::ostream& err) {
         return exitUsage;
     }
     w.script = o.windowScript;
+    std::optional<engine::Prefs> prefs = playerStore(o, err);
+    if (!prefs)
+        return exitUsage;
     AppSettings settings;
     settings.contentRoot = o.content;
-    GameApp app(std::move(settings), playerStore(o, err), engine::WallClock::system());
+    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
     app.log().setEcho(&out, engine::LogLevel::Warning);
     return window::runWindow(app, w, out, err);
 #else
@@ -276,6 +286,12 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e, out, err);
         return code == 0 ? exitOk : exitUsage;
+    }
+    if (!o.prefs.empty()) {
+        if (const std::optional<std::string> refusal = engine::Prefs::notAStoreFile(o.prefs)) {
+            err << *refusal << "\n";
+            return exitUsage;
+        }
     }
     if (playCmd->parsed())
         return play(o, in, out, err);

@@ -2,6 +2,8 @@
 
 #include "app/scenario/Binder.h"
 #include "app/scenario/ScriptParser.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/World.h"
 
 #include <atomic>
 #include <csignal>
@@ -51,7 +53,8 @@ class InterruptGuard {
 const char* const openingLines =
     "Pursuit at a text prompt. The game stands still between commands: time passes only\n"
     "with `frames N` or `wait 2.5s` (or `wait-until ...`); Ctrl-C stops a long one.\n"
-    "Press a button by its label (`press Play`), or start a level at once with\n"
+    "Press a button by its label (`press Play`; a button that opens another screen runs\n"
+    "the one frame that loads it), or start a level at once with\n"
     "`play CHAPTER LEVEL` (`levels` lists them). `ls` and `find WORD` show what is in the\n"
     "scene, `print` shows a value, `help` lists every command, `quit` leaves (progress is\n"
     "saved).\n";
@@ -110,6 +113,13 @@ bool Console::handle(const std::string& raw) {
         out_ << "FAIL " << command.text << "\n  " << outcome.detail << "\n";
     else if (command.text.rfind("expect", 0) == 0 || command.text.rfind("wait-until", 0) == 0)
         out_ << "ok\n";
+    // A button that changes the scene only asks for the load; a player expects to see the next
+    // screen, so the console runs the one frame that performs it (scripts keep frame control).
+    engine::Engine& engine = app_.engine();
+    if (outcome.ok && engine.world().hasPendingLoad()) {
+        engine.frame();
+        out_ << "(one frame ran to load the next scene)\n";
+    }
     const scenario::CommandSpec* spec = commands_.find(command.name);
     if (!command.action.is<scenario::Screen>() && spec && !spec->consoleOnly)
         showScreen();

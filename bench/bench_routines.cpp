@@ -1,7 +1,8 @@
 // Routines per frame: N routines resuming every frame (a co_await nextFrame() loop), side by
 // side with the same behaviour written by hand as a state machine in update(); N routines
-// waiting on mixed game-time and real-time deadlines, against hand-written timers; and how
-// the per-frame cost grows from 1,000 to 100,000. Every figure is one whole engine frame.
+// waiting on mixed game-time and real-time deadlines, against a hand-written list of absolute
+// deadlines per clock; and how the per-frame cost grows from 1,000 to 100,000. Every figure
+// is one whole engine frame.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -55,6 +57,16 @@ class LoopMachine : public Component {
     }
 };
 
+void perFrame(benchmark::State& state);
+
+// One frame to let every routine make its first wait, then whole frames measured.
+void measureFrames(Headless& h, benchmark::State& state) {
+    h.engine.frame();
+    for (auto _ : state)
+        h.engine.frame();
+    perFrame(state);
+}
+
 void perFrame(benchmark::State& state) {
     state.counters["per_routine"] =
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
@@ -67,10 +79,7 @@ void BM_RoutinesEveryFrame(benchmark::State& state) {
         auto* c = h.engine.world().createObject("r").addComponent<Looper>();
         c->startRoutine(c->loop());
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_RoutinesEveryFrame)
     ->ArgName("routines")
@@ -83,10 +92,7 @@ void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
     Headless h;
     for (int i = 0; i < state.range(0); ++i)
         h.engine.world().createObject("r").addComponent<LoopMachine>();
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_StateMachineEveryFrameBaseline)
     ->ArgName("machines")
@@ -112,20 +118,51 @@ class Timed : public Component {
     }
 };
 
+// The hand-written equivalent: each timer keeps an absolute deadline on its clock, and one
+// list per clock, soonest first, is checked each frame, so only the timers that are due cost
+// anything (a countdown in every timer's update would cost them all).
 class TimerMachine : public Component {
   public:
     int rounds = 0;
-    bool real = false;
     double period = 1.0;
-    double left = 1.0;
+};
+
+class TimerList : public Component {
+  public:
+    void add(TimerMachine& m, bool real) {
+        const Time& t = Engine::current().time();
+        push(real ? realTimers_ : gameTimers_, {(real ? t.realtime : t.time) + m.period, &m});
+    }
     void update() override {
         const Time& t = Engine::current().time();
-        left -= real ? t.unscaledDeltaTime : t.deltaTime;
-        if (left <= 0.0) {
-            left += period;
-            ++rounds;
+        fire(gameTimers_, t.time);
+        fire(realTimers_, t.realtime);
+    }
+
+  private:
+    struct Timer {
+        double deadline;
+        TimerMachine* machine;
+    };
+    struct Later {
+        bool operator()(const Timer& a, const Timer& b) const { return a.deadline > b.deadline; }
+    };
+    static void push(std::vector<Timer>& heap, Timer timer) {
+        heap.push_back(timer);
+        std::push_heap(heap.begin(), heap.end(), Later{});
+    }
+    static void fire(std::vector<Timer>& heap, double now) {
+        while (!heap.empty() && heap.front().deadline <= now) {
+            std::pop_heap(heap.begin(), heap.end(), Later{});
+            Timer timer = heap.back();
+            heap.pop_back();
+            ++timer.machine->rounds;
+            timer.deadline += timer.machine->period;
+            push(heap, timer);
         }
     }
+    std::vector<Timer> gameTimers_;
+    std::vector<Timer> realTimers_;
 };
 
 void BM_RoutinesMixedDeadlines(benchmark::State& state) {
@@ -136,10 +173,7 @@ void BM_RoutinesMixedDeadlines(benchmark::State& state) {
         auto* c = h.engine.world().createObject("t").addComponent<Timed>();
         c->startRoutine(c->loop(i % 2 == 1, 0.1 + 1.9 * random.value()));
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_RoutinesMixedDeadlines)
     ->ArgName("routines")
@@ -150,19 +184,47 @@ void BM_TimerMachinesMixedDeadlinesBaseline(benchmark::State& state) {
     Headless h;
     h.engine.time().timeScale = 0.5f;
     Random random(1);
+    auto* list = h.engine.world().createObject("timers").addComponent<TimerList>();
     for (int i = 0; i < state.range(0); ++i) {
         auto* c = h.engine.world().createObject("t").addComponent<TimerMachine>();
-        c->real = i % 2 == 1;
-        c->period = c->left = 0.1 + 1.9 * random.value();
+        c->period = 0.1 + 1.9 * random.value();
+        list->add(*c, i % 2 == 1);
     }
-    h.engine.frame();
-    for (auto _ : state)
-        h.engine.frame();
-    perFrame(state);
+    measureFrames(h, state);
 }
 BENCHMARK(BM_TimerMachinesMixedDeadlinesBaseline)
     ->ArgName("machines")
     ->Arg(10'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// --- mostly waiting ------------------------------------------------------------------------
+
+class Sleeper : public Component {
+  public:
+    Routine sleep() {
+        for (;;)
+            co_await seconds(1000.0);
+    }
+};
+
+// A level's usual shape: many routines parked on long waits, a few resuming every frame.
+// The frame should cost the few, not the parked ones.
+void BM_RoutinesMostlyWaiting(benchmark::State& state) {
+    Headless h;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* c = h.engine.world().createObject("s").addComponent<Sleeper>();
+        c->startRoutine(c->sleep());
+        if (i % 100 == 0) {
+            auto* l = h.engine.world().createObject("r").addComponent<Looper>();
+            l->startRoutine(l->loop());
+        }
+    }
+    measureFrames(h, state);
+}
+BENCHMARK(BM_RoutinesMostlyWaiting)
+    ->ArgName("routines")
+    ->Arg(10'000)
+    ->Arg(100'000)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

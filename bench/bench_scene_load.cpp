@@ -1,13 +1,15 @@
-// Loading a 5,000-object scene file: the JSON parse alone against the loader's full build
-// into a fresh world (read, parse, objects, components, every field, references resolved,
-// awake and enable). The build should cost well under the parse again: the target is a full
-// load under 30 ms and under twice the parse alone. A third case reloads through the
-// loader's cache of parsed files, which is the cost of the build without the parse.
+// Loading a 5,000-object scene file (about 1.7 MB): the JSON parse alone, by the loader's
+// parser and by nlohmann-json's DOM for comparison, against the loader's full build into a
+// fresh world (read, parse, objects, components, every field, references resolved, awake and
+// enable). The target is a full load under 20 ms. A further case reloads through the loader's
+// cache of parsed files, which is the cost of the build without the parse.
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -195,12 +197,23 @@ const BenchContent& content() {
 void BM_ParseOnly(benchmark::State& state) {
     const std::string& text = content().text();
     for (auto _ : state) {
+        std::string error;
+        auto data = parseSceneFile("scenes/bench.json", text, error);
+        benchmark::DoNotOptimize(data);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOnlyNlohmannDom(benchmark::State& state) {
+    const std::string& text = content().text();
+    for (auto _ : state) {
         nlohmann::json doc = nlohmann::json::parse(text, nullptr, true, true);
         benchmark::DoNotOptimize(doc);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseOnlyNlohmannDom)->Unit(benchmark::kMillisecond);
 
 // A fresh loader each time, so its cache of parsed files never skips the parse.
 void loadIntoFreshWorld(benchmark::State& state, bool freshLoader) {
@@ -227,6 +240,7 @@ void loadIntoFreshWorld(benchmark::State& state, bool freshLoader) {
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
+    state.counters["file_bytes"] = static_cast<double>(content().text().size());
 }
 
 void BM_FullLoad(benchmark::State& state) {

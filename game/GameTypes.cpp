@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelTypes.h"
 #include "game/menus/AssetsLoadingScript.h"

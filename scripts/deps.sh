@@ -5,7 +5,7 @@
 PURSUIT_PACKAGES=(
     cmake g++ make pkg-config
     libsqlite3-dev nlohmann-json3-dev libglm-dev libcli11-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev rapidjson-dev
     # The game window: SDL2 with its text and PNG libraries, a font, and a virtual X display
     # for the window's tests.
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
@@ -36,6 +36,15 @@ pursuit_install_packages() {
     apt-get update || exit 1
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" \
         || exit 1
+}
+
+# The fuzz preset (tests/fuzz/run) also needs clang 14 with its libFuzzer and sanitizer
+# runtimes; only that script asks for them.
+PURSUIT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+pursuit_install_fuzz_packages() {
+    local PURSUIT_PACKAGES=("${PURSUIT_FUZZ_PACKAGES[@]}")
+    pursuit_install_packages
 }
 
 pursuit_install_packages

@@ -97,6 +97,14 @@ void report(int fd, const std::string& message) {
     writeAll(fd, message.data(), message.size());
 }
 
+// Built piece by piece: GCC 12 at -O2 flags `"L" + std::to_string(n)` with a false -Wrestrict.
+void reportLine(int fd, int line) {
+    std::string message = "L";
+    message += std::to_string(line);
+    message += '\n';
+    report(fd, message);
+}
+
 [[noreturn]] void runChild(const std::function<bool(ChildIo&)>& body, Pipe& out, Pipe& err,
                            Pipe& status) {
     out.closeRead();
@@ -109,8 +117,7 @@ void report(int fd, const std::string& message) {
         std::ostream outStream(&outBuf);
         std::ostream errStream(&errBuf);
         const int statusFd = status.write;
-        ChildIo io{outStream, errStream,
-                   [statusFd](int line) { report(statusFd, "L" + std::to_string(line) + "\n"); }};
+        ChildIo io{outStream, errStream, [statusFd](int line) { reportLine(statusFd, line); }};
         passed = body(io);
         outStream.flush();
         errStream.flush();

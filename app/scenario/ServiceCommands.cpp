@@ -18,6 +18,7 @@
 #include "kits/ads/AdsRecords.h"
 #include "kits/analytics/AnalyticsRecords.h"
 #include "kits/device/DeviceRecords.h"
+#include "kits/touch/TouchInput.h"
 
 #include <algorithm>
 #include <array>
@@ -84,6 +85,20 @@ std::string whyNot(const engine::ui::Button& b) {
     return what + " is shown but not interactable ([x] on the screen)";
 }
 
+// A touch control (Fire, Reload, ...) shows on the screen like a button but is held, not
+// clicked: point the player at the command that reaches it.
+std::string noButton(Session& s, const std::string& name) {
+    const kits::touch::TouchInput& touch = kits::touch::TouchInput::of(s.app().engine());
+    for (const std::string& control : touch.published()) {
+        if (lowered(control) != lowered(name))
+            continue;
+        const std::string quoted = quoteText(control);
+        return quoted + " is a touch control, held rather than clicked: touch button " + quoted +
+               " down (and up)";
+    }
+    return "no button " + quotedExcerpt(name) + " in the loaded scenes (screen lists what shows)";
+}
+
 Outcome press(Session& s, const Press& c) {
     const engine::World& world = runningEngine(s).world();
     engine::ui::Button* button = engine::ui::findButton(world, c.nameOrPath);
@@ -99,8 +114,7 @@ Outcome press(Session& s, const Press& c) {
         }
     }
     if (!button)
-        return Outcome::failed("no button " + quotedExcerpt(c.nameOrPath) +
-                               " in the loaded scenes (screen lists what shows)");
+        return Outcome::failed(noButton(s, c.nameOrPath));
     if (!button->click())
         return Outcome::failed(whyNot(*button));
     return Outcome::done();

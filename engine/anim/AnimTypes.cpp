@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace engine::anim {
 

@@ -2,6 +2,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 #include <algorithm>
 

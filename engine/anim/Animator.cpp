@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 #include <algorithm>
 

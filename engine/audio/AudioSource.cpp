@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 #include <algorithm>
 #include <cmath>

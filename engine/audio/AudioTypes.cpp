@@ -4,6 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace engine::audio {
 

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace engine::input {
 

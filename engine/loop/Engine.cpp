@@ -42,6 +42,7 @@ void Engine::frame() {
     device_.clock.advance(frameInterval_);
     device_.log.setFrame(static_cast<int>(time_.frameCount));
     if (world_.hasPendingLoad()) {
+        device_.prefs.requestCheckpoint(); // after this frame's commit
         if (auto error = world_.performPendingLoad()) device_.log.error("scene load: " + *error);
     }
     world_.runStarts();

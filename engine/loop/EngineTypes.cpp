@@ -3,6 +3,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/input/InputTypes.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"

@@ -1,5 +1,6 @@
 #include "engine/meta/Registry.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine::meta {
@@ -47,13 +48,15 @@ const TypeInfo* Registry::findByTypeId(const std::type_info& id) const {
 std::vector<std::string> Registry::undefinedTypes() const {
     std::vector<std::string> out;
     for (const auto& t : owned_)
-        if (!t->defined()) out.push_back(t->name());
+        if (!t->defined())
+            out.push_back(t->name());
     return out;
 }
 
 std::vector<const TypeInfo*> Registry::namedTypes() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, t] : byName_) out.push_back(t);
+    for (const auto& [name, t] : byName_)
+        out.push_back(t);
     return out;
 }
 

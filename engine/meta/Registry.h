@@ -32,9 +32,7 @@ template <class E, std::size_t N> struct IsArray<std::array<E, N>> : std::true_t
     using Element = E;
 };
 template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 
 // The kinds an operation argument may have (click bindings and scenario calls pass these).
 template <class T>
@@ -45,7 +43,7 @@ inline constexpr bool isBasicArgument =
     std::is_enum_v<T> || IsRef<T>::value;
 
 class Registry {
-public:
+  public:
     Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -67,7 +65,7 @@ public:
     std::vector<std::string> undefinedTypes() const;
     std::vector<const TypeInfo*> namedTypes() const;
 
-private:
+  private:
     TypeInfo& slot(std::type_index id, const std::string& name, Kind kind);
     template <class T> Kind kindOf() const;
     void nameType(TypeInfo& info, std::string name);
@@ -82,4 +80,5 @@ void registerEngineTypes(Registry& registry);
 
 } // namespace engine::meta
 
-#include "engine/meta/TypeBuilder.h"
+// The templates add<T>() and typeOf<T>() are defined in TypeBuilder.h, with the builder a
+// describe() uses; only code that registers types includes it, so this header stays light.

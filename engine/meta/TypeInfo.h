@@ -73,7 +73,7 @@ struct OpInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     TypeInfo(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
 
     const std::string& name() const { return name_; }
@@ -111,7 +111,7 @@ public:
     const std::vector<OpInfo>& ownOps() const { return ops_; }
 
     bool canCreate() const { return static_cast<bool>(create_); }
-    std::unique_ptr<Component> create() const { return create_(); }
+    std::unique_ptr<Component> create() const;
     std::uint8_t hookMask() const { return hookMask_; }
     bool isInstance(const Component& c) const { return isInstance_ && isInstance_(c); }
     // Plain types with a single instance (GameManager.Instance).
@@ -136,7 +136,7 @@ public:
     std::uint8_t hookMask_ = 0;
     bool defined_ = false;
 
-private:
+  private:
     std::string name_;
     Kind kind_;
 };
@@ -147,7 +147,9 @@ Value readAt(const TypeInfo& type, const void* address);
 bool writeAt(const TypeInfo& type, void* address, const Value& v, std::string& error);
 
 // Member of `self` (an object of `type`): reads a field or property.
-bool readMember(const TypeInfo& type, void* self, const FieldInfo& f, Value& out, std::string& error);
-bool writeMember(const TypeInfo& type, void* self, const FieldInfo& f, const Value& v, std::string& error);
+bool readMember(const TypeInfo& type, void* self, const FieldInfo& f, Value& out,
+                std::string& error);
+bool writeMember(const TypeInfo& type, void* self, const FieldInfo& f, const Value& v,
+                 std::string& error);
 
 } // namespace engine::meta

@@ -3,12 +3,16 @@
 // the scenario language pass to and read from registered fields and operations.
 
 #include "engine/core/Math.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
 #include <variant>
 #include <vector>
+
+namespace engine {
+class GameObject;
+class Component;
+} // namespace engine
 
 namespace engine::meta {
 
@@ -36,17 +40,18 @@ struct Value {
     Value(Vec3 v) : data(v) {}
     Value(Vec4 v) : data(v) {}
     Value(Color c) : data(c) {}
-    Value(Ref<GameObject> o) : data(o) {}
-    Value(Ref<Component> c) : data(c) {}
+    // Placed by type: choosing among the alternatives would need the classes complete.
+    Value(Ref<GameObject> o) : data(std::in_place_type<Ref<GameObject>>, o) {}
+    Value(Ref<Component> c) : data(std::in_place_type<Ref<Component>>, c) {}
     Value(EnumValue e) : data(e) {}
     Value(List l) : data(std::move(l)) {}
 
     template <class T> bool is() const { return std::holds_alternative<T>(data); }
     template <class T> const T* as() const { return std::get_if<T>(&data); }
 
-    bool isNull() const;     // no value, or a reference to nothing (destroyed or empty)
-    bool isNumber() const;   // int, double or enum
-    double number() const;   // 0 when not a number
+    bool isNull() const;   // no value, or a reference to nothing (destroyed or empty)
+    bool isNumber() const; // int, double or enum
+    double number() const; // 0 when not a number
     // The object this value names: an object reference, or a component's object.
     GameObject* object() const;
     Component* component() const;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/PhysicsGround.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Queries.h"

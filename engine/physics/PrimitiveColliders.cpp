@@ -1,6 +1,7 @@
 #include "engine/physics/PrimitiveColliders.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>

@@ -13,13 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void tell(std::string* report, const std::string& line) {
-    if (report)
-        *report = line;
-    else
-        std::cerr << line << '\n';
-}
-
 // Bitwise for floats, so that -0 replaces 0 and a NaN is never "already there".
 bool sameValue(const PrefsValue& a, const PrefsValue& b) {
     if (a.index() != b.index())
@@ -36,7 +29,9 @@ Prefs::Prefs(std::unique_ptr<PrefsDb> db, fs::path file)
 
 Prefs::Prefs(Prefs&& other) noexcept
     : image_(std::move(other.image_)), dirty_(std::move(other.dirty_)), db_(std::move(other.db_)),
-      file_(std::move(other.file_)), commitFailing_(other.commitFailing_) {
+      file_(std::move(other.file_)), commitFailing_(other.commitFailing_),
+      checkpointRequested_(other.checkpointRequested_), lastCheckpoint_(other.lastCheckpoint_),
+      lastDurable_(other.lastDurable_) {
     other.image_.clear();
     other.dirty_.clear();
 }
@@ -50,6 +45,9 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
     db_ = std::move(other.db_);
     file_ = std::move(other.file_);
     commitFailing_ = other.commitFailing_;
+    checkpointRequested_ = other.checkpointRequested_;
+    lastCheckpoint_ = other.lastCheckpoint_;
+    lastDurable_ = other.lastDurable_;
     other.image_.clear();
     other.dirty_.clear();
     return *this;
@@ -63,39 +61,70 @@ Prefs Prefs::inMemory() {
     return Prefs(nullptr, {});
 }
 
-Prefs Prefs::openFile(const fs::path& file, std::string* report) {
-    if (report)
-        report->clear();
+PrefsOpening Prefs::open(const fs::path& file, const char* vfs) {
     const std::string name = file.string();
-    PrefsDb::Opened opened = PrefsDb::open(file);
-    if (!opened.db && !opened.unusableFile) {
-        tell(report,
-             "prefs: cannot use " + name + " (" + opened.problem + "); running without saving");
-        return inMemory();
-    }
-    if (!opened.db) {
+    PrefsDb::Opened opened = PrefsDb::open(file, vfs);
+    PrefsOpening out{inMemory(), opened.status, {}};
+    switch (opened.status) {
+    case PrefsStatus::Opened:
+        break;
+    case PrefsStatus::NotAFile:
+        out.report = notAStoreFile(file).value_or("prefs: " + name + " is not a store file");
+        return out;
+    case PrefsStatus::Unavailable:
+        out.report =
+            "prefs: cannot use " + name + " (" + opened.problem + "); running without saving";
+        return out;
+    case PrefsStatus::ReadOnly:
+        out.report = "prefs: " + name + " cannot be written (" + opened.problem +
+                     "); playing with its stored values, progress will not be kept";
+        for (auto& [key, value] : opened.rows)
+            out.prefs.image_.insert_or_assign(std::move(key), std::move(value));
+        return out;
+    case PrefsStatus::Replaced: {
         const std::string invalid =
             "prefs: " + name + " is not a valid Pursuit store (" + opened.problem + "); ";
         std::string error;
         const fs::path aside = movePrefsFileAside(file, &error);
         if (aside.empty()) {
-            tell(report,
-                 invalid + "could not move it aside (" + error + "); running without saving");
-            return inMemory();
+            out.status = PrefsStatus::Unavailable;
+            out.report =
+                invalid + "could not move it aside (" + error + "); running without saving";
+            return out;
         }
         const std::string moved = invalid + "moved aside to " + aside.string() + "; ";
-        opened = PrefsDb::open(file);
+        opened = PrefsDb::open(file, vfs);
         if (!opened.db) {
-            tell(report, moved + "cannot create a new store (" + opened.problem +
-                             "); running without saving");
-            return inMemory();
+            out.status = PrefsStatus::Unavailable;
+            out.report = moved + "cannot create a new store (" + opened.problem +
+                         "); running without saving";
+            return out;
         }
-        tell(report, moved + "starting from defaults");
+        out.report = moved + "starting from defaults";
+        break;
     }
-    Prefs prefs(std::move(opened.db), file);
+    }
+    out.prefs = Prefs(std::move(opened.db), file);
     for (auto& [key, value] : opened.rows)
-        prefs.image_.insert_or_assign(std::move(key), std::move(value));
-    return prefs;
+        out.prefs.image_.insert_or_assign(std::move(key), std::move(value));
+    return out;
+}
+
+std::optional<std::string> Prefs::notAStoreFile(const fs::path& file) {
+    const std::optional<std::string> problem = prefsPathProblem(file);
+    if (!problem)
+        return std::nullopt;
+    return "prefs: " + file.string() + " is not a store file (" + *problem +
+           "); it was left as it is";
+}
+
+Prefs Prefs::openFile(const fs::path& file, std::string* report) {
+    PrefsOpening opened = open(file);
+    if (report)
+        *report = opened.report;
+    else if (!opened.report.empty())
+        std::cerr << opened.report << '\n';
+    return std::move(opened.prefs);
 }
 
 fs::path Prefs::defaultFile() {
@@ -197,9 +226,39 @@ bool Prefs::writeDirty() {
     return false;
 }
 
-void Prefs::commit() {
-    if (dirty_.empty())
+// After a commit: asked for (a scene load), or the last one is long ago. SQLite itself copies
+// the log once it passes a bound of pages.
+void Prefs::checkpointIfDue() {
+    constexpr auto kCheckpointEvery = std::chrono::seconds(10);
+    constexpr auto kDurableEvery = std::chrono::seconds(1);
+    const auto now = std::chrono::steady_clock::now();
+    if (!checkpointRequested_ && now - lastCheckpoint_ < kCheckpointEvery) {
+        if (now - lastDurable_ >= kDurableEvery) {
+            db_->makeDurable();
+            lastDurable_ = now;
+        }
         return;
+    }
+    // A failed one (a reader holding the log) is tried again at the next bound.
+    db_->checkpoint();
+    checkpointRequested_ = false;
+    lastCheckpoint_ = now;
+    lastDurable_ = now;
+}
+
+void Prefs::makeDurable() {
+    if (db_) {
+        db_->makeDurable();
+        lastDurable_ = std::chrono::steady_clock::now();
+    }
+}
+
+void Prefs::commit() {
+    if (dirty_.empty()) {
+        if (db_ && checkpointRequested_)
+            checkpointIfDue();
+        return;
+    }
     if (!db_) {
         dirty_.clear();
         return;
@@ -207,6 +266,7 @@ void Prefs::commit() {
     if (writeDirty()) {
         dirty_.clear();
         commitFailing_ = false;
+        checkpointIfDue();
         return;
     }
     // Once per run of failures: a full disk would otherwise print every frame.

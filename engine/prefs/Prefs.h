@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,16 @@ namespace engine {
 using PrefsValue = std::variant<int, float, std::string>;
 
 class PrefsDb;
+struct PrefsOpening;
+
+// How a store file was found when opened.
+enum class PrefsStatus {
+    Opened,      // a store that saves (new, or the file's own values)
+    Replaced,    // damaged: moved aside intact, a fresh store from defaults
+    ReadOnly,    // a valid store that cannot be written: its values, kept in memory only
+    NotAFile,    // not a regular file: refused and left alone; in memory from defaults
+    Unavailable, // cannot be read or created: left alone; in memory from defaults
+};
 
 // The persistent store: int, float and string values by case-sensitive key.
 //
@@ -28,11 +39,19 @@ class Prefs {
     // No file behind it: commit() only forgets the queue.
     static Prefs inMemory();
 
-    // Opens the store at `file`, creating its directories and the file when absent. A file
-    // that cannot be used is moved aside intact (`<name>.damaged-N`) and the store starts
-    // empty on a fresh file; `*report` then holds one line saying so (empty otherwise). When
-    // no file can be used at all the store runs in memory and the report says that too.
-    // Without `report` the line goes to stderr.
+    // Opens the store at `file`, creating its directories and the file when absent. A
+    // damaged file (its structure, a value failing its checksum, or a log that lost commits)
+    // is moved aside intact (`<name>.damaged-N`, with its companions) and the store starts
+    // from defaults on a fresh file. Nothing else is ever moved: a path that is not a regular
+    // file is left alone, and a valid store that cannot be written is read and kept in memory.
+    // The opening's report is one line, empty when the store simply opened. `vfs` names an
+    // SQLite VFS (tests inject faults through one); null is SQLite's default.
+    static PrefsOpening open(const std::filesystem::path& file, const char* vfs = nullptr);
+    // The one-line refusal open() gives when `file` (or a companion of it) is not a regular
+    // file; nothing when it is one or is absent. Looks without opening, so a FIFO cannot block.
+    static std::optional<std::string> notAStoreFile(const std::filesystem::path& file);
+    // open() for callers that only pass the report on. Without `report` the line goes to
+    // stderr.
     static Prefs openFile(const std::filesystem::path& file, std::string* report = nullptr);
 
     // $XDG_DATA_HOME/pursuit/prefs.db, else $HOME/.local/share/pursuit/prefs.db.
@@ -64,6 +83,14 @@ class Prefs {
     std::size_t pendingWrites() const { return dirty_.size(); }
 
     void commit();
+    // The next commit also copies the log into the main file (a scene load asks for it), so
+    // the main file holds the progress and not only the log. Commits checkpoint on their own
+    // too, at a bound of log pages and of time.
+    void requestCheckpoint() { checkpointRequested_ = true; }
+    // Syncs the log and records the last commit beside the file, so that a damaged log that
+    // loses it is detected. Commits do this on their own at most once a second, and at each
+    // checkpoint, so a frame that writes costs no sync.
+    void makeDurable();
     // Commits, then closes the file; the store then behaves as an in-memory one. Idempotent.
     void close();
 
@@ -83,12 +110,22 @@ class Prefs {
     void set(std::string_view key, PrefsValue value);
     void markDirty(std::string_view key);
     bool writeDirty();
+    void checkpointIfDue();
 
     Image image_;
     KeySet dirty_;
     std::unique_ptr<PrefsDb> db_;
     std::filesystem::path file_;
     bool commitFailing_ = false;
+    bool checkpointRequested_ = false;
+    std::chrono::steady_clock::time_point lastCheckpoint_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastDurable_ = lastCheckpoint_;
+};
+
+struct PrefsOpening {
+    Prefs prefs;
+    PrefsStatus status = PrefsStatus::Opened;
+    std::string report;
 };
 
 } // namespace engine

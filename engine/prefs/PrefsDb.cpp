@@ -1,9 +1,19 @@
 #include "engine/prefs/PrefsDb.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <array>
+#include <bit>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -15,7 +25,10 @@ namespace {
 
 // Marks the file as ours ("PrSf"); a database without it belongs to someone else.
 constexpr int kApplicationId = 0x50725366;
-constexpr int kSchemaVersion = 1;
+// 1: key, kind, value. 2: a checksum per row and the commit number (1 still opens and is
+// upgraded in place).
+constexpr int kSchemaVersion = 2;
+constexpr int kLegacyVersion = 1;
 
 enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
 
@@ -23,6 +36,13 @@ enum Kind : int { kKindInt = 1, kKindFloat = 2, kKindString = 3 };
 // not hold the frame up for long, and on failure it simply retries next frame.
 constexpr int kOpenBusyMs = 1000;
 constexpr int kCommitBusyMs = 50;
+// The page bound of the log before a commit copies it into the main file.
+constexpr int kCheckpointPages = 1000;
+// A log larger than this (more than the page bound lets it grow) is cut back when it
+// restarts after a checkpoint; below it the file is reused rather than grown again.
+constexpr int kLogSizeLimit = 8 * 1024 * 1024;
+
+constexpr std::string_view kCommitSuffix = "-commit";
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -34,9 +54,11 @@ struct FinalizeStmt {
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, FinalizeStmt>;
 
-bool isBusy(int rc) {
+// Only what reading the file proves wrong makes it damaged; a file we may not read or that
+// is busy is left as it is.
+bool provesDamage(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_OK;
 }
 
 struct Failure {
@@ -82,15 +104,247 @@ bool queryText(sqlite3* db, std::string_view sql, std::string* out, Failure* fai
     return true;
 }
 
-// Our table: key is the only primary key column, and kind and value exist.
-bool hasOurTable(sqlite3* db, Failure* failure) {
+// --- checksums -----------------------------------------------------------------------------
+
+constexpr std::array<std::uint32_t, 256> makeCrcTable() {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = makeCrcTable();
+
+class Crc32 {
+  public:
+    void add(std::string_view bytes) {
+        for (const char ch : bytes)
+            crc_ = kCrcTable[(crc_ ^ static_cast<unsigned char>(ch)) & 0xffu] ^ (crc_ >> 8);
+    }
+    void add(std::uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const char ch = static_cast<char>((v >> (8 * i)) & 0xffu);
+            add(std::string_view(&ch, 1));
+        }
+    }
+    std::uint32_t value() const { return crc_ ^ 0xFFFFFFFFu; }
+
+  private:
+    std::uint32_t crc_ = 0xFFFFFFFFu;
+};
+
+// One row's column values as SQLite holds them: the checksum covers exactly these, so rows
+// of a version-1 store that hold no value of their kind still get (and keep) a checksum.
+struct RawValue {
+    int type = SQLITE_NULL;
+    std::int64_t integer = 0;
+    double real = 0;
+    std::string_view bytes;
+};
+
+std::uint32_t rowChecksum(std::string_view key, std::int64_t kind, const RawValue& v) {
+    Crc32 crc;
+    crc.add(key.size(), 4);
+    crc.add(key);
+    crc.add(static_cast<std::uint64_t>(kind), 8);
+    crc.add(static_cast<std::uint64_t>(v.type), 1);
+    switch (v.type) {
+    case SQLITE_INTEGER:
+        crc.add(static_cast<std::uint64_t>(v.integer), 8);
+        break;
+    case SQLITE_FLOAT:
+        crc.add(std::bit_cast<std::uint64_t>(v.real), 8);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        crc.add(v.bytes.size(), 4);
+        crc.add(v.bytes);
+        break;
+    default:
+        break;
+    }
+    return crc.value();
+}
+
+// What put() makes SQLite store for a value (a NaN is stored as NULL).
+RawValue rawOf(const PrefsValue& value) {
+    RawValue raw;
+    if (const int* i = std::get_if<int>(&value)) {
+        raw.type = SQLITE_INTEGER;
+        raw.integer = *i;
+    } else if (const float* f = std::get_if<float>(&value)) {
+        raw.type = *f != *f ? SQLITE_NULL : SQLITE_FLOAT;
+        raw.real = static_cast<double>(*f);
+    } else {
+        raw.type = SQLITE_TEXT;
+        raw.bytes = std::get<std::string>(value);
+    }
+    return raw;
+}
+
+RawValue rawColumn(sqlite3_stmt* stmt, int column) {
+    RawValue raw;
+    raw.type = sqlite3_column_type(stmt, column);
+    if (raw.type == SQLITE_INTEGER)
+        raw.integer = sqlite3_column_int64(stmt, column);
+    else if (raw.type == SQLITE_FLOAT)
+        raw.real = sqlite3_column_double(stmt, column);
+    else if (raw.type == SQLITE_BLOB) {
+        const void* blob = sqlite3_column_blob(stmt, column);
+        raw.bytes = {static_cast<const char*>(blob),
+                     blob ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0};
+    } else if (raw.type == SQLITE_TEXT) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        raw.bytes = {text, text ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)) : 0};
+    }
+    return raw;
+}
+
+std::string_view columnKey(sqlite3_stmt* stmt) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    return {key ? key : "", key ? static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)) : 0};
+}
+
+// A key as a report quotes it: short, control bytes escaped.
+std::string quoted(std::string_view key) {
+    constexpr std::size_t kMax = 40;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < key.size() && i < kMax; ++i) {
+        const auto ch = static_cast<unsigned char>(key[i]);
+        if (ch < 0x20 || ch == 0x7f || ch == '"' || ch == '\\') {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 0xf];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out + (key.size() > kMax ? "...\"" : "\"");
+}
+
+// --- the file and its companions -----------------------------------------------------------
+
+bool existsAtAll(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal", kCommitSuffix};
+
+bool nameIsFree(const fs::path& candidate) {
+    if (existsAtAll(candidate))
+        return false;
+    for (std::string_view suffix : kCompanions)
+        if (existsAtAll(withSuffix(candidate, suffix)))
+            return false;
+    return true;
+}
+
+// stat() and lstat() never open the file, so a FIFO cannot block here.
+std::optional<std::string> notARegularFile(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) {
+        struct stat link {};
+        if (::lstat(p.c_str(), &link) == 0)
+            return "a symbolic link to nothing";
+        return std::nullopt; // absent
+    }
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG:
+        return std::nullopt;
+    case S_IFDIR:
+        return "a directory";
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFCHR:
+        return "a character device";
+    case S_IFBLK:
+        return "a block device";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+bool nonEmptyFile(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return !ec && size > 0;
+}
+
+// The commit number beside the file; absent or unreadable counts as unknown.
+std::optional<std::int64_t> readSidecar(const fs::path& file) {
+    std::ifstream in(withSuffix(file, kCommitSuffix));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    std::int64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0)
+        return std::nullopt;
+    return n;
+}
+
+// A file name as an SQLite URI, for the immutable read below.
+std::string uriOf(const fs::path& file) {
+    std::string out = "file:";
+    for (const char ch : fs::absolute(file).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || std::strchr("/._-~", ch)) {
+            out += ch;
+        } else {
+            constexpr char hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        }
+    }
+    return out + "?immutable=1";
+}
+
+// --- reading a store without changing it ---------------------------------------------------
+
+enum class Verdict { Ours, Empty, Damaged, Unreadable };
+
+struct Probe {
+    Verdict verdict = Verdict::Unreadable;
+    Failure failure;
+    std::int64_t version = 0;
+    std::int64_t commitNumber = 0;
+    std::vector<std::pair<std::string, PrefsValue>> rows;
+};
+
+void judge(Probe* probe, Verdict verdict, Failure failure) {
+    probe->verdict = verdict;
+    probe->failure = std::move(failure);
+}
+
+// A failed read: damage when SQLite says the bytes are wrong, otherwise unreadable.
+void readFailed(Probe* probe, const Failure& failure) {
+    judge(probe, provesDamage(failure.rc) ? Verdict::Damaged : Verdict::Unreadable, failure);
+}
+
+// Our table: key is the only primary key column, and kind, value (and crc) exist.
+bool hasOurTable(sqlite3* db, bool withCrc, Failure* failure) {
     int rc = SQLITE_OK;
     StmtPtr stmt = prepare(db, "PRAGMA table_info(prefs)", &rc);
     if (rc != SQLITE_OK) {
         *failure = failureOf(db, rc);
         return false;
     }
-    bool key = false, kind = false, value = false, otherKey = false;
+    bool key = false, kind = false, value = false, crc = false, otherKey = false;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         const auto* raw = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1));
         const std::string_view name = raw ? raw : "";
@@ -99,146 +353,210 @@ bool hasOurTable(sqlite3* db, Failure* failure) {
         otherKey = otherKey || (name != "key" && pk);
         kind = kind || name == "kind";
         value = value || name == "value";
+        crc = crc || name == "crc";
     }
     if (rc != SQLITE_DONE) {
         *failure = failureOf(db, rc);
         return false;
     }
-    if (!(key && kind && value) || otherKey) {
+    if (!(key && kind && value && crc == withCrc) || otherKey) {
         *failure = {"its prefs table is missing or has other columns", SQLITE_OK};
         return false;
     }
     return true;
 }
 
-enum class Verdict { Ours, Empty, NotOurs };
-
-// Judges an existing file through a read-only connection, so that whatever it is (another
-// program's database with a pending WAL, say) it is not checkpointed or rolled back by us
-// and can be moved aside byte for byte.
-Verdict probe(const fs::path& file, Failure* failure) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    DbPtr db(raw);
-    if (rc != SQLITE_OK) {
-        *failure = failureOf(db.get(), rc);
-        return Verdict::NotOurs;
-    }
-    sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kOpenBusyMs);
-    std::int64_t appId = 0, version = 0, objects = 0;
-    if (!queryInt(db.get(), "PRAGMA application_id", &appId, failure) ||
-        !queryInt(db.get(), "PRAGMA user_version", &version, failure) ||
-        !queryInt(db.get(), "SELECT count(*) FROM sqlite_master", &objects, failure))
-        return Verdict::NotOurs;
-    // A zero-length file, or one left by a crash before our schema was committed.
-    if (appId == 0 && version == 0 && objects == 0)
-        return Verdict::Empty;
-    if (appId != kApplicationId) {
-        *failure = {"a SQLite database of another application", SQLITE_OK};
-        return Verdict::NotOurs;
-    }
-    if (version != kSchemaVersion) {
-        *failure = {"store version " + std::to_string(version) + ", this build reads " +
-                        std::to_string(kSchemaVersion),
-                    SQLITE_OK};
-        return Verdict::NotOurs;
-    }
-    std::string check;
-    if (!queryText(db.get(), "PRAGMA quick_check(1)", &check, failure))
-        return Verdict::NotOurs;
-    if (check != "ok") {
-        *failure = {"damaged: " + check, SQLITE_OK};
-        return Verdict::NotOurs;
-    }
-    return hasOurTable(db.get(), failure) ? Verdict::Ours : Verdict::NotOurs;
-}
-
-// Rows that do not hold what their kind says are skipped rather than failing the store.
-bool readRow(sqlite3_stmt* stmt, std::pair<std::string, PrefsValue>* row) {
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (!key)
-        return false;
-    row->first.assign(key, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    const int type = sqlite3_column_type(stmt, 2);
-    switch (sqlite3_column_int(stmt, 1)) {
-    case kKindInt: {
-        const std::int64_t v = sqlite3_column_int64(stmt, 2);
-        if (type != SQLITE_INTEGER || v < std::numeric_limits<int>::min() ||
-            v > std::numeric_limits<int>::max())
-            return false;
-        row->second = static_cast<int>(v);
-        return true;
-    }
+// A value of its kind, or nothing when the row holds something else.
+std::optional<PrefsValue> decode(std::int64_t kind, const RawValue& raw) {
+    switch (kind) {
+    case kKindInt:
+        if (raw.type != SQLITE_INTEGER || raw.integer < std::numeric_limits<int>::min() ||
+            raw.integer > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return PrefsValue(static_cast<int>(raw.integer));
     case kKindFloat:
         // SQLite stores a NaN as NULL.
-        if (type == SQLITE_NULL) {
-            row->second = std::numeric_limits<float>::quiet_NaN();
-            return true;
-        }
-        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
-            return false;
-        row->second = static_cast<float>(sqlite3_column_double(stmt, 2));
-        return true;
-    case kKindString: {
-        if (type != SQLITE_TEXT && type != SQLITE_BLOB)
-            return false;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2));
-        row->second = std::string(text ? text : "", text ? size : 0);
-        return true;
-    }
+        if (raw.type == SQLITE_NULL)
+            return PrefsValue(std::numeric_limits<float>::quiet_NaN());
+        if (raw.type == SQLITE_FLOAT)
+            return PrefsValue(static_cast<float>(raw.real));
+        if (raw.type == SQLITE_INTEGER)
+            return PrefsValue(static_cast<float>(raw.integer));
+        return std::nullopt;
+    case kKindString:
+        if (raw.type != SQLITE_TEXT && raw.type != SQLITE_BLOB)
+            return std::nullopt;
+        return PrefsValue(std::string(raw.bytes));
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
-bool loadRows(sqlite3* db, const fs::path& file,
-              std::vector<std::pair<std::string, PrefsValue>>* rows, Failure* failure) {
+// Every row, each checked against its checksum (version 2). A row that fails is damage. A
+// row whose checksum holds but that holds no value of its kind (written by an older build
+// or by hand) is skipped, as it always was.
+void loadRows(sqlite3* db, const fs::path& file, Probe* probe) {
+    const bool checked = probe->version == kSchemaVersion;
     int rc = SQLITE_OK;
-    StmtPtr stmt = prepare(db, "SELECT key, kind, value FROM prefs", &rc);
+    StmtPtr stmt = prepare(db,
+                           checked ? "SELECT key, kind, value, crc FROM prefs"
+                                   : "SELECT key, kind, value FROM prefs",
+                           &rc);
     std::size_t skipped = 0;
     while (rc == SQLITE_OK && (rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        std::pair<std::string, PrefsValue> row;
-        if (readRow(stmt.get(), &row))
-            rows->push_back(std::move(row));
+        rc = SQLITE_OK;
+        const std::string_view key = columnKey(stmt.get());
+        const std::int64_t kind = sqlite3_column_int64(stmt.get(), 1);
+        const RawValue raw = rawColumn(stmt.get(), 2);
+        if (checked && (sqlite3_column_type(stmt.get(), 3) != SQLITE_INTEGER ||
+                        sqlite3_column_int64(stmt.get(), 3) != rowChecksum(key, kind, raw))) {
+            judge(probe, Verdict::Damaged,
+                  {"the value of " + quoted(key) + " fails its checksum", SQLITE_OK});
+            return;
+        }
+        if (std::optional<PrefsValue> value = decode(kind, raw))
+            probe->rows.emplace_back(std::string(key), std::move(*value));
         else
             ++skipped;
-        rc = SQLITE_OK;
     }
     if (rc != SQLITE_DONE) {
-        *failure = failureOf(db, rc);
-        return false;
+        readFailed(probe, failureOf(db, rc));
+        return;
     }
     if (skipped > 0)
         std::cerr << "prefs: " << file.string() << ": ignored " << skipped
                   << " entries that do not hold a value of their kind\n";
-    return true;
 }
 
+bool readCommitNumber(sqlite3* db, Probe* probe) {
+    if (probe->version != kSchemaVersion)
+        return true;
+    int rc = SQLITE_OK;
+    StmtPtr stmt = prepare(db, "SELECT value FROM meta WHERE name = 'commit'", &rc);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW && sqlite3_column_type(stmt.get(), 0) == SQLITE_INTEGER &&
+        sqlite3_column_int64(stmt.get(), 0) >= 0) {
+        probe->commitNumber = sqlite3_column_int64(stmt.get(), 0);
+        return true;
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE || provesDamage(rc) || (rc & 0xff) == SQLITE_ERROR)
+        judge(probe, Verdict::Damaged, {"its commit number is missing", SQLITE_OK});
+    else
+        readFailed(probe, failureOf(db, rc));
+    return false;
+}
+
+DbPtr openReadOnly(const std::string& name, int extraFlags, const char* vfs, Failure* failure) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | extraFlags, vfs);
+    DbPtr db(raw);
+    if (rc != SQLITE_OK) {
+        *failure = failureOf(db.get(), rc);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kOpenBusyMs);
+    return db;
+}
+
+// The header fields; the first read of the file. False with the failure set when it fails.
+bool readHeader(sqlite3* db, std::int64_t* appId, std::int64_t* version, std::int64_t* objects,
+                Failure* failure) {
+    return queryInt(db, "PRAGMA application_id", appId, failure) &&
+           queryInt(db, "PRAGMA user_version", version, failure) &&
+           queryInt(db, "SELECT count(*) FROM sqlite_master", objects, failure);
+}
+
+// Judges an existing file and reads its values through a read-only connection, so that
+// whatever it is (another program's database with a pending log, a damaged log) nothing is
+// checkpointed or rolled back by us, and it can be moved aside byte for byte.
+Probe probe(const fs::path& file, const char* vfs) {
+    Probe out;
+    Failure failure;
+    DbPtr db = openReadOnly(file.string(), 0, vfs, &failure);
+    std::int64_t appId = 0, objects = 0;
+    bool read = db && readHeader(db.get(), &appId, &out.version, &objects, &failure);
+    // A log-mode store in a folder we may not write: SQLite cannot make the shared-memory
+    // file a reader needs. With no log there is nothing it would add, so the main file alone
+    // is the whole store.
+    const int primary = failure.rc & 0xff;
+    if (!read && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) &&
+        !nonEmptyFile(withSuffix(file, "-wal"))) {
+        db = openReadOnly(uriOf(file), SQLITE_OPEN_URI, vfs, &failure);
+        read = db && readHeader(db.get(), &appId, &out.version, &objects, &failure);
+    }
+    if (!read) {
+        readFailed(&out, failure);
+        return out;
+    }
+    // A zero-length file, or one left by a crash before our schema was committed.
+    if (appId == 0 && out.version == 0 && objects == 0) {
+        out.verdict = Verdict::Empty;
+        return out;
+    }
+    if (appId != kApplicationId) {
+        judge(&out, Verdict::Damaged, {"a SQLite database of another application", SQLITE_OK});
+        return out;
+    }
+    if (out.version != kSchemaVersion && out.version != kLegacyVersion) {
+        judge(&out, Verdict::Damaged,
+              {"store version " + std::to_string(out.version) + ", this build reads " +
+                   std::to_string(kSchemaVersion),
+               SQLITE_OK});
+        return out;
+    }
+    std::string check;
+    if (!queryText(db.get(), "PRAGMA quick_check(1)", &check, &failure)) {
+        readFailed(&out, failure);
+        return out;
+    }
+    if (check != "ok") {
+        judge(&out, Verdict::Damaged, {"damaged: " + check, SQLITE_OK});
+        return out;
+    }
+    if (!hasOurTable(db.get(), out.version == kSchemaVersion, &failure)) {
+        readFailed(&out, failure);
+        return out;
+    }
+    if (!readCommitNumber(db.get(), &out))
+        return out;
+    out.verdict = Verdict::Ours;
+    loadRows(db.get(), file, &out);
+    if (out.verdict != Verdict::Ours)
+        out.rows.clear();
+    return out;
+}
+
+// --- opening for writes --------------------------------------------------------------------
+
 // Durability: in WAL mode with synchronous=NORMAL a commit is complete once its frames are
-// written to the WAL, so it survives the process being killed; only a power cut can lose
-// the last few commits, and none can corrupt the file. FULL would add an fsync to every
-// frame that writes, which costs frame time and flash wear on a phone for no gain against
-// the crash we care about.
+// written to the log, so it survives the process being killed; only a power cut can lose the
+// last few commits, and none can corrupt the file. FULL would add an fsync to every frame
+// that writes (milliseconds on a phone's flash). The number beside the file is written only
+// once the log holding it has been synced (makeDurable), so a power cut cannot leave it
+// ahead of a sound store.
 bool configure(sqlite3* db, Failure* failure) {
     std::string mode;
     if (!queryText(db, "PRAGMA journal_mode = WAL", &mode, failure))
         return false;
     if (mode != "wal")
         std::cerr << "prefs: the file system refused WAL mode; using " << mode << '\n';
-    const int rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    const std::string pragmas = "PRAGMA synchronous = NORMAL; PRAGMA journal_size_limit = " +
+                                std::to_string(kLogSizeLimit) + ";";
+    const int rc = sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         *failure = failureOf(db, rc);
         return false;
     }
+    sqlite3_wal_autocheckpoint(db, kCheckpointPages);
     return true;
 }
 
-DbPtr openReadWrite(const fs::path& file, bool create, Failure* failure) {
+DbPtr openReadWrite(const fs::path& file, bool create, const char* vfs, Failure* failure) {
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, vfs);
     DbPtr db(raw);
     if (rc != SQLITE_OK) {
         *failure = failureOf(db.get(), rc);
@@ -255,93 +573,149 @@ DbPtr openReadWrite(const fs::path& file, bool create, Failure* failure) {
     return db;
 }
 
-bool createSchema(sqlite3* db, Failure* failure) {
-    const std::string sql = "BEGIN IMMEDIATE;"
-                            "PRAGMA application_id = " +
-                            std::to_string(kApplicationId) +
-                            ";"
-                            "PRAGMA user_version = " +
-                            std::to_string(kSchemaVersion) +
-                            ";"
-                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                            " kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-                            "COMMIT;";
+bool exec(sqlite3* db, const std::string& sql, Failure* failure) {
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc == SQLITE_OK)
+        return true;
+    *failure = failureOf(db, rc);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+const std::string kMetaTable = "CREATE TABLE meta(name TEXT PRIMARY KEY NOT NULL, value)"
+                               " WITHOUT ROWID;"
+                               "INSERT INTO meta VALUES('commit', 0);";
+
+std::string versionPragmas() {
+    return "PRAGMA application_id = " + std::to_string(kApplicationId) +
+           "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+}
+
+bool createSchema(sqlite3* db, Failure* failure) {
+    return exec(db,
+                "BEGIN IMMEDIATE;" + versionPragmas() +
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                    " kind INTEGER NOT NULL, value, crc INTEGER) WITHOUT ROWID;" +
+                    kMetaTable + "COMMIT;",
+                failure);
+}
+
+// A version-1 store gains its checksums and commit number in one transaction. Every row is
+// given the checksum of what it holds now, including rows skipped on load.
+bool upgrade(sqlite3* db, Failure* failure) {
+    if (!exec(db, "BEGIN IMMEDIATE; ALTER TABLE prefs ADD COLUMN crc INTEGER;" + kMetaTable,
+              failure))
+        return false;
+    int rc = SQLITE_OK;
+    StmtPtr select = prepare(db, "SELECT key, kind, value FROM prefs", &rc);
+    StmtPtr update =
+        rc == SQLITE_OK ? prepare(db, "UPDATE prefs SET crc = ?1 WHERE key = ?2", &rc) : nullptr;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const std::string_view key = columnKey(select.get());
+        const std::uint32_t crc =
+            rowChecksum(key, sqlite3_column_int64(select.get(), 1), rawColumn(select.get(), 2));
+        sqlite3_bind_int64(update.get(), 1, crc);
+        sqlite3_bind_text(update.get(), 2, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = sqlite3_step(update.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        sqlite3_reset(update.get());
+    }
+    if (rc != SQLITE_DONE) {
         *failure = failureOf(db, rc);
+        select.reset();
+        update.reset();
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    return true;
+    select.reset();
+    update.reset();
+    return exec(db, versionPragmas() + "COMMIT;", failure);
 }
 
-bool existsAtAll(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-fs::path withSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += suffix;
+PrefsDb::Opened refused(PrefsStatus status, std::string problem,
+                        std::vector<std::pair<std::string, PrefsValue>> rows = {}) {
+    PrefsDb::Opened out;
+    out.status = status;
+    out.problem = std::move(problem);
+    out.rows = std::move(rows);
     return out;
-}
-
-constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
-
-bool nameIsFree(const fs::path& candidate) {
-    if (existsAtAll(candidate))
-        return false;
-    for (std::string_view suffix : kCompanions)
-        if (existsAtAll(withSuffix(candidate, suffix)))
-            return false;
-    return true;
 }
 
 } // namespace
 
-PrefsDb::Opened PrefsDb::open(const fs::path& file) {
-    Opened out;
+std::uint32_t prefsChecksum(std::string_view key, const PrefsValue& value) {
+    return rowChecksum(key, static_cast<std::int64_t>(value.index()) + kKindInt, rawOf(value));
+}
+
+std::optional<std::string> prefsPathProblem(const fs::path& file) {
+    if (std::optional<std::string> problem = notARegularFile(file))
+        return problem;
+    for (std::string_view suffix : kCompanions) {
+        if (std::optional<std::string> problem = notARegularFile(withSuffix(file, suffix)))
+            return "its " + std::string(suffix.substr(1)) + " file is " + *problem;
+    }
+    return std::nullopt;
+}
+
+PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
+    if (std::optional<std::string> problem = prefsPathProblem(file))
+        return refused(PrefsStatus::NotAFile, *problem);
     Failure failure;
     const bool exists = existsAtAll(file);
-    bool empty = !exists;
+    Probe found;
+    found.verdict = Verdict::Empty;
     if (exists) {
-        const Verdict verdict = probe(file, &failure);
-        if (verdict == Verdict::NotOurs) {
-            out.problem = failure.reason;
-            out.unusableFile = !isBusy(failure.rc);
-            return out;
-        }
-        empty = verdict == Verdict::Empty;
+        // Read before the file: the number beside it is written after each commit, so read
+        // first it can never be ahead of a sound store, even one another process is writing.
+        const std::optional<std::int64_t> made = readSidecar(file);
+        found = probe(file, vfs);
+        if (found.verdict == Verdict::Damaged)
+            return refused(PrefsStatus::Replaced, found.failure.reason);
+        if (found.verdict == Verdict::Unreadable)
+            return refused(PrefsStatus::Unavailable, found.failure.reason);
+        // An empty file too: a log SQLite discards whole can leave nothing else.
+        if (made && *made > found.commitNumber)
+            return refused(PrefsStatus::Replaced, "its log lost commits: it holds commit " +
+                                                      std::to_string(found.commitNumber) + " of " +
+                                                      std::to_string(*made) + " made");
     } else if (file.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            out.problem = "cannot create " + file.parent_path().string() + ": " + ec.message();
-            return out;
-        }
+        if (ec)
+            return refused(PrefsStatus::Unavailable,
+                           "cannot create " + file.parent_path().string() + ": " + ec.message());
     }
-    DbPtr db = openReadWrite(file, !exists, &failure);
-    if (db && empty && !createSchema(db.get(), &failure))
-        db.reset();
-    if (db && !empty && !loadRows(db.get(), file, &out.rows, &failure))
-        db.reset();
-    if (db) {
-        out.db.reset(new PrefsDb(db.release()));
-        if (out.db->prepareAll()) {
-            sqlite3_busy_timeout(out.db->db_, kCommitBusyMs);
-            return out;
-        }
-        failure = {sqlite3_errmsg(out.db->db_), SQLITE_ERROR};
-        out.db.reset();
-        out.rows.clear();
-    }
-    out.problem = failure.reason;
-    out.unusableFile = exists && !isBusy(failure.rc);
+    // From here on the file is known good (or new): no failure to write it makes it damaged.
+    const auto cannotWrite = [&](const Failure& f) {
+        return exists ? refused(PrefsStatus::ReadOnly, f.reason, std::move(found.rows))
+                      : refused(PrefsStatus::Unavailable, f.reason);
+    };
+    DbPtr db = openReadWrite(file, !exists, vfs, &failure);
+    if (!db)
+        return cannotWrite(failure);
+    if (found.verdict == Verdict::Empty && !createSchema(db.get(), &failure))
+        return cannotWrite(failure);
+    if (found.verdict == Verdict::Ours && found.version == kLegacyVersion &&
+        !upgrade(db.get(), &failure))
+        return cannotWrite(failure);
+    std::unique_ptr<PrefsDb> opened(new PrefsDb(db.release(), file, found.commitNumber));
+    if (!opened->prepareAll())
+        return cannotWrite({sqlite3_errmsg(opened->db_), SQLITE_ERROR});
+    sqlite3_busy_timeout(opened->db_, kCommitBusyMs);
+    // A new store, a number beside the file from an older one at this name, or one behind
+    // (the process was killed between a commit and its sync).
+    if (found.verdict != Verdict::Empty && readSidecar(file) == found.commitNumber)
+        opened->recordedNumber_ = found.commitNumber;
+    else
+        opened->makeDurable();
+    Opened out;
+    out.db = std::move(opened);
+    out.rows = std::move(found.rows);
     return out;
 }
 
 PrefsDb::~PrefsDb() {
-    for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_})
+    makeDurable();
+    for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_, count_})
         sqlite3_finalize(stmt);
     sqlite3_close(db_);
 }
@@ -353,8 +727,10 @@ bool PrefsDb::prepareAll() {
     };
     return prep("BEGIN IMMEDIATE", &begin_) && prep("COMMIT", &commit_) &&
            prep("ROLLBACK", &rollback_) &&
-           prep("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &upsert_) &&
-           prep("DELETE FROM prefs WHERE key = ?1", &erase_);
+           prep("INSERT OR REPLACE INTO prefs(key, kind, value, crc) VALUES(?1, ?2, ?3, ?4)",
+                &upsert_) &&
+           prep("DELETE FROM prefs WHERE key = ?1", &erase_) &&
+           prep("UPDATE meta SET value = value + 1 WHERE name = 'commit' RETURNING value", &count_);
 }
 
 bool PrefsDb::run(sqlite3_stmt* stmt) {
@@ -371,12 +747,72 @@ bool PrefsDb::begin() {
 }
 
 bool PrefsDb::commit() {
-    return run(commit_);
+    // Counted in the database, so that two processes sharing the file never reuse a number.
+    int rc = sqlite3_step(count_);
+    const std::int64_t number = rc == SQLITE_ROW ? sqlite3_column_int64(count_, 0) : -1;
+    if (rc == SQLITE_ROW)
+        rc = sqlite3_step(count_);
+    if (rc != SQLITE_DONE)
+        lastError_ = sqlite3_errmsg(db_);
+    sqlite3_reset(count_);
+    if (rc != SQLITE_DONE || number < 0 || !run(commit_))
+        return false;
+    commitNumber_ = number;
+    return true;
+}
+
+bool PrefsDb::makeDurable() {
+    if (recordedNumber_ == commitNumber_)
+        return true;
+    sqlite3_file* log = nullptr;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    // Without a log (another journal mode) every commit was synced already.
+    const int rc = log && log->pMethods ? log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) : SQLITE_OK;
+    if (rc != SQLITE_OK) {
+        lastError_ = sqlite3_errstr(rc);
+        return false;
+    }
+    recordCommitNumber();
+    return true;
 }
 
 void PrefsDb::rollback() {
     if (!sqlite3_get_autocommit(db_))
         run(rollback_);
+}
+
+bool PrefsDb::checkpoint() {
+    const int rc =
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        lastError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    // A checkpoint syncs the log before it copies it.
+    recordCommitNumber();
+    return true;
+}
+
+// Written in place at a fixed width, so an interrupted write cannot leave a shorter number.
+// It guards the store and holds no progress: failing to write it is said once and otherwise
+// ignored.
+void PrefsDb::recordCommitNumber() {
+    std::array<char, 21> text{};
+    std::fill(text.begin(), text.end(), ' ');
+    std::to_chars(text.data(), text.data() + 19, commitNumber_);
+    text[20] = '\n';
+    const fs::path sidecar = withSuffix(file_, kCommitSuffix);
+    const int fd = ::open(sidecar.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const bool written =
+        fd >= 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    if (fd >= 0)
+        ::close(fd);
+    if (written)
+        recordedNumber_ = commitNumber_;
+    if (!written && !sidecarFailing_)
+        std::cerr << "prefs: cannot write " << sidecar.string()
+                  << "; a damaged log will not be detected\n";
+    sidecarFailing_ = !written;
 }
 
 bool PrefsDb::put(std::string_view key, const PrefsValue& value) {
@@ -390,6 +826,7 @@ bool PrefsDb::put(std::string_view key, const PrefsValue& value) {
         const auto& s = std::get<std::string>(value);
         sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
+    sqlite3_bind_int64(upsert_, 4, prefsChecksum(key, value));
     return run(upsert_);
 }
 
@@ -416,7 +853,7 @@ fs::path movePrefsFileAside(const fs::path& file, std::string* error) {
         *error = ec.message();
         return {};
     }
-    // A WAL left behind would be replayed into the fresh file at the old name.
+    // A log left behind would be replayed into the fresh file at the old name.
     for (std::string_view suffix : kCompanions) {
         const fs::path companion = withSuffix(file, suffix);
         if (!existsAtAll(companion))

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace engine::render {
 

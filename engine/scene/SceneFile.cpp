@@ -1,6 +1,9 @@
 #include "engine/scene/SceneFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -46,6 +49,35 @@ std::string parseReason(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// The token of a number starting at `offset`.
+std::string_view numberAt(std::string_view text, std::size_t offset) {
+    std::size_t end = offset;
+    while (end < text.size() && text[end] != '\0' && std::strchr("0123456789+-.eE", text[end]))
+        ++end;
+    return text.substr(offset, end - offset);
+}
+
+// The fast parser finds the fault; the messages are the ones this loader has always given
+// (nlohmann-json's wording, at the place that parser reports), so the slower parser is asked
+// again for a file that does not parse.
+std::string parseFailure(const std::string& name, std::string_view text, const JsonError& e) {
+    const std::string number(numberAt(text, e.offset));
+    if (e.kind == JsonError::Kind::NumberTooBig)
+        return placeText(name, text, e.offset) + ": number overflow parsing '" + number + "'";
+    if (e.kind == JsonError::Kind::OutsideFloatRange)
+        return placeText(name, text, e.offset) + ": number outside a float's range: " + number;
+    try {
+        const nlohmann::json accepted =
+            nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
+    } catch (const nlohmann::json::parse_error& n) {
+        // n.byte counts from 1 and points at the last character read.
+        const std::size_t offset = n.byte > 0 ? n.byte - 1 : 0;
+        return placeText(name, text, offset) + ": " + parseReason(n.what());
+    } catch (const nlohmann::json::exception&) {
+    }
+    return placeText(name, text, e.offset) + ": " + e.reason;
+}
+
 } // namespace
 
 std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
@@ -67,19 +99,15 @@ std::shared_ptr<const SceneFileData> parseSceneFile(std::string name, std::strin
                 std::to_string(kMaxSceneNesting) + " levels";
         return nullptr;
     }
-    auto data = std::make_shared<SceneFileData>();
-    try {
-        data->doc = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte counts from 1 and points at the last character read.
-        const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        error = placeText(name, text, offset) + ": " + parseReason(e.what());
+    // The parser would read a NUL as the end of the text and drop all after it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = placeText(name, text, nul) + ": a NUL character, which a scene file cannot hold";
         return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        // Number overflow and the like carry no position: "[json.exception.out_of_range.406] why".
-        const std::string what = e.what();
-        const std::size_t tag = what.find("] ");
-        error = name + ": " + (tag == std::string::npos ? what : what.substr(tag + 2));
+    }
+    auto data = std::make_shared<SceneFileData>();
+    JsonError failure;
+    if (!parseJson(text, data->storage, data->doc, failure)) {
+        error = parseFailure(name, text, failure);
         return nullptr;
     }
     data->name = std::move(name);
@@ -162,7 +190,7 @@ std::string escapePointerToken(std::string_view key) {
     return out;
 }
 
-bool readJsonNumbers(const nlohmann::json& value, std::size_t n, float* out) {
+bool readJsonNumbers(const Json& value, std::size_t n, float* out) {
     if (!value.is_array() || value.size() != n)
         return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -182,9 +210,9 @@ std::string inQuotes(std::string_view text) {
     return out;
 }
 
-std::string describeJson(const nlohmann::json& value) {
+std::string describeJson(const Json& value) {
     constexpr std::size_t kLongest = 40;
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string text = value.dump();
     if (text.size() > kLongest)
         text = text.substr(0, kLongest - 3) + "...";
     return text;

@@ -2,7 +2,7 @@
 // Scene and template files as read from disk, and the small pieces every stage of a scene
 // build shares: places in a document (JSON pointers) and short renderings of bad values.
 
-#include <nlohmann/json.hpp>
+#include "engine/scene/Json.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,13 +14,14 @@
 
 namespace engine {
 
-// The recursive JSON parser can overflow its stack on deeply nested input, so the text is
-// measured before it is parsed.
+// Deeply nested input could overflow a recursive parser's stack (and the loader's walk), so
+// the text is measured before it is parsed.
 inline constexpr int kMaxSceneNesting = 64;
 
 struct SceneFileData : std::enable_shared_from_this<SceneFileData> {
     std::string name; // as given, relative to the content root; every message starts with it
-    nlohmann::json doc;
+    JsonStorage storage;
+    Json doc; // its values live in `storage`
 };
 
 // Parses `text` (comments allowed) after the nesting check; on failure `error` holds
@@ -78,12 +79,12 @@ class JsonPlace {
 std::string escapePointerToken(std::string_view key);
 
 // Exactly `n` numbers in a JSON array, read into `out`.
-bool readJsonNumbers(const nlohmann::json& value, std::size_t n, float* out);
+bool readJsonNumbers(const Json& value, std::size_t n, float* out);
 
 // `text` in double quotes, as messages name things.
 std::string inQuotes(std::string_view text);
 
 // A value as it is written in the file, cut short when long: "ten", [1,2], {"a":1,...}.
-std::string describeJson(const nlohmann::json& value);
+std::string describeJson(const Json& value);
 
 } // namespace engine

@@ -111,7 +111,7 @@ GameObject* SceneFileBuilder::buildInstance(const Json& instance, const JsonSour
     }
     std::string error;
     std::shared_ptr<const TemplateData> data =
-        ctx_.findTemplate(source.scope, name.get_ref<const std::string&>(), error);
+        ctx_.findTemplate(source.scope, name.get<std::string>(), error);
     if (!data) {
         ctx_.fail(source, at, error);
         return nullptr;
@@ -249,7 +249,8 @@ void SceneFileBuilder::applyOverrides(GameObject& root, const Json& overrides,
                 continue;
             }
             for (auto f = value.begin(); f != value.end(); ++f)
-                overrideComponent(root, f.key(), f.value(), source, fieldsAt.child(f.key()));
+                overrideComponent(root, std::string(f.key()), f.value(), source,
+                                  fieldsAt.child(f.key()));
         } else {
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in overrides");
         }
@@ -318,7 +319,7 @@ void SceneFileBuilder::buildComponent(GameObject& o, const Json& entry, const Js
             expected("a type name", *typeName, source, at.child("type"));
         return;
     }
-    const std::string& name = typeName->get_ref<const std::string&>();
+    const std::string& name = typeName->get<std::string>();
     const TypeInfo* type = ctx_.registry.find(name);
     if (!type) {
         ctx_.fail(source, at, "unknown type \"" + name + "\"");

@@ -19,14 +19,13 @@ class SceneFileBuilder {
     // One template as a new object under `parent` (a root when null), with optional
     // overrides ({"active": .., "fields": {"childPath:Type": {..}}}) read from `source`.
     GameObject* buildTemplate(const std::shared_ptr<const TemplateData>& data, GameObject* parent,
-                              const nlohmann::json* overrides, const JsonSource& source,
+                              const Json* overrides, const JsonSource& source,
                               const JsonPlace& overridesAt);
 
     // Every root object made so far, in order.
     const std::vector<GameObject*>& roots() const { return roots_; }
 
   private:
-    using Json = nlohmann::json;
 
     GameObject* buildObject(const Json& object, const JsonSource& source, const JsonPlace& at,
                             GameObject* parent);

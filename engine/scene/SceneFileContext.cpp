@@ -116,7 +116,7 @@ void SceneBuildContext::preloadNamed(const std::string& name, const SceneFileDat
         preload(data);
 }
 
-void SceneBuildContext::preloadObject(const nlohmann::json& object, const SceneFileData* scope) {
+void SceneBuildContext::preloadObject(const Json& object, const SceneFileData* scope) {
     if (!object.is_object())
         return;
     if (auto t = object.find("template"); t != object.end() && t->is_string()) {
@@ -153,7 +153,7 @@ void SceneBuildContext::preloadObject(const nlohmann::json& object, const SceneF
             preloadObject(child, scope);
 }
 
-void SceneBuildContext::preloadFields(const meta::TypeInfo& type, const nlohmann::json& fields,
+void SceneBuildContext::preloadFields(const meta::TypeInfo& type, const Json& fields,
                                       const SceneFileData* scope) {
     if (!fields.is_object())
         return;
@@ -162,7 +162,7 @@ void SceneBuildContext::preloadFields(const meta::TypeInfo& type, const nlohmann
             preloadValue(*f->type, it.value(), scope);
 }
 
-void SceneBuildContext::preloadValue(const meta::TypeInfo& type, const nlohmann::json& value,
+void SceneBuildContext::preloadValue(const meta::TypeInfo& type, const Json& value,
                                      const SceneFileData* scope) {
     switch (type.kind()) {
     case meta::Kind::Prefab:

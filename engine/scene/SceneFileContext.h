@@ -40,7 +40,7 @@ struct JsonSource {
 struct FieldJob {
     Component* component = nullptr;
     const meta::TypeInfo* type = nullptr;
-    const nlohmann::json* fields = nullptr;
+    const Json* fields = nullptr;
     std::string pointer;        // the component entry, or the override entry
     std::string_view fieldsKey; // "fields" when the values sit one level below `pointer`
     JsonSource source;
@@ -92,11 +92,9 @@ class SceneBuildContext {
         std::string error;
     };
     std::shared_ptr<const TemplateData> globalTemplate(const std::string& name, std::string& error);
-    void preloadObject(const nlohmann::json& object, const SceneFileData* scope);
-    void preloadFields(const meta::TypeInfo& type, const nlohmann::json& fields,
-                       const SceneFileData* scope);
-    void preloadValue(const meta::TypeInfo& type, const nlohmann::json& value,
-                      const SceneFileData* scope);
+    void preloadObject(const Json& object, const SceneFileData* scope);
+    void preloadFields(const meta::TypeInfo& type, const Json& fields, const SceneFileData* scope);
+    void preloadValue(const meta::TypeInfo& type, const Json& value, const SceneFileData* scope);
     void preloadNamed(const std::string& name, const SceneFileData* scope);
 
     std::unordered_set<std::string> reported_;

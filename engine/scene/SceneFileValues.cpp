@@ -69,7 +69,7 @@ bool readHexByte(std::string_view text, float& out) {
     return true;
 }
 
-bool readColor(const nlohmann::json& v, Color& out) {
+bool readColor(const Json& v, Color& out) {
     float c[4] = {1.f, 1.f, 1.f, 1.f};
     if (readJsonNumbers(v, 4, c) || readJsonNumbers(v, 3, c)) {
         out = {c[0], c[1], c[2], c[3]};
@@ -77,7 +77,7 @@ bool readColor(const nlohmann::json& v, Color& out) {
     }
     if (!v.is_string())
         return false;
-    const std::string& s = v.get_ref<const std::string&>();
+    const std::string& s = v.get<std::string>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
         return false;
     const std::string_view hex = std::string_view(s).substr(1);
@@ -88,7 +88,7 @@ bool readColor(const nlohmann::json& v, Color& out) {
     return true;
 }
 
-bool readInt(const nlohmann::json& v, int& out) {
+bool readInt(const Json& v, int& out) {
     if (v.is_number_unsigned()) {
         const auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(INT_MAX))
@@ -219,7 +219,8 @@ void FieldWriter::writeJob(const FieldJob& job) {
         for (auto it = job.fields->begin(); it != job.fields->end(); ++it) {
             const meta::FieldInfo* field = job.type->field(it.key());
             if (!field) {
-                fail(at, owner, "unknown field \"" + it.key() + "\" on " + job.type->name());
+                fail(at, owner,
+                     "unknown field \"" + std::string(it.key()) + "\" on " + job.type->name());
                 continue;
             }
             writeMember(*job.type, self, *field, it.value(), place.child(it.key()), at);
@@ -298,7 +299,7 @@ void FieldWriter::writeRecord(const TypeInfo& type, void* address, const Json& v
     for (auto it = value.begin(); it != value.end(); ++it) {
         const meta::FieldInfo* field = type.field(it.key());
         if (!field)
-            fail(at, place, "unknown field \"" + it.key() + "\" on " + type.name());
+            fail(at, place, "unknown field \"" + std::string(it.key()) + "\" on " + type.name());
         else
             writeMember(type, address, *field, it.value(), place.child(it.key()), at);
     }
@@ -343,7 +344,7 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
         else if (key == "arg")
             arg = &it.value();
         else
-            fail(at, place, "unknown key \"" + it.key() + "\" in a binding");
+            fail(at, place, "unknown key \"" + std::string(it.key()) + "\" in a binding");
     }
     if (!target || !opName) {
         fail(at, place, std::string("a binding needs a \"") + (target ? "op" : "target") + "\"");
@@ -355,8 +356,8 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
         return expected("\"path:Type\"", *target, targetAt, at);
     if (!opName->is_string())
         return expected("an operation name", *opName, opAt, at);
-    const std::string& text = target->get_ref<const std::string&>();
-    const std::string& name = opName->get_ref<const std::string&>();
+    const std::string& text = target->get<std::string>();
+    const std::string& name = opName->get<std::string>();
     const auto [path, typeName] = splitTypedPath(text);
     GameObject* object = resolveObject(text, path, targetAt, at);
     if (!object)
@@ -434,7 +435,7 @@ void FieldWriter::writePrefab(void* address, const Json& value, const JsonPlace&
         expected("a template name", value, place, at);
         return;
     }
-    const std::string& name = value.get_ref<const std::string&>();
+    const std::string& name = value.get<std::string>();
     std::string error;
     std::shared_ptr<const TemplateData> data = ctx_.findTemplate(at.source.scope, name, error);
     if (!data) {
@@ -511,7 +512,7 @@ bool FieldWriter::toValue(const TypeInfo& type, const Json& value, const JsonPla
             return out = Value(), true;
         if (!value.is_string())
             return expected("an object path or null", value, place, at);
-        const std::string& text = value.get_ref<const std::string&>();
+        const std::string& text = value.get<std::string>();
         GameObject* object = resolveObject(text, text, place, at);
         if (!object)
             return false;
@@ -524,7 +525,7 @@ bool FieldWriter::toValue(const TypeInfo& type, const Json& value, const JsonPla
         if (!value.is_string())
             return expected("\"path:Type\" or null", value, place, at);
         Component* c = nullptr;
-        if (!resolveComponent(value.get_ref<const std::string&>(), type.target(), place, at, c))
+        if (!resolveComponent(value.get<std::string>(), type.target(), place, at, c))
             return false;
         out = Value(Ref<Component>(c));
         return true;
@@ -550,7 +551,7 @@ bool FieldWriter::toEnum(const TypeInfo& type, const Json& value, const JsonPlac
                          const At& at, Value& out) {
     int n = 0;
     if (value.is_string()) {
-        const std::string& name = value.get_ref<const std::string&>();
+        const std::string& name = value.get<std::string>();
         const int* found = type.enumValue(name);
         if (!found) {
             fail(at, place, "\"" + name + "\" is not a value of " + type.name() + enumList(type));

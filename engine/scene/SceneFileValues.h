@@ -53,7 +53,6 @@ class FieldWriter {
         const JsonSource& source;
         GameObject& holder; // relative references start here
     };
-    using Json = nlohmann::json;
 
     void writeJob(const FieldJob& job);
     void writeMember(const meta::TypeInfo& owner, void* self, const meta::FieldInfo& field,

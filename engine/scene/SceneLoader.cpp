@@ -59,7 +59,7 @@ void SceneLoader::checkTemplates(SceneBuildContext& ctx, const SceneFileData& fi
             locals != file.doc.end() && locals->is_object())
             for (auto it = locals->begin(); it != locals->end(); ++it) {
                 std::string error;
-                if (auto t = ctx.findTemplate(&file, it.key(), error))
+                if (auto t = ctx.findTemplate(&file, std::string(it.key()), error))
                     pending.push_back(t);
             }
     std::size_t nextPrefab = 0;
@@ -100,7 +100,7 @@ std::vector<std::string> SceneLoader::loadBuildTable(const std::string& file, st
     std::vector<std::string> errors;
     std::string readError;
     std::shared_ptr<const SceneFileData> data = files_.load(file, readError);
-    const nlohmann::json* list = nullptr;
+    const Json* list = nullptr;
     if (!data) {
         errors.push_back(readError);
     } else if (!data->doc.is_object() || !data->doc.contains("scenes") ||
@@ -111,7 +111,7 @@ std::vector<std::string> SceneLoader::loadBuildTable(const std::string& file, st
         list = &data->doc["scenes"];
     }
     for (std::size_t i = 0; list && i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
+        const Json& entry = (*list)[i];
         const std::string place = file + " /scenes/" + std::to_string(i) + ": ";
         if (!entry.is_string()) {
             errors.push_back(place + "expected a file name, got " + describeJson(entry));
@@ -128,8 +128,7 @@ std::vector<std::string> SceneLoader::loadBuildTable(const std::string& file, st
 }
 
 GameObject* SceneLoader::instantiate(World& world, const Prefab& prefab, Vec3 position,
-                                     Quat rotation, GameObject* parent,
-                                     const nlohmann::json* overrides) {
+                                     Quat rotation, GameObject* parent, const Json* overrides) {
     lastError_.clear();
     auto report = [&](std::string error) -> GameObject* {
         lastError_ = std::move(error);

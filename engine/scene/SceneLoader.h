@@ -61,7 +61,7 @@ class SceneLoader {
     // awake and enable run at once. `overrides` has the form of an instance's. Null on error
     // (logged, and kept in lastError()).
     GameObject* instantiate(World& world, const Prefab& prefab, Vec3 position, Quat rotation,
-                            GameObject* parent, const nlohmann::json* overrides = nullptr);
+                            GameObject* parent, const Json* overrides = nullptr);
     // A global template (content/templates/<name>.json) by name, as the last scene build
     // read it (or read now, the first time).
     Prefab prefab(const std::string& name, std::string* error);

@@ -15,7 +15,7 @@ class SceneLoader;
 struct TemplateData {
     std::string name;
     std::shared_ptr<const SceneFileData> source; // the file that defines it
-    const nlohmann::json* object = nullptr;      // the template's <object>, inside source->doc
+    const Json* object = nullptr;                // the template's <object>, inside source->doc
     std::string pointer;           // where `object` sits in source: "/templates/Coin", ""
     SceneLoader* loader = nullptr; // instantiates it at run time; outlives every engine run
 };

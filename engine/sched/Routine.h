@@ -30,34 +30,34 @@ namespace engine {
 
 class Scheduler;
 
-enum class WaitKind : std::uint8_t { None, GameTime, RealTime, NextFrame, Until, SceneLoad };
+enum class WaitKind : std::uint8_t {
+    None,
+    GameTime,
+    RealTime,
+    NextFrame,
+    Until,
+    SceneLoad,
+    Finished
+};
 
-// Shared by a routine and every routine it awaits. What the scheduler reads every frame comes
-// first, in one run of memory.
+// Shared by a routine and every routine it awaits, in the started routine's own frame (on the
+// line with the frame's header): the wait it made, written by the awaiter, and filed in the
+// scheduler's queues by whoever resumed it (only the scheduler resumes routines). Who owns it
+// and whether it was stopped live in the scheduler's table.
 struct RoutineState {
-    std::coroutine_handle<> root;
     std::coroutine_handle<> leaf; // the innermost suspended routine, resumed next
-    const Time* clocks = nullptr; // the scheduler's, read when a wait is made
-    double deadline = 0.0;
-    std::int64_t waitFrame = 0;
-    Ref<Component> owner;
-    std::uint32_t ownerEpoch = 0;
+    double seconds = 0.0;         // a timed wait's length
+    const void* on = nullptr;     // until(): its predicate; a scene-load wait: the load
     WaitKind wait = WaitKind::None;
-    bool stopped = false;
-    bool finished = false;
-    std::uint64_t id = 0;
-    // What the rarer waits wait on, kept by their awaiter in the suspended routine's frame.
-    const std::function<bool()>* predicate = nullptr;
-    const SceneLoadState* load = nullptr;
 };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
-        // A started routine's state lives in its own frame, so the scheduler's walk reaches
-        // state and frame in one allocation. Awaited children point at their root's.
+        // A started routine's state lives in its own frame, on the line a resume touches
+        // anyway. Awaited children point at their root's.
         RoutineState own;
 
         Routine get_return_object() {
@@ -69,10 +69,12 @@ public:
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 promise_type& p = h.promise();
                 if (p.continuation) {
-                    if (p.state) p.state->leaf = p.continuation;
+                    if (p.state)
+                        p.state->leaf = p.continuation;
                     return p.continuation;
                 }
-                if (p.state) p.state->finished = true;
+                if (p.state)
+                    p.state->wait = WaitKind::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -106,27 +108,30 @@ public:
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
             child.promise().state = parent.promise().state;
             child.promise().continuation = parent;
-            if (RoutineState* s = parent.promise().state) s->leaf = child;
+            if (RoutineState* s = parent.promise().state)
+                s->leaf = child;
             return child;
         }
         void await_resume() const noexcept {}
     };
     ChildAwaiter operator co_await() & noexcept { return {handle_}; }
 
-private:
+  private:
     Handle handle_;
 };
 
 // Handle to a started routine, to stop it. Not an owner: the component owns the routine.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
+    RoutineHandle(std::uint64_t id, std::uint32_t slot) : id_(id), slot_(slot) {}
     std::uint64_t id() const { return id_; }
+    std::uint32_t slot() const { return slot_; }
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     std::uint64_t id_ = 0;
+    std::uint32_t slot_ = 0;
 };
 
 // ------------------------------------------------------------------------------ waits
@@ -136,23 +141,28 @@ struct WaitAwaiter {
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
     // Inline: every resumed routine makes its next wait here, so this is on the per-frame path.
-    void await_suspend(Routine::Handle h) const noexcept {
+    [[gnu::always_inline]] void await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
-        if (!s) return;
+        if (!s)
+            return;
         s->leaf = h;
         s->wait = kind;
-        s->waitFrame = s->clocks->frameCount;
-        if (kind == WaitKind::GameTime) s->deadline = s->clocks->time + seconds;
-        else if (kind == WaitKind::RealTime) s->deadline = s->clocks->realtime + seconds;
+        s->seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
 
 // Game-time wait: follows the time scale.
-inline WaitAwaiter seconds(double t) { return {WaitKind::GameTime, t}; }
+inline WaitAwaiter seconds(double t) {
+    return {WaitKind::GameTime, t};
+}
 // Real-time wait: runs on while the game is slowed or paused.
-inline WaitAwaiter realtime(double t) { return {WaitKind::RealTime, t}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline WaitAwaiter realtime(double t) {
+    return {WaitKind::RealTime, t};
+}
+inline WaitAwaiter nextFrame() {
+    return {WaitKind::NextFrame, 0.0};
+}
 
 struct UntilAwaiter {
     std::function<bool()> predicate;
@@ -160,7 +170,9 @@ struct UntilAwaiter {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline UntilAwaiter until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+inline UntilAwaiter until(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 struct LoadAwaiter {
     SceneLoadOperation load;
@@ -168,6 +180,8 @@ struct LoadAwaiter {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline LoadAwaiter loaded(SceneLoadOperation op) { return {std::move(op)}; }
+inline LoadAwaiter loaded(SceneLoadOperation op) {
+    return {std::move(op)};
+}
 
 } // namespace engine

@@ -17,7 +17,8 @@ constexpr double kClockSlack = 1e-9;
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = other.handle_;
         other.handle_ = {};
     }
@@ -25,7 +26,8 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -37,152 +39,387 @@ void Routine::promise_type::unhandled_exception() noexcept {
 // what it holds.
 void UntilAwaiter::await_suspend(Routine::Handle h) const noexcept {
     RoutineState* s = h.promise().state;
-    if (!s) return;
+    if (!s)
+        return;
     s->leaf = h;
     s->wait = WaitKind::Until;
-    s->waitFrame = s->clocks->frameCount;
-    s->predicate = &predicate;
+    s->on = &predicate;
 }
 
 void LoadAwaiter::await_suspend(Routine::Handle h) const noexcept {
     RoutineState* s = h.promise().state;
-    if (!s) return;
+    if (!s)
+        return;
     s->leaf = h;
     s->wait = WaitKind::SceneLoad;
-    s->waitFrame = s->clocks->frameCount;
-    s->load = load.get();
-}
-
-Scheduler::~Scheduler() { clear(); }
-
-void Scheduler::setWait(RoutineState& s, WaitKind kind, double secs) {
-    s.wait = kind;
-    s.waitFrame = time_.frameCount;
-    if (kind == WaitKind::GameTime) s.deadline = time_.time + secs;
-    else if (kind == WaitKind::RealTime) s.deadline = time_.realtime + secs;
-}
-
-inline void Scheduler::resume(RoutineState& s) {
-    s.wait = WaitKind::None;
-    s.leaf.resume();
+    s->on = load.get();
 }
 
 namespace {
-// The lines of a root frame a resume touches: the frame's header just before the promise,
-// the state's hot fields, and the suspend point and locals after the promise.
-inline void prefetchFrame(const RoutineState* s) {
-    const char* at = reinterpret_cast<const char*>(s);
+// Queues are filed in start order but for routines started during a pass: merge the few
+// sorted runs rather than sort the whole list.
+template <class T, class Id> void restoreIdOrder(std::vector<T>& v, Id id) {
+    const auto less = [&](const T& a, const T& b) { return id(a) < id(b); };
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < v.size(); ++i)
+        if (id(v[i]) < id(v[i - 1]))
+            runs.push_back(i);
+    if (runs.size() > 8) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    runs.push_back(v.size());
+    for (std::size_t r = 2; r < runs.size(); ++r)
+        std::inplace_merge(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(runs[r - 1]),
+                           v.begin() + static_cast<std::ptrdiff_t>(runs[r]), less);
+}
+
+// A free row of `rows` if there is one, else a new one.
+template <class T> std::uint32_t takeRow(std::vector<T>& rows, std::vector<std::uint32_t>& free) {
+    if (free.empty()) {
+        rows.emplace_back();
+        return static_cast<std::uint32_t>(rows.size() - 1);
+    }
+    const std::uint32_t row = free.back();
+    free.pop_back();
+    return row;
+}
+
+std::uint64_t idOf(const auto& w) {
+    return w.id;
+}
+
+// The root frame's lines a resume touches: the header with the state, then the suspend point
+// and locals.
+inline void prefetchFrame(const RoutineState* state) {
+    const char* at = reinterpret_cast<const char*>(state);
     __builtin_prefetch(at - 32);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + sizeof(RoutineState));
+    __builtin_prefetch(at + 32);
+    __builtin_prefetch(at + 96);
 }
 } // namespace
 
-inline bool Scheduler::alive(const RoutineState& s) const {
-    if (s.stopped) return false;
-    const Component* c = s.owner.get();
-    return c && c->epoch() == s.ownerEpoch;
+Scheduler::~Scheduler() {
+    clear();
 }
 
-inline bool Scheduler::ready(const RoutineState& s) const {
-    if (s.wait == WaitKind::NextFrame) return s.waitFrame < time_.frameCount;
-    if (s.waitFrame >= time_.frameCount && s.wait != WaitKind::SceneLoad) return false;
-    switch (s.wait) {
-    case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameTime: return time_.time + kClockSlack >= s.deadline;
-    case WaitKind::RealTime: return time_.realtime + kClockSlack >= s.deadline;
-    case WaitKind::Until: return !s.predicate || !*s.predicate || (*s.predicate)();
-    case WaitKind::SceneLoad: return !s.load || s.load->done;
-    }
-    return true;
+inline bool Scheduler::alive(const Entry& e) const {
+    if (e.stopped)
+        return false;
+    const ObjectTable* table = ObjectTable::current();
+    return table && table->resolve(e.ownerSlot, e.ownerGeneration) == e.owner &&
+           e.owner->epoch() == e.ownerEpoch;
 }
 
 RoutineHandle Scheduler::start(Component& owner, Routine routine) {
-    if (!routine.valid()) return {};
+    if (!routine.valid())
+        return {};
     if (!owner.gameObject().activeInHierarchy()) {
         if (log_)
             log_->warning("routine not started: object \"" + owner.gameObject().name() +
                           "\" is inactive");
         return {};
     }
+    const std::uint32_t slot = takeRow(entries_, freeEntries_);
     Routine::Handle h = routine.release();
     RoutineState& s = h.promise().own;
-    s.clocks = &time_;
-    s.owner = Ref<Component>(owner);
-    s.ownerEpoch = owner.epoch();
-    s.id = nextRoutineId_++;
-    h.promise().state = &s;
-    s.root = h;
     s.leaf = h;
-    const std::size_t index = routines_.size();
-    routines_.push_back(&s);
-    const RoutineHandle handle(s.id);
-    resume(s);
-    if (s.finished || !alive(s)) destroyAt(index);
-    return handle;
+    h.promise().state = &s;
+    const std::uint64_t id = nextRoutineId_++;
+    entries_[slot] =
+        Entry{h, &owner, id, owner.slotIndex(), owner.generation(), owner.epoch(), false};
+    ++liveRoutines_;
+    h.resume();
+    const Entry& after = entries_[slot];
+    if (after.id != id)
+        return RoutineHandle(id, slot);
+    if (!alive(after)) {
+        destroy(slot, false);
+        return RoutineHandle(id, slot);
+    }
+    file({&s, &owner, id, slot, frameStamp()});
+    return RoutineHandle(id, slot);
 }
 
-void Scheduler::destroyAt(std::size_t index) {
-    RoutineState* s = routines_[index];
-    if (!s) return;
-    routines_[index] = nullptr;
+void Scheduler::file(const Waiter& w) {
+    switch (w.state->wait) {
+    case WaitKind::None: // a foreign awaitable: looked at again next frame
+    case WaitKind::NextFrame:
+        if (!incoming_.empty() && incoming_.back().id > w.id)
+            incomingUnsorted_ = true;
+        incoming_.push_back(w);
+        return;
+    case WaitKind::GameTime:
+        gameTimers_.push_back({time_.time + w.state->seconds, w});
+        std::push_heap(gameTimers_.begin(), gameTimers_.end(), SoonerLast{});
+        return;
+    case WaitKind::RealTime:
+        realTimers_.push_back({time_.realtime + w.state->seconds, w});
+        std::push_heap(realTimers_.begin(), realTimers_.end(), SoonerLast{});
+        return;
+    case WaitKind::Until:
+    case WaitKind::SceneLoad:
+        if (!polled_.empty() && polled_.back().id > w.id)
+            polledUnsorted_ = true;
+        polled_.push_back(w);
+        return;
+    case WaitKind::Finished:
+        destroy(w.slot, false);
+        return;
+    }
+}
+
+void Scheduler::destroy(std::uint32_t slot, bool mayBeFiled) {
+    Entry& e = entries_[slot];
+    if (!e.root)
+        return;
+    const Routine::Handle root = e.root;
+    e = Entry{};
+    freeEntries_.push_back(slot);
+    --liveRoutines_;
+    staleFiled_ = staleFiled_ || mayBeFiled;
     // Frees the state with the root frame, and awaited child routines: they are its locals.
-    s->root.destroy();
-    ++ended_;
+    root.destroy();
+}
+
+void Scheduler::sweep() {
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+        if (entries_[slot].root && !alive(entries_[slot]))
+            destroy(slot, true);
+}
+
+void Scheduler::compactQueues() {
+    staleFiled_ = false;
+    const auto stale = [this](const Waiter& w) { return entries_[w.slot].id != w.id; };
+    std::erase_if(nextFrame_, stale);
+    std::erase_if(incoming_, stale);
+    std::erase_if(polled_, stale);
+    for (std::vector<Timer>* heap : {&gameTimers_, &realTimers_}) {
+        std::erase_if(*heap, [&](const Timer& t) { return stale(t.who); });
+        std::make_heap(heap->begin(), heap->end(), SoonerLast{});
+    }
+}
+
+void Scheduler::popDueTimers(std::vector<Timer>& heap, double now) {
+    const std::uint32_t frame = frameStamp();
+    while (!heap.empty() && heap.front().deadline <= now + kClockSlack) {
+        std::pop_heap(heap.begin(), heap.end(), SoonerLast{});
+        const Timer t = heap.back();
+        heap.pop_back();
+        if (t.who.frame == frame)
+            held_.push_back(t); // a zero wait made this frame
+        else
+            timed_.push_back(t.who);
+    }
+    for (const Timer& t : held_) {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), SoonerLast{});
+    }
+    held_.clear();
+}
+
+void Scheduler::collectDue() {
+    const auto less = [](const Waiter& a, const Waiter& b) { return a.id < b.id; };
+    // Next-frame waits made since the last pass join the list, in start order; those made in
+    // this frame (a routine started in step 3 or 5) wait for the next.
+    if (!incoming_.empty()) {
+        if (incomingUnsorted_)
+            restoreIdOrder(incoming_, idOf<Waiter>);
+        incomingUnsorted_ = false;
+        const std::uint32_t frame = frameStamp();
+        scratch_.clear();
+        std::size_t kept = 0;
+        for (const Waiter& w : incoming_) {
+            if (w.frame == frame)
+                incoming_[kept++] = w;
+            else
+                scratch_.push_back(w);
+        }
+        incoming_.resize(kept);
+        if (!scratch_.empty()) {
+            timed_.clear();
+            std::merge(nextFrame_.begin(), nextFrame_.end(), scratch_.begin(), scratch_.end(),
+                       std::back_inserter(timed_), less);
+            std::swap(nextFrame_, timed_);
+        }
+    }
+    timed_.clear();
+    popDueTimers(gameTimers_, time_.time);
+    popDueTimers(realTimers_, time_.realtime);
+    std::sort(timed_.begin(), timed_.end(), less);
+}
+
+inline bool Scheduler::pollReady(const Waiter& w) const {
+    const RoutineState& s = *w.state;
+    if (s.wait == WaitKind::Until) {
+        const auto* predicate = static_cast<const std::function<bool()>*>(s.on);
+        return w.frame != frameStamp() && (!*predicate || (*predicate)());
+    }
+    // A scene-load wait ends once the load is done, in this frame too.
+    const auto* load = static_cast<const SceneLoadState*>(s.on);
+    return !load || load->done;
+}
+
+// Resumes one due routine; false if it ended or made a wait other than the next frame.
+inline bool Scheduler::resume(const Waiter& w, Pass& pass) {
+    if (pass.check) {
+        const Entry& e = entries_[w.slot];
+        if (e.id != w.id)
+            return false; // ended since it waited
+        if (!alive(e)) {
+            destroy(w.slot, false);
+            return false;
+        }
+    }
+    // In the common pass every filed routine is alive (the pass began with a sweep if anything
+    // had ended), so it resumes without a look at its row.
+    w.state->leaf.resume();
+    if (pass.check || somethingEnded(pass)) {
+        pass.check = true;
+        // It may have started others (the table may have moved) or ended itself.
+        const Entry& after = entries_[w.slot];
+        if (after.id != w.id)
+            return false;
+        if (!alive(after)) {
+            destroy(w.slot, false);
+            return false;
+        }
+    }
+    return w.state->wait == WaitKind::NextFrame;
+}
+
+// A routine of the next-frame list that waits for the next frame again keeps its place, so the
+// common resume writes nothing but its own frame.
+inline void Scheduler::resumeListed(std::size_t i, std::size_t& kept, Pass& pass) {
+    const Waiter w = nextFrame_[i];
+    if (resume(w, pass)) {
+        if (kept != i)
+            nextFrame_[kept] = w;
+        ++kept;
+    } else if (entries_[w.slot].id == w.id) {
+        file({w.state, w.owner, w.id, w.slot, pass.frame});
+    }
+}
+
+void Scheduler::resumeFiled(const Waiter& w, Pass& pass) {
+    if (pass.check && entries_[w.slot].id != w.id)
+        return; // ended since it waited
+    if (resume(w, pass) || entries_[w.slot].id == w.id)
+        file({w.state, w.owner, w.id, w.slot, pass.frame});
+}
+
+void Scheduler::pollOne(const Waiter& w, Pass& pass) {
+    if (pass.check && entries_[w.slot].id != w.id)
+        return; // ended since it waited
+    if (pollReady(w))
+        resumeFiled(w, pass);
+    else
+        polled_.push_back(w);
 }
 
 void Scheduler::resumeRoutines() {
     // Owners are checked only when something ended since the last pass: in the common frame
     // no object was deactivated or destroyed, and every owner is as alive as it was.
-    const ObjectTable* table = ObjectTable::current();
-    const std::uint64_t endingsAtStart = table ? table->endings() : 0;
-    bool check = !table || endingsAtStart != seenEndings_;
-    const std::int64_t frame = time_.frameCount;
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        // The walk is bound by fetching each routine's frame (its state lives there): ask
-        // for the frames a few routines ahead.
-        if (i + 8 < n && routines_[i + 8]) prefetchFrame(routines_[i + 8]);
-        RoutineState* s = routines_[i];
-        if (!s) continue;
-        if (s->stopped || (check && !alive(*s))) {
-            destroyAt(i);
-            continue;
+    Pass pass;
+    pass.table = ObjectTable::current();
+    pass.endingsAtStart = pass.table ? pass.table->endings() : 0;
+    pass.frame = frameStamp();
+    if (!pass.table || pass.endingsAtStart != seenEndings_ || sweepPending_)
+        sweep();
+    sweepPending_ = false;
+    if (staleFiled_)
+        compactQueues();
+    pass.check = !pass.table;
+
+    collectDue();
+    if (polledUnsorted_)
+        restoreIdOrder(polled_, idOf<Waiter>);
+    polledUnsorted_ = false;
+    polling_.clear();
+    std::swap(polling_, polled_);
+
+    inPass_ = true;
+    const std::size_t n = nextFrame_.size();
+    std::size_t i = 0, kept = 0, t = 0, j = 0;
+    const auto ahead = [this, n](std::size_t at) {
+        // The pass is bound by fetching each routine's frame and the owner its body works on:
+        // ask for both ahead of their turn.
+        if (at + 8 < n) {
+            prefetchFrame(nextFrame_[at + 8].state);
+            __builtin_prefetch(nextFrame_[at + 8].owner);
         }
-        const bool go = s->wait == WaitKind::NextFrame ? s->waitFrame < frame : ready(*s);
-        if (!go) continue;
-        resume(*s);
-        if (!check && table->endings() != endingsAtStart) check = true; // it ended something
-        if (s->finished || s->stopped || (check && !alive(*s))) destroyAt(i);
+    };
+    if (timed_.empty() && polling_.empty()) {
+        for (; i < n; ++i) { // the common pass: the next-frame list alone
+            ahead(i);
+            resumeListed(i, kept, pass);
+        }
     }
+    // In start order, the three merged: each predicate is asked at its turn, since the
+    // routines before it may have made it true.
+    constexpr std::uint64_t kNoId = ~std::uint64_t{0};
+    for (;;) {
+        const std::uint64_t a = i < n ? nextFrame_[i].id : kNoId;
+        const std::uint64_t b = t < timed_.size() ? timed_[t].id : kNoId;
+        const std::uint64_t c = j < polling_.size() ? polling_[j].id : kNoId;
+        if (a == kNoId && b == kNoId && c == kNoId)
+            break;
+        if (a < b && a < c) {
+            ahead(i);
+            resumeListed(i++, kept, pass);
+        } else if (b < c) {
+            resumeFiled(timed_[t++], pass);
+        } else {
+            pollOne(polling_[j++], pass);
+        }
+    }
+    nextFrame_.resize(kept);
+    inPass_ = false;
     // Endings during this pass were not checked against the routines before them.
-    seenEndings_ = endingsAtStart;
-    if (ended_ == 0) return; // the common frame: nothing ended, nothing to compact
-    std::erase(routines_, nullptr);
-    ended_ = 0;
+    seenEndings_ = pass.endingsAtStart;
 }
 
 void Scheduler::stop(RoutineHandle handle) {
-    for (RoutineState* s : routines_)
-        if (s && s->id == handle.id()) s->stopped = true;
+    if (!handle || handle.slot() >= entries_.size())
+        return;
+    Entry& e = entries_[handle.slot()];
+    if (e.id != handle.id())
+        return;
+    e.stopped = true;
+    sweepPending_ = true; // ended in the next pass, whatever it waits for
 }
 
 void Scheduler::stopAll(const Component& owner) {
-    for (RoutineState* s : routines_)
-        if (s && s->owner.get() == &owner) s->stopped = true;
+    for (Entry& e : entries_) {
+        if (e.root && e.owner == &owner && e.ownerSlot == owner.slotIndex() &&
+            e.ownerGeneration == owner.generation()) {
+            e.stopped = true;
+            sweepPending_ = true;
+        }
+    }
 }
 
 bool Scheduler::isRunning(RoutineHandle handle) const {
-    for (const RoutineState* s : routines_)
-        if (s && s->id == handle.id()) return alive(*s);
-    return false;
+    if (!handle || handle.slot() >= entries_.size())
+        return false;
+    const Entry& e = entries_[handle.slot()];
+    return e.id == handle.id() && alive(e);
 }
 
 void Scheduler::clear() {
-    for (std::size_t i = 0; i < routines_.size(); ++i) destroyAt(i);
-    routines_.clear();
-    ended_ = 0;
+    // Within a pass, the rest of the pass then looks at each row and finds it ended.
+    sweepPending_ = true;
+    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
+        destroy(slot, false);
+    if (inPass_)
+        return; // the pass walks its lists still, and finds every row ended
+    entries_.clear();
+    freeEntries_.clear();
+    nextFrame_.clear();
+    incoming_.clear();
+    gameTimers_.clear();
+    realTimers_.clear();
+    polled_.clear();
     invokes_.clear();
     counters_.clear();
     freeCounters_.clear();
@@ -195,17 +432,13 @@ std::uint32_t Scheduler::counterFor(const Component& owner, const meta::OpInfo* 
     const std::uint32_t slot = owner.slotIndex();
     if (slot < slotCounters_.size())
         for (std::uint32_t i = slotCounters_[slot]; i != kNone; i = counters_[i].next)
-            if (counters_[i].op == op && counters_[i].generation == owner.generation()) return i;
-    if (!create) return kNone;
-    std::uint32_t index = 0;
-    if (!freeCounters_.empty()) {
-        index = freeCounters_.back();
-        freeCounters_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(counters_.size());
-        counters_.emplace_back();
-    }
-    if (slot >= slotCounters_.size()) slotCounters_.resize(slot + 1, kNone);
+            if (counters_[i].op == op && counters_[i].generation == owner.generation())
+                return i;
+    if (!create)
+        return kNone;
+    const std::uint32_t index = takeRow(counters_, freeCounters_);
+    if (slot >= slotCounters_.size())
+        slotCounters_.resize(slot + 1, kNone);
     InvokeCounter& c = counters_[index];
     c.op = op;
     c.slot = slot;
@@ -220,7 +453,8 @@ void Scheduler::releaseCounter(std::uint32_t index) {
     // The cancel epoch carries on, so stale entries never match the counter's next user.
     InvokeCounter& c = counters_[index];
     std::uint32_t* link = &slotCounters_[c.slot];
-    while (*link != index) link = &counters_[*link].next;
+    while (*link != index)
+        link = &counters_[*link].next;
     *link = c.next;
     c.op = nullptr;
     c.next = kNone;
@@ -233,7 +467,8 @@ void Scheduler::queue(const Invocation& inv) {
 }
 
 void Scheduler::invoke(Component& owner, const meta::OpInfo& op, double delay, double rate) {
-    if (!owner.gameObject().activeInHierarchy()) return;
+    if (!owner.gameObject().activeInHierarchy())
+        return;
     const std::uint32_t c = counterFor(owner, &op, true);
     InvokeCounter& counter = counters_[c];
     if (counter.ownerEpoch != owner.epoch()) {
@@ -255,20 +490,25 @@ void Scheduler::cancelInvoke(const Component& owner, const meta::OpInfo* op) {
     };
     if (op) {
         const std::uint32_t index = counterFor(owner, op, false);
-        if (index != kNone) cancel(index);
+        if (index != kNone)
+            cancel(index);
         return;
     }
     const std::uint32_t slot = owner.slotIndex();
-    if (slot >= slotCounters_.size()) return;
+    if (slot >= slotCounters_.size())
+        return;
     std::vector<std::uint32_t> matches;
     for (std::uint32_t i = slotCounters_[slot]; i != kNone; i = counters_[i].next)
-        if (counters_[i].generation == owner.generation()) matches.push_back(i);
-    for (std::uint32_t index : matches) cancel(index);
+        if (counters_[i].generation == owner.generation())
+            matches.push_back(i);
+    for (std::uint32_t index : matches)
+        cancel(index);
 }
 
 bool Scheduler::isInvoking(const Component& owner, const meta::OpInfo& op) const {
     const std::uint32_t slot = owner.slotIndex();
-    if (slot >= slotCounters_.size()) return false;
+    if (slot >= slotCounters_.size())
+        return false;
     for (std::uint32_t i = slotCounters_[slot]; i != kNone; i = counters_[i].next) {
         const InvokeCounter& c = counters_[i];
         if (c.op == &op && c.generation == owner.generation())
@@ -286,9 +526,11 @@ void Scheduler::fireInvocations() {
         std::pop_heap(invokes_.begin(), invokes_.end(), Later{});
         invokes_.pop_back();
         // The next one's counter is a random access: fetch it while this one runs.
-        if (!invokes_.empty()) __builtin_prefetch(&counters_[invokes_.front().counter]);
+        if (!invokes_.empty())
+            __builtin_prefetch(&counters_[invokes_.front().counter]);
         InvokeCounter* counter = &counters_[inv.counter];
-        if (inv.cancelEpoch != counter->cancelEpoch) continue; // cancelled
+        if (inv.cancelEpoch != counter->cancelEpoch)
+            continue; // cancelled
         Object* found = table ? table->resolve(counter->slot, counter->generation) : nullptr;
         auto* owner = static_cast<Component*>(found);
         const bool ownerLive = owner && owner->epoch() == inv.ownerEpoch;
@@ -298,14 +540,19 @@ void Scheduler::fireInvocations() {
         }
         const bool repeat = ownerLive && inv.rate > 0.f;
         const meta::OpInfo* op = counter->op;
-        if (!repeat && --counter->pending == 0) releaseCounter(inv.counter);
-        if (!ownerLive) continue;
+        if (!repeat && --counter->pending == 0)
+            releaseCounter(inv.counter);
+        if (!ownerLive)
+            continue;
         const meta::CallResult result = op->call(owner, {});
-        if (!result.ok && log_) log_->error("invoke " + op->name + ": " + result.error);
-        if (!repeat) continue;
+        if (!result.ok && log_)
+            log_->error("invoke " + op->name + ": " + result.error);
+        if (!repeat)
+            continue;
         // A period shorter than a frame still keeps its rate: it comes round again this pass.
         counter = &counters_[inv.counter];
-        if (inv.cancelEpoch != counter->cancelEpoch) continue; // cancelled by the call
+        if (inv.cancelEpoch != counter->cancelEpoch)
+            continue; // cancelled by the call
         const bool stillLive = table->resolve(counter->slot, counter->generation) == found &&
                                owner->epoch() == inv.ownerEpoch;
         if (stillLive) {
@@ -315,7 +562,8 @@ void Scheduler::fireInvocations() {
             releaseCounter(inv.counter);
         }
     }
-    for (const Invocation& inv : notYet) queue(inv);
+    for (const Invocation& inv : notYet)
+        queue(inv);
 }
 
 } // namespace engine

@@ -2,9 +2,16 @@
 // Routines and invocations by name, resumed and fired in frame step 6: due invocations in
 // due order first, then routines whose wait is over, in the order they were started.
 //
+// Ready queues: after each resume the scheduler files the routine by the wait it made (a
+// next-frame list, a deadline heap per clock, a polled list only for until() and scene-load
+// waits), so a pass costs the routines whose wait may be over, not every routine. Each started
+// routine has a row in a table that holds what a resume does not need: its owner's handle and
+// epoch when it started, and whether it was stopped.
+//
 // Ending is lazy and O(1): each entry remembers its component's epoch, which the world bumps
 // when the object is deactivated or destroyed; a stale entry is dropped without running.
-// Routines look at their owners only in passes after the object table counted an ending.
+// Routines look at their owners only in passes after the object table counted an ending (or a
+// routine was stopped): such a pass first ends every routine whose owner has ended.
 
 #include "engine/sched/Routine.h"
 #include "engine/time/Time.h"
@@ -23,7 +30,7 @@ struct OpInfo;
 }
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time, Log* log = nullptr) : time_(time), log_(log) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -37,7 +44,7 @@ public:
     void stop(RoutineHandle handle);
     void stopAll(const Component& owner);
     bool isRunning(RoutineHandle handle) const;
-    std::size_t routineCount() const { return routines_.size(); }
+    std::size_t routineCount() const { return liveRoutines_; }
     void resumeRoutines();
 
     // Invocations ---------------------------------------------------------------------
@@ -57,19 +64,67 @@ public:
     // Ends every routine now (an engine shutting down).
     void clear();
 
-    // Sets a routine's wait as the awaiters do (they write the same fields inline).
-    void setWait(RoutineState& state, WaitKind kind, double seconds);
+  private:
+    // A started routine's row. Free rows have no state and are reused.
+    struct Entry {
+        Routine::Handle root;       // null: a free row
+        Component* owner = nullptr; // valid while the object table still resolves it
+        std::uint64_t id = 0;
+        std::uint32_t ownerSlot = 0, ownerGeneration = 0, ownerEpoch = 0;
+        bool stopped = false;
+    };
+    // A filed wait. `frame` is the low bits of the frame the wait was made in: it never ends
+    // in that one. A routine that ended since has another id in its row.
+    struct Waiter {
+        RoutineState* state; // in the routine's root frame
+        Component* owner;    // fetched ahead of the routine's turn
+        std::uint64_t id;
+        std::uint32_t slot;
+        std::uint32_t frame;
+    };
+    struct Timer {
+        double deadline;
+        Waiter who;
+    };
+    struct SoonerLast {
+        bool operator()(const Timer& a, const Timer& b) const {
+            return a.deadline != b.deadline ? a.deadline > b.deadline : a.who.id > b.who.id;
+        }
+    };
+    struct Pass {
+        const ObjectTable* table = nullptr;
+        std::uint64_t endingsAtStart = 0;
+        std::uint32_t frame = 0;
+        bool check = false; // rows are checked at each turn: something ended in this pass
+    };
 
-private:
-    bool alive(const RoutineState& s) const;
-    bool ready(const RoutineState& s) const;
-    void destroyAt(std::size_t index);
-    void resume(RoutineState& s);
+    std::uint32_t frameStamp() const { return static_cast<std::uint32_t>(time_.frameCount); }
+    bool alive(const Entry& e) const;
+    // `mayBeFiled`: the routine may have a wait in a queue, dropped before the next pass.
+    void destroy(std::uint32_t slot, bool mayBeFiled);
+    // Ends every stopped routine and every routine whose owner has ended.
+    void sweep();
+    // Drops the queued waits of ended routines.
+    void compactQueues();
+    // Files a routine that just suspended by the wait it made, or frees it if it finished.
+    void file(const Waiter& w);
+    // Takes in this pass's next-frame waits and fills timed_ with the timed waits that are
+    // over, in start order.
+    void collectDue();
+    void popDueTimers(std::vector<Timer>& heap, double now);
+    bool resume(const Waiter& w, Pass& pass);
+    void resumeListed(std::size_t i, std::size_t& kept, Pass& pass);
+    void resumeFiled(const Waiter& w, Pass& pass);
+    void pollOne(const Waiter& w, Pass& pass);
+    bool pollReady(const Waiter& w) const;
+    bool somethingEnded(const Pass& pass) const {
+        return sweepPending_ || (pass.table && pass.table->endings() != pass.endingsAtStart);
+    }
 
     static constexpr std::uint32_t kNone = UINT32_MAX;
     // One per (component, operation) with invocations pending, chained per object slot.
     struct InvokeCounter {
-        const meta::OpInfo* op = nullptr; // null while free
+        const meta::OpInfo* op = nullptr;       // null while free
         std::uint32_t slot = 0, generation = 0; // the owner's handle
         std::uint32_t cancelEpoch = 0;
         std::uint32_t pending = 0;
@@ -98,11 +153,25 @@ private:
 
     const Time& time_;
     Log* log_;
-    // In start order; each points into its routine's root frame, null once ended.
-    std::vector<RoutineState*> routines_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> freeEntries_;
+    std::size_t liveRoutines_ = 0;
     std::uint64_t nextRoutineId_ = 1;
-    std::size_t ended_ = 0; // routines ended since the list was last compacted
     std::uint64_t seenEndings_ = ~std::uint64_t{0}; // the table's endings at the last full check
+    bool sweepPending_ = false;                     // a routine was stopped since the last pass
+    bool staleFiled_ = false;                       // queues may hold waits of ended routines
+    bool inPass_ = false;
+    std::vector<Waiter> nextFrame_; // in start order; a routine waiting again keeps its place
+    std::vector<Waiter> incoming_;  // next-frame waits filed since, in start order unless flagged
+    bool incomingUnsorted_ = false;
+    std::vector<Timer> gameTimers_; // heaps, soonest first
+    std::vector<Timer> realTimers_;
+    std::vector<Waiter> polled_; // until() and scene-load waits, in start order unless flagged
+    bool polledUnsorted_ = false;
+    std::vector<Waiter> timed_; // this pass's timed waits that are over
+    std::vector<Waiter> scratch_;
+    std::vector<Timer> held_;
+    std::vector<Waiter> polling_;
 
     std::vector<Invocation> invokes_; // a heap, soonest first
     std::uint64_t nextSequence_ = 1;

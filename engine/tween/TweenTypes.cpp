@@ -1,6 +1,7 @@
 #include "engine/tween/TweenTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasGroup.h"

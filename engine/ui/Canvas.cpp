@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiTypes.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiMath.h"
 #include "engine/ui/UiTypes.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/SpriteTable.h"
 #include "engine/ui/UiMath.h"

@@ -1,5 +1,6 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/ui/UiMath.h"
 #include "engine/ui/UiTypes.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/SpriteTable.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/World.h"
 
 namespace engine::ui {

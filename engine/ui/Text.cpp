@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine::ui {

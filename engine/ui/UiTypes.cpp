@@ -1,5 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

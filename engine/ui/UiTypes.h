@@ -3,6 +3,7 @@
 // ScrollRect, and the sprite-size table (SpriteTable, SpriteSize) that SetNativeSize reads.
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace engine::ui {
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdsUtility.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/device/Application.h"
 #include "kits/device/NativeBridge.h"

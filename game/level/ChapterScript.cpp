@@ -1,5 +1,7 @@
 #include "game/level/ChapterScript.h"
 
+#include "engine/meta/TypeBuilder.h"
+
 namespace game {
 
 void ChapterScript::describe(engine::meta::TypeBuilder<ChapterScript>& t) {

@@ -1,5 +1,7 @@
 #include "game/level/LevelData.h"
 
+#include "engine/meta/TypeBuilder.h"
+
 namespace game {
 
 void LevelData::describe(engine::meta::TypeBuilder<LevelData>& t) {

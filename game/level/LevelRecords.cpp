@@ -1,6 +1,7 @@
 #include "game/level/LevelRecords.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/level/LevelTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"

@@ -1,6 +1,7 @@
 #include "game/level/PlayerTrigger.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/LevelManager.h"

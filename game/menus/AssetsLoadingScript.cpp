@@ -1,5 +1,6 @@
 #include "game/menus/AssetsLoadingScript.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/World.h"
 
 namespace game {

@@ -1,4 +1,5 @@
 #include "game/menus/BikeSelectionHandler.h"
+#include "engine/meta/TypeBuilder.h"
 
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"

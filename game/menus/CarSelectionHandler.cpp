@@ -1,4 +1,5 @@
 #include "game/menus/CarSelectionHandler.h"
+#include "engine/meta/TypeBuilder.h"
 
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"

@@ -2,6 +2,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"

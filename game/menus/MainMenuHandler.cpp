@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/ads/AdsUtility.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"

@@ -1,6 +1,7 @@
 #include "game/menus/MenuTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/menus/BikeSelectionHandler.h"
 #include "game/menus/CarSelectionHandler.h"
 #include "game/menus/GunSelectionHandler.h"

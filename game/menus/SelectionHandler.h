@@ -9,6 +9,7 @@
 // spec panel at n - 1 and the ownership entry n - 1.
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"

@@ -2,6 +2,7 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/PrefKeys.h"

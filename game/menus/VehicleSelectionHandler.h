@@ -3,6 +3,7 @@
 // written with group separators into the text child of the price image, and dragging the
 // pointer turns the preview (the main camera's parent) while the interface fades out.
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/menus/SelectionHandler.h"

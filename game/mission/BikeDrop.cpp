@@ -1,6 +1,7 @@
 #include "game/mission/BikeDrop.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 

@@ -1,5 +1,6 @@
 #include "game/mission/BikeEnter.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/LevelManager.h"

@@ -1,6 +1,7 @@
 #include "game/mission/BikeSpawn.h"
 
 #include "engine/core/Math.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Queries.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"

@@ -1,6 +1,7 @@
 #include "game/mission/FootInputDriver.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/mission/InputControl.h"

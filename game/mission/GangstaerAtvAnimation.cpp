@@ -1,6 +1,7 @@
 #include "game/mission/GangstaerAtvAnimation.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/mission/InputControl.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "kits/shooter/PlayerCharacter.h"
 #include "kits/touch/TouchInput.h"

@@ -1,6 +1,7 @@
 #include "game/mission/MissionTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/mission/ArrowLookScript.h"
 #include "game/mission/BikeDrop.h"
 #include "game/mission/BikeEnter.h"

@@ -1,5 +1,6 @@
 #include "game/mission/SetBike.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/LevelManager.h"
 #include "game/mission/BikeDrop.h"

@@ -1,6 +1,7 @@
 #include "game/mission/SetGuns.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/state/GameData.h"
 #include "kits/shooter/Weapon.h"

@@ -1,5 +1,6 @@
 #include "game/mission/SetPlayerHealth.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Queries.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

@@ -1,6 +1,7 @@
 #include "game/mission/Spawner.h"
 
 #include "engine/core/Math.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/TemplateData.h"
@@ -16,7 +17,7 @@ constexpr float spawnHeight = -58.28f;
 // A copy keeps the rotation its template was authored with, as a plain copy of the template
 // would; a template that gives none is unrotated.
 engine::Quat authoredRotation(const engine::Prefab& prefab) {
-    const nlohmann::json* object = prefab.data ? prefab.data->object : nullptr;
+    const engine::Json* object = prefab.data ? prefab.data->object : nullptr;
     if (!object || !object->is_object())
         return engine::math::identity();
     const auto rotation = object->find("rotation");

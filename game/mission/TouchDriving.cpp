@@ -1,5 +1,6 @@
 #include "game/mission/TouchDriving.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/level/LevelManager.h"
 #include "kits/touch/TouchInput.h"

@@ -1,5 +1,6 @@
 #include "game/mission/VehicleModels.h"
 
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "game/state/GameManager.h"
 

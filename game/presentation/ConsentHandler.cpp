@@ -1,6 +1,7 @@
 #include "game/presentation/ConsentHandler.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "kits/device/Application.h"
 

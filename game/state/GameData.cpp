@@ -1,6 +1,7 @@
 #include "game/state/GameData.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 #include "game/state/PrefKeys.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/state/GameManager.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
 
 namespace game {
 

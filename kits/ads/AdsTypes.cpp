@@ -1,6 +1,7 @@
 #include "kits/ads/AdsTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "kits/ads/AdSdk.h"
 
 namespace kits::ads {

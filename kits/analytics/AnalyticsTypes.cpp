@@ -1,6 +1,7 @@
 #include "kits/analytics/AnalyticsTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "kits/analytics/Analytics.h"
 
 namespace kits::analytics {

@@ -1,6 +1,7 @@
 #include "kits/device/DeviceTypes.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "kits/device/Application.h"
 
 namespace kits::device {

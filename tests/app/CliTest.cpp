@@ -1,4 +1,4 @@
-#include "app/PursuitBinary.h"
+#include "PursuitBinary.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using app::test::pursuit;
 using app::test::Ran;
+
+Ran pursuit(const std::string& args, const std::string& input = "", const std::string& cwd = ".") {
+    return app::test::runPursuit(args, input, cwd);
+}
 
 class CliTest : public ::testing::Test {
   protected:

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using app::test::pursuit;
+const auto pursuit = [](const std::string& args) { return app::test::runPursuit(args); };
 using app::test::Ran;
 
 std::string readFile(const fs::path& file) {

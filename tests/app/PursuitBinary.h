@@ -1,5 +1,5 @@
 #pragma once
-// The built `pursuit` binary run as CI and players run it, for the tests of its commands.
+// Runs the built `pursuit` binary as CI and players run it, for the command-line tests.
 
 #include <sys/wait.h>
 
@@ -14,10 +14,11 @@ struct Ran {
     std::string out; // stdout and stderr together
 };
 
-// Runs `pursuit ARGS` in `cwd` with `input` typed at it.
-inline Ran pursuit(const std::string& args, const std::string& input = "",
-                   const std::string& cwd = ".") {
-    const std::string command = "cd " + cwd + " && printf '" + input + "' | " +
+// `pursuit ARGS` from `cwd`, given `input` (printf escapes) on stdin, run by `wrapper` when
+// one is named (a command that runs another, such as one dropping privileges).
+inline Ran runPursuit(const std::string& args, const std::string& input = "",
+                      const std::string& cwd = ".", const std::string& wrapper = "") {
+    const std::string command = "cd " + cwd + " && printf '" + input + "' | " + wrapper + " " +
                                 std::string(PURSUIT_BINARY) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;

@@ -449,3 +449,19 @@ TEST_F(RunnerTest, ScenesLoadedFromFilesReplaceEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+// A touch control shows on the screen like a button; pressing it says how to reach it.
+TEST_F(RunnerTest, PressingATouchControlNamesTheCommandThatHoldsIt) {
+    const std::string a = write("a.scn", "pref int ConsentAccepted 1\nplay 2 2\npress OK\n"
+                                         "frames 2\npress fire\n");
+    const Run r = run({a});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("FAIL " + a + ":5: press fire\n  \"Fire\" is a touch control, held "
+                         "rather than clicked: touch button \"Fire\" down (and up)\n"),
+              std::string::npos)
+        << r.out;
+}
+
+} // namespace

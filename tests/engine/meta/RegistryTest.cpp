@@ -1,5 +1,6 @@
 // The type registry: fields of every kind, properties, statics, singletons and operations,
 // all by name, with failures returned as values.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 #include <array>

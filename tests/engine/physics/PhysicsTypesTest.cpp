@@ -26,8 +26,9 @@ TEST_F(PhysicsTypesTest, EveryMemberTheGameNamesIsRegistered) {
         const meta::TypeInfo* info = registry.find(type);
         ASSERT_NE(info, nullptr);
         const auto fields = info->allFields();
-        EXPECT_TRUE(std::any_of(fields.begin(), fields.end(),
-                                [&](const meta::FieldInfo* f) { return f->name == member; }));
+        EXPECT_TRUE(
+            std::any_of(fields.begin(), fields.end(),
+                        [wanted = member](const meta::FieldInfo* f) { return f->name == wanted; }));
     }
     EXPECT_TRUE(registry.undefinedTypes().empty());
 }

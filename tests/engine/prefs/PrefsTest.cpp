@@ -1,5 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
+#include "PrefsTestSupport.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,76 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// A fresh directory per test, named after it, removed at the end.
-class TempDir {
-  public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        path_ = fs::temp_directory_path() /
-                ("pursuit-prefs-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
-fs::path plus(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += suffix;
-    return out;
-}
-
-// A plain SQLite connection, to look at or prepare a file behind the store's back.
-class RawDb {
-  public:
-    explicit RawDb(const fs::path& file) {
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    }
-    ~RawDb() { sqlite3_close(db_); }
-    RawDb(const RawDb&) = delete;
-    RawDb& operator=(const RawDb&) = delete;
-
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
-        EXPECT_EQ(error, nullptr) << sql << ": " << error;
-        sqlite3_free(error);
-    }
-    std::int64_t count(const std::string& sql) {
-        sqlite3_stmt* stmt = nullptr;
-        std::int64_t n = -1;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            n = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
-        return n;
-    }
-    sqlite3* get() const { return db_; }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using testing::plus;
+using testing::RawDb;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
 
 // Transactions recorded in a WAL file: frames of the current WAL generation (their salts
 // match the header's) that carry a database size, which only a commit frame does.
@@ -312,7 +249,9 @@ TEST(PrefsQueue, aFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
     const fs::path file = dir.path() / "prefs.db";
     Prefs prefs = Prefs::openFile(file);
     RawDb other(file);
-    other.exec("BEGIN IMMEDIATE; INSERT INTO prefs VALUES('other', 1, 1);"); // holds the lock
+    other.exec(
+        "BEGIN IMMEDIATE; INSERT INTO prefs(key, kind, value) VALUES('other', 1, 1);"); // holds the
+                                                                                        // lock
     prefs.setInt("a", 1);
     prefs.setString("b", "x");
     ::testing::internal::CaptureStderr();
@@ -375,27 +314,39 @@ TEST(PrefsFile, anEmptyFileIsTakenAsANewStore) {
     EXPECT_EQ(Prefs::openFile(file).getInt("a", 0), 1);
 }
 
-TEST(PrefsFile, rowsThatDoNotHoldTheirKindAreIgnored) {
+// A store as the first build wrote it: no checksums, no commit number.
+void makeLegacyStore(const fs::path& file, const std::string& rows) {
+    RawDb raw(file);
+    raw.exec("PRAGMA journal_mode = WAL; PRAGMA application_id = 1349669734;"
+             " PRAGMA user_version = 1; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+             " kind INTEGER NOT NULL, value) WITHOUT ROWID; INSERT INTO prefs VALUES " +
+             rows);
+}
+
+TEST(PrefsFile, anOlderStoreOpensWithItsValuesAndGainsChecksums) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
-    {
-        Prefs prefs = Prefs::openFile(file);
-        prefs.setInt("good", 1);
+    makeLegacyStore(file, "('Coins', 1, 1200), ('MusicVolume', 2, 0.5), ('name', 3, 'ann'),"
+                          " ('unknownKind', 9, 1), ('intAsText', 1, 'one'),"
+                          " ('intTooWide', 1, 5000000000), ('stringAsNumber', 3, 4);");
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "upgrading" : "upgraded");
+        std::string report;
+        ::testing::internal::CaptureStderr();
+        const Prefs prefs = Prefs::openFile(file, &report);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(report, "");
+        EXPECT_NE(log.find("ignored 4 entries"), std::string::npos) << log;
+        EXPECT_EQ(prefs.getInt("Coins", 0), 1200);
+        EXPECT_EQ(prefs.getFloat("MusicVolume", 0.f), 0.5f);
+        EXPECT_EQ(prefs.getString("name"), "ann");
+        for (const char* key : {"unknownKind", "intAsText", "intTooWide", "stringAsNumber"})
+            EXPECT_FALSE(prefs.hasKey(key)) << key;
     }
-    {
-        RawDb raw(file);
-        raw.exec("INSERT INTO prefs VALUES('unknownKind', 9, 1), ('intAsText', 1, 'one'),"
-                 " ('intTooWide', 1, 5000000000), ('stringAsNumber', 3, 4);");
-    }
-    std::string report;
-    ::testing::internal::CaptureStderr();
-    const Prefs prefs = Prefs::openFile(file, &report);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(report, "");
-    EXPECT_NE(log.find("ignored 4 entries"), std::string::npos) << log;
-    EXPECT_EQ(prefs.getInt("good", 0), 1);
-    for (const char* key : {"unknownKind", "intAsText", "intTooWide", "stringAsNumber"})
-        EXPECT_FALSE(prefs.hasKey(key)) << key;
+    RawDb raw(file);
+    EXPECT_EQ(raw.count("PRAGMA user_version"), 2);
+    EXPECT_EQ(raw.count("SELECT count(*) FROM prefs WHERE crc IS NULL"), 0);
+    EXPECT_EQ(raw.count("SELECT count(*) FROM prefs"), 7) << "unreadable rows are kept";
 }
 
 TEST(PrefsFile, aPlaceWhereNoFileCanBeMadeFallsBackToMemoryWithAReport) {
@@ -466,6 +417,65 @@ void makeMissingTable(const fs::path& file) {
     RawDb(file).exec("DROP TABLE prefs");
 }
 
+// A store closed cleanly (everything in the main file) with a few values.
+void makeStore(const fs::path& file) {
+    Prefs prefs = Prefs::openFile(file);
+    prefs.setInt("coins", 120);
+    prefs.setString("marker", "progress-marker-ABCDEFGH");
+}
+
+void makeChangedValue(const fs::path& file) {
+    makeStore(file);
+    RawDb(file).exec("UPDATE prefs SET value = 999 WHERE key = 'coins'");
+}
+
+// One bit of a stored value flipped in the file: its structure stays sound.
+void makeBitFlipInValue(const fs::path& file) {
+    makeStore(file);
+    std::string bytes = readBytes(file);
+    const std::size_t at = bytes.find("ABCDEFGH");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 3] ^= 0x04;
+    writeBytes(file, bytes);
+}
+
+void makeNoCommitNumber(const fs::path& file) {
+    makeStore(file);
+    RawDb(file).exec("DELETE FROM meta");
+}
+
+// The files of a store as a crash leaves them, after `frames` commits: copied while it is
+// open, so the commits since the last checkpoint are in the log only.
+void makeCrashImage(const fs::path& file, int frames) {
+    const fs::path live = plus(file, ".live");
+    Prefs prefs = Prefs::openFile(live);
+    for (int f = 1; f <= frames; ++f) {
+        prefs.setInt("frame", f);
+        prefs.setString("note", "frame " + std::to_string(f));
+        prefs.commit();
+        if (f == frames - 1)
+            prefs.makeDurable(); // the last commit but one is recorded beside the file
+    }
+    for (const char* suffix : {"", "-wal", "-commit"})
+        fs::copy_file(plus(live, suffix), plus(file, suffix));
+}
+
+// A frame of the log damaged in the middle: SQLite replays the log only up to it.
+void makeDamagedLogFrame(const fs::path& file) {
+    makeCrashImage(file, 6);
+    std::string wal = readBytes(plus(file, "-wal"));
+    wal[wal.size() * 2 / 3] ^= 0x10;
+    writeBytes(plus(file, "-wal"), wal);
+}
+
+// The log's header damaged: SQLite ignores the whole log.
+void makeDamagedLogHeader(const fs::path& file) {
+    makeCrashImage(file, 3);
+    std::string wal = readBytes(plus(file, "-wal"));
+    wal[17] ^= 0x01; // a salt byte
+    writeBytes(plus(file, "-wal"), wal);
+}
+
 const DamagedCase kDamaged[] = {
     {"garbage",
      [](const fs::path& f) {
@@ -478,8 +488,13 @@ const DamagedCase kDamaged[] = {
     {"text", [](const fs::path& f) { writeBytes(f, "coins=10\n"); }, "file is not a database"},
     {"foreign", makeForeign, "a SQLite database of another application"},
     {"foreignWithWal", makeForeignWithWal, "a SQLite database of another application"},
-    {"futureVersion", makeFutureVersion, "store version 7, this build reads 1"},
+    {"futureVersion", makeFutureVersion, "store version 7, this build reads 2"},
     {"missingTable", makeMissingTable, "its prefs table is missing or has other columns"},
+    {"changedValue", makeChangedValue, "the value of \"coins\" fails its checksum"},
+    {"bitFlipInValue", makeBitFlipInValue, "the value of \"marker\" fails its checksum"},
+    {"noCommitNumber", makeNoCommitNumber, "its commit number is missing"},
+    {"damagedLogFrame", makeDamagedLogFrame, "its log lost commits: it holds commit "},
+    {"damagedLogHeader", makeDamagedLogHeader, "its log lost commits: it holds commit "},
 };
 
 class PrefsDamaged : public ::testing::TestWithParam<DamagedCase> {};
@@ -488,22 +503,24 @@ TEST_P(PrefsDamaged, isMovedAsideIntactReportedAndReplacedByAFreshStore) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";
     GetParam().make(file);
-    const std::string bytes = readBytes(file);
-    const std::optional<std::string> wal = fs::exists(plus(file, "-wal"))
-                                               ? std::optional(readBytes(plus(file, "-wal")))
-                                               : std::nullopt;
+    // Every file of the store, as it was before opening.
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const char* suffix : {"", "-wal", "-commit"})
+        if (fs::exists(plus(file, suffix)))
+            before.emplace_back(suffix, readBytes(plus(file, suffix)));
 
     std::string report;
     Prefs prefs = Prefs::openFile(file, &report);
 
     const fs::path aside = plus(file, ".damaged-1");
-    EXPECT_EQ(report, "prefs: " + file.string() + " is not a valid Pursuit store (" +
-                          GetParam().reason + "); moved aside to " + aside.string() +
-                          "; starting from defaults");
-    EXPECT_EQ(readBytes(aside), bytes);
-    if (wal) {
-        EXPECT_EQ(readBytes(plus(aside, "-wal")), *wal);
-    }
+    const std::string opening =
+        "prefs: " + file.string() + " is not a valid Pursuit store (" + GetParam().reason;
+    EXPECT_EQ(report.rfind(opening, 0), 0u) << report;
+    EXPECT_TRUE(
+        report.ends_with("); moved aside to " + aside.string() + "; starting from defaults"))
+        << report;
+    for (const auto& [suffix, bytes] : before)
+        EXPECT_EQ(readBytes(plus(aside, suffix)), bytes) << "moved aside intact: " << suffix;
     EXPECT_FALSE(prefs.hasKey("coins"));
     prefs.setInt("coins", 5);
     prefs.close();

@@ -185,7 +185,28 @@ const std::vector<BadScene> kBadScenes = {
     {"a number too large for any field",
      R"({ "objects": [ { "layer": 1e999 } ] })",
      {},
-     {"scenes/bad.json: number overflow parsing '1e999'"}},
+     {"scenes/bad.json:1:27: number overflow parsing '1e999'"}},
+    {"a number too large for a double has its line and column",
+     "{ \"objects\": [\n  { \"layer\": 1e400 } ] }",
+     {},
+     {"scenes/bad.json:2:14: number overflow parsing '1e400'"}},
+    // Every number ends up in a float or an int: a double beyond a float's range has no float.
+    {"a number beyond a float's range",
+     "{ \"objects\": [ { \"name\": \"A\",\n  \"position\": [0, -1e39, 0] } ] }",
+     {},
+     {"scenes/bad.json:2:19: number outside a float's range: -1e39"}},
+    {"a number beyond a float's range in a component field",
+     R"({ "objects": [ { "name": "P", "components": [ { "type": "Probe", "fields": { "ratio": 3.5e38 } } ] } ] })",
+     {},
+     {"scenes/bad.json:1:87: number outside a float's range: 3.5e38"}},
+    {"the largest and smallest floats are kept",
+     R"({ "objects": [ { "position": [3.4e38, -3.4e38, 1e-50] } ] })",
+     {},
+     {}},
+    {"a NUL character, which would hide the rest of the file",
+     std::string("{ \"objects\": [] }\n\0{ \"objects\": [ { \"template\": \"Nope\" } ] }", 60),
+     {},
+     {"scenes/bad.json:2:1: a NUL character, which a scene file cannot hold"}},
     {"nesting too deep to parse safely",
      deeplyNested(70),
      {},
@@ -312,10 +333,12 @@ TEST_F(SceneLoaderErrors, InstantiateWithBadOverridesReturnsNullAndLeavesNothing
     std::string error;
     const Prefab coin = loader_->prefab("Coin", &error);
     ASSERT_TRUE(coin) << error;
-    const nlohmann::json overrides =
-        nlohmann::json::parse(R"({ "fields": { ":Counter": { "count": "many" } } })");
-    EXPECT_EQ(loader_->instantiate(world(), coin, Vec3(0.f), math::identity(), nullptr, &overrides),
-              nullptr);
+    const auto overrides =
+        parseSceneFile("overrides", R"({ "fields": { ":Counter": { "count": "many" } } })", error);
+    ASSERT_TRUE(overrides) << error;
+    EXPECT_EQ(
+        loader_->instantiate(world(), coin, Vec3(0.f), math::identity(), nullptr, &overrides->doc),
+        nullptr);
     EXPECT_EQ(
         loader_->lastError(),
         "instantiate(\"Coin\") /fields/:Counter/count: expected a whole number, got \"many\"");

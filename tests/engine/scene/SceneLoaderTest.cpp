@@ -271,10 +271,12 @@ TEST_F(SceneLoaderTest, InstantiatePlacesALiveCopyAtOnce) {
     EXPECT_EQ(probe.counter.get(), &component<Counter>("/Boss"));
 
     // Without a parent, a root of the active scene; overrides as an instance's.
-    const nlohmann::json overrides =
-        nlohmann::json::parse(R"({ "fields": { "Gun:Counter": { "count": 4 } } })");
-    GameObject* second =
-        loader_->instantiate(world(), prefab, Vec3(0, 1, 0), math::identity(), nullptr, &overrides);
+    std::string parseError;
+    const auto overrides = parseSceneFile(
+        "overrides", R"({ "fields": { "Gun:Counter": { "count": 4 } } })", parseError);
+    ASSERT_TRUE(overrides) << parseError;
+    GameObject* second = loader_->instantiate(world(), prefab, Vec3(0, 1, 0), math::identity(),
+                                              nullptr, &overrides->doc);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->parent(), nullptr);
     EXPECT_EQ(second->scene(), world().activeScene());

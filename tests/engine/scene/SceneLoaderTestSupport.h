@@ -6,6 +6,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/loop/Engine.h"
 #include "engine/meta/Registry.h"
+#include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 

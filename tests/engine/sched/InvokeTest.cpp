@@ -1,4 +1,5 @@
 // Invocations by name: delays in game time, repeating rates, cancelling, due order.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 namespace engine::test {

@@ -1,4 +1,5 @@
 // Messages by name: every component of the object with a matching operation receives it.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 namespace engine::test {

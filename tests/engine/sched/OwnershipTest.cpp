@@ -1,6 +1,7 @@
 // Routines and invocations belong to their component: they end when its object is
 // deactivated (itself or through a parent) or destroyed, and run on while only the
 // component is disabled.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 #include <functional>

@@ -1,4 +1,5 @@
 // Routines: when each kind of wait resumes, nesting, and starting rules.
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 #include <functional>
@@ -112,9 +113,42 @@ class Runner : public Component {
     }
 };
 
+// Routines of each kind of wait, for the order they resume in within one frame.
+class Orderly : public Component {
+  public:
+    static void describe(meta::TypeBuilder<Orderly>&) {}
+    void note(const std::string& who) {
+        recorder().push(who, "frame " + std::to_string(frameNow()));
+    }
+    Routine timed(std::string who, double t) {
+        co_await seconds(t);
+        note(who);
+    }
+    Routine frames(std::string who, int n) {
+        for (int i = 0; i < n; ++i)
+            co_await nextFrame();
+        note(who);
+    }
+    Routine whenFlag(std::string who) {
+        auto wait = until([this] { return flag; });
+        co_await wait;
+        note(who);
+    }
+    Routine raiseFlag(std::string who, int n) {
+        for (int i = 0; i < n; ++i)
+            co_await nextFrame();
+        flag = true;
+        note(who);
+    }
+    bool flag = false;
+};
+
 class RoutineTest : public EngineFixture {
   protected:
-    RoutineTest() { registry.add<Runner>("Runner"); }
+    RoutineTest() {
+        registry.add<Runner>("Runner");
+        registry.add<Orderly>("Orderly");
+    }
     Runner& runner(const char* name = "Runner") { return attach<Runner>(spawn(name)); }
 };
 
@@ -200,6 +234,25 @@ TEST_F(RoutineTest, AWaitMadeWhileResumingStillWaitsForALaterFrame) {
     };
     frames(12);
     EXPECT_EQ(r.framesOf("resumed"), (std::vector<std::int64_t>{8, 9}));
+}
+
+TEST_F(RoutineTest, RoutinesWhoseWaitsEndInOneFrameResumeInStartOrderWhateverTheyWaitFor) {
+    Orderly& o = attach<Orderly>(spawn("Orderly"));
+    // All due in frame 3; a predicate is asked at its routine's turn, so the flag raised by an
+    // earlier routine in that frame lets the last one resume in it too.
+    o.startRoutine(o.frames("next frames", 3));
+    o.startRoutine(o.timed("game time", 3.0 / 60));
+    o.startRoutine(o.raiseFlag("raiser", 3));
+    o.startRoutine(o.whenFlag("until"));
+    frames(1);
+    o.startRoutine(o.timed("later timer", 2.0 / 60)); // started later, due in frame 3 as well
+    o.startRoutine(o.frames("later frames", 2));
+    frames(3);
+    const Entries expected = {{"next frames", "frame 3"}, {"game time", "frame 3"},
+                              {"raiser", "frame 3"},      {"until", "frame 3"},
+                              {"later timer", "frame 3"}, {"later frames", "frame 3"}};
+    EXPECT_EQ(rec().entries(), expected);
+    EXPECT_EQ(scheduler().routineCount(), 0u);
 }
 
 TEST_F(RoutineTest, NextFrameResumesInEachFollowingFrame) {

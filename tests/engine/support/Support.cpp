@@ -1,3 +1,4 @@
+#include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "tests/engine/ui/UiFixture.h"
 
+#include "engine/meta/TypeBuilder.h"
+
 namespace engine::test {
 
 void ClickTarget::describe(meta::TypeBuilder<ClickTarget>& t) {

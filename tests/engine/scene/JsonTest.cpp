@@ -1,0 +1,68 @@
+// The scene files' JSON documents: what a parse keeps, written back compactly, and what it
+// refuses.
+#include "engine/scene/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+namespace {
+
+std::string reparsed(const std::string& text) {
+    JsonStorage storage;
+    Json root;
+    JsonError error;
+    if (!parseJson(text, storage, root, error))
+        return "error: " + error.reason;
+    return root.dump();
+}
+
+TEST(Json, ADocumentReadsBackAsTheLoaderHasAlwaysSeenIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string dump;
+    };
+    const Case cases[] = {
+        {"members in key order, a repeated key's last value winning",
+         R"({ "b": 1, "a": { "z": [], "y": {} }, "b": 3 })", R"({"a":{"y":{},"z":[]},"b":3})"},
+        {"every kind of number kept apart",
+         "[0, -1, 1.5, 2.0, 1e2, 18446744073709551615, -9223372036854775808]",
+         "[0,-1,1.5,2.0,100.0,18446744073709551615,-9223372036854775808]"},
+        {"strings with escapes and UTF-8", R"(["a\"b\\c\n", "\u00e9t\u00e9", "\u0001"])",
+         "[\"a\\\"b\\\\c\\n\",\"\xc3\xa9t\xc3\xa9\",\"\\u0001\"]"},
+        {"comments of both kinds", "// head\n{ /* in */ \"a\": true, \"b\": null }",
+         R"({"a":true,"b":null})"},
+        {"deep containers side by side", R"([[1, [2, [3]]], {"k": [4]}])",
+         R"([[1,[2,[3]]],{"k":[4]}])"},
+        {"invalid UTF-8 refused", "[\"\xff\"]", "error: Invalid encoding in string."},
+        {"text after the document refused", "{} {}",
+         "error: The document root must not be followed by other values."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(reparsed(c.text), c.dump);
+    }
+}
+
+TEST(Json, LookupsFindMembersAndReadNumbersAsTheirKind) {
+    JsonStorage storage;
+    Json root;
+    JsonError error;
+    ASSERT_TRUE(parseJson(R"({ "n": 3, "f": 2.5, "s": "x", "l": [1, 2] })", storage, root, error));
+    EXPECT_TRUE(root.contains("n"));
+    EXPECT_FALSE(root.contains("m"));
+    EXPECT_TRUE(root["missing"].is_null());
+    EXPECT_TRUE(root["n"].is_number_unsigned());
+    EXPECT_EQ(root["n"].get<int>(), 3);
+    EXPECT_TRUE(root["f"].is_number_float());
+    EXPECT_FLOAT_EQ(root["f"].get<float>(), 2.5f);
+    EXPECT_EQ(root["s"].get<std::string>(), "x");
+    EXPECT_EQ(root["l"].size(), 2u);
+    EXPECT_EQ(root["l"][1].get<int>(), 2);
+    EXPECT_EQ(root.size(), 4u);
+}
+
+} // namespace
+} // namespace engine
