@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "app/GameApp.h"
+#include "app/Monkey.h"
 #include "app/scenario/Runner.h"
 #ifdef PURSUIT_WINDOW
 #include "app/window/GameWindow.h"
@@ -31,6 +32,10 @@ struct Options {
     std::string windowScript;
     std::string content = PURSUIT_CONTENT_DIR;
     std::vector<std::string> files;
+    bool traceHash = false;
+    std::string traceCompare;
+    MonkeyOptions monkey;
+    int monkeyScene = -1;
 };
 
 bool isScript(const std::string& file) {
@@ -126,6 +131,24 @@ int runScripts(const Options& o, std::ostream& out, std::ostream& err) {
     options.contentRoot = o.content;
     if (!o.prefs.empty())
         options.prefsFile = o.prefs;
+    if (o.traceHash || !o.traceCompare.empty()) {
+        scenario::TraceSettings trace;
+        trace.print = o.traceHash;
+        if (!o.traceCompare.empty()) {
+            if (o.files.size() != 1) {
+                err << "pursuit run: --trace-compare compares one script's trace\n";
+                return exitUsage;
+            }
+            std::string error;
+            trace.expected = scenario::readTrace(o.traceCompare, &error);
+            if (!trace.expected) {
+                err << "pursuit run: " << error << "\n";
+                return exitUsage;
+            }
+            trace.expectedName = o.traceCompare;
+        }
+        options.trace = std::move(trace);
+    }
     scenario::Runner runner(std::move(options));
     return runner.run(o.files, out, err);
 }
@@ -142,6 +165,13 @@ std::optional<engine::Prefs> playerStore(const Options& o, std::ostream& err) {
     if (opened.status == engine::PrefsStatus::NotAFile)
         return std::nullopt;
     return std::move(opened.prefs);
+}
+
+int monkey(Options& o, std::ostream& out, std::ostream& err) {
+    o.monkey.contentRoot = o.content;
+    if (o.monkeyScene >= 0)
+        o.monkey.scene = o.monkeyScene;
+    return runMonkey(o.monkey, out, err) == 0 ? exitOk : exitFailed;
 }
 
 int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -208,6 +238,34 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         ->required()
         ->check(CLI::Validator(CLI::ExistingFile).description(""))
         ->type_name("FILE");
+    runCmd->add_flag("--trace-hash", o.traceHash,
+                     "Print a hash of the world's state each frame: `frame N HASH`, then `final "
+                     "HASH`");
+    runCmd
+        ->add_option("--trace-compare", o.traceCompare,
+                     "Fail at the first frame whose hash differs from this earlier --trace-hash "
+                     "output")
+        ->check(CLI::Validator(CLI::ExistingFile).description(""))
+        ->type_name("FILE");
+    CLI::App* monkeyCmd = cli.add_subcommand(
+        "monkey", "Soak: random player actions until a crash or a failed check, then the "
+                  "script that replays them");
+    monkeyCmd->add_option("--seed", o.monkey.seed, "Every draw follows from it")->required();
+    monkeyCmd->add_option("--events", o.monkey.events, "How many actions")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000'000}).description(""))
+        ->type_name("N");
+    monkeyCmd->add_option("--scene", o.monkeyScene, "Stay in this scene (0 to 6)")
+        ->check(CLI::Range(0, 6).description(""))
+        ->type_name("K");
+    monkeyCmd
+        ->add_option("--round", o.monkey.round,
+                     "Actions per round: each a new app on a new store, and a replayable script")
+        ->capture_default_str()
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1'000'000}).description(""))
+        ->type_name("N");
+    monkeyCmd->add_option("--replay", o.monkey.replayFile, "Write the last round's script here")
+        ->type_name("FILE");
     CLI::App* windowCmd = cli.add_subcommand(
         "window", "Play in a window, in real time, with keyboard and mouse (F1: the keys)");
     windowCmd->add_option("--size", o.windowSize, "The window's size")->type_name("WxH");
@@ -239,6 +297,8 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return play(o, in, out, err);
     if (runCmd->parsed())
         return runScripts(o, out, err);
+    if (monkeyCmd->parsed())
+        return monkey(o, out, err);
     if (windowCmd->parsed())
         return playInWindow(o, out, err);
     if (checkCmd->parsed())

@@ -3,6 +3,7 @@
 #include "app/scenario/Binder.h"
 #include "app/scenario/ScriptParser.h"
 #include "app/scenario/ScriptProcess.h"
+#include "app/scenario/TemporaryStore.h"
 
 #include <algorithm>
 #include <fstream>
@@ -14,24 +15,6 @@
 namespace app::scenario {
 
 namespace {
-
-// A store file that lives as long as one script: removed with its SQLite side files.
-class TemporaryStore {
-  public:
-    explicit TemporaryStore(std::filesystem::path path) : path_(std::move(path)) { removeAll(); }
-    ~TemporaryStore() { removeAll(); }
-    TemporaryStore(const TemporaryStore&) = delete;
-    TemporaryStore& operator=(const TemporaryStore&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    void removeAll() const {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal", "-commit"})
-            std::filesystem::remove(path_.string() + suffix, ec);
-    }
-    std::filesystem::path path_;
-};
 
 // The line number of a "FILE:LINE: message" error, for ordering a script's errors.
 int lineOf(const std::string& error, const std::string& file) {
@@ -131,10 +114,16 @@ bool Runner::runScriptOn(const Script& script, const std::filesystem::path* temp
             io.err << "the temporary store could not be used; running in memory\n";
     }
 
+    // Made before the app, so the app's engine never outlives the trace it reports to.
+    std::optional<FrameTrace> trace;
+    if (options_.trace)
+        trace.emplace(*options_.trace, &io.out, temporary ? *temporary : *options_.prefsFile);
     std::unique_ptr<GameApp> app = newApp(std::move(prefs));
     Session session(*app, commands_, io.out);
     for (const Command& command : script.commands) {
         io.atLine(command.line);
+        if (trace)
+            trace->follow(app->engine(), command.line);
         const Outcome outcome = session.run(command);
         if (outcome.ok)
             continue;
@@ -144,7 +133,13 @@ bool Runner::runScriptOn(const Script& script, const std::filesystem::path* temp
         app->quit();
         return false;
     }
+    if (trace)
+        trace->finish(app->engine());
     app->quit();
+    if (const std::optional<std::string> difference = trace ? trace->difference() : std::nullopt) {
+        io.out << "FAIL " << script.name << ": " << *difference << "\n";
+        return false;
+    }
     io.out << "ok " << script.name << "\n";
     return true;
 }

@@ -18,6 +18,7 @@
 #include "app/scenario/Commands.h"
 #include "app/scenario/ScriptAst.h"
 #include "app/scenario/ScriptProcess.h"
+#include "app/scenario/TraceHash.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -31,6 +32,8 @@ struct RunOptions {
     // Every script runs on this store instead of a fresh temporary one.
     std::optional<std::filesystem::path> prefsFile;
     std::filesystem::path contentRoot = PURSUIT_CONTENT_DIR;
+    // `--trace-hash` / `--trace-compare`: each script's frames hashed (TraceHash.h).
+    std::optional<TraceSettings> trace = std::nullopt;
 };
 
 // A script read, parsed and bound, ready to run.
@@ -68,8 +71,7 @@ class Runner {
   private:
     std::filesystem::path temporaryStore();
     // Runs the script on the temporary store at `temporary`, or on --prefs when null.
-    bool runScriptOn(const Script& script, const std::filesystem::path* temporary,
-                     ChildIo& io);
+    bool runScriptOn(const Script& script, const std::filesystem::path* temporary, ChildIo& io);
 
     RunOptions options_;
     CommandTable commands_;

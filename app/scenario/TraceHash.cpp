@@ -1,0 +1,237 @@
+#include "app/scenario/TraceHash.h"
+
+#include "engine/loop/Engine.h"
+#include "engine/loop/EngineSystem.h"
+#include "engine/meta/TypeInfo.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <variant>
+
+namespace app::scenario {
+
+namespace {
+
+// FNV-1a, 64 bits: stable across builds and machines, which std::hash is not.
+class Hasher {
+  public:
+    void bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value_ ^= p[i];
+            value_ *= 0x100000001b3ULL;
+        }
+    }
+    void text(std::string_view s) {
+        number(static_cast<std::uint64_t>(s.size()));
+        bytes(s.data(), s.size());
+    }
+    void number(std::uint64_t n) { bytes(&n, sizeof n); }
+    void number(double d) { number(std::bit_cast<std::uint64_t>(d)); }
+    void number(float f) { number(static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f))); }
+    void flag(bool b) { number(static_cast<std::uint64_t>(b ? 1 : 0)); }
+    template <class V> void vector(const V& v) {
+        for (int i = 0; i < V::length(); ++i)
+            number(static_cast<float>(v[i]));
+    }
+    std::uint64_t value() const { return value_; }
+
+  private:
+    std::uint64_t value_ = 0xcbf29ce484222325ULL;
+};
+
+void hashClocks(Hasher& h, engine::Engine& run) {
+    const engine::Time& t = run.time();
+    h.number(static_cast<std::uint64_t>(t.frameCount));
+    h.number(t.time);
+    h.number(t.realtime);
+    h.number(t.timeScale);
+    h.number(static_cast<std::uint64_t>(run.clock().utcMicros()));
+    // The random's state, read from a copy so the run's own draws are left as they are.
+    engine::Random copy = run.random();
+    h.number(static_cast<std::uint64_t>(copy.nextU32()));
+}
+
+void hashObjects(Hasher& h, engine::Engine& run) {
+    run.world().forEachObject([&h](engine::GameObject& o) {
+        h.text(o.name());
+        h.flag(o.activeSelf());
+        h.flag(o.activeInHierarchy());
+        h.number(static_cast<std::uint64_t>(o.childCount()));
+        const engine::Transform& t = o.transform();
+        h.vector(t.localPosition());
+        h.vector(t.localRotation());
+        h.vector(t.localScale());
+        if (t.isRect()) {
+            h.vector(t.anchoredPosition3D());
+            h.vector(t.sizeDelta());
+        }
+        for (const auto& c : o.components()) {
+            h.text(c->type() ? std::string_view(c->type()->name()) : std::string_view("?"));
+            h.flag(c->enabled());
+        }
+        return true;
+    });
+}
+
+void hashValue(Hasher& h, const engine::PrefsValue& v) {
+    h.number(static_cast<std::uint64_t>(v.index()));
+    if (const int* i = std::get_if<int>(&v))
+        h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(*i)));
+    else if (const float* f = std::get_if<float>(&v))
+        h.number(*f);
+    else
+        h.text(std::get<std::string>(v));
+}
+
+} // namespace
+
+constexpr const char* keysQuery = "SELECT key FROM prefs ORDER BY key";
+
+StoreKeys::StoreKeys(std::filesystem::path file) : file_(std::move(file)) {}
+
+StoreKeys::~StoreKeys() {
+    sqlite3_finalize(stmt_);
+    sqlite3_close(db_);
+}
+
+// Opened and prepared on first use, and tried again until the store has made its file and
+// its table.
+bool StoreKeys::prepared() {
+    if (stmt_ || file_.empty())
+        return stmt_ != nullptr;
+    if (!db_ && sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return false;
+    }
+    if (sqlite3_prepare_v2(db_, keysQuery, -1, &stmt_, nullptr) != SQLITE_OK)
+        stmt_ = nullptr;
+    return stmt_ != nullptr;
+}
+
+std::vector<std::string> StoreKeys::keys() {
+    std::vector<std::string> out;
+    if (!prepared())
+        return out;
+    while (sqlite3_step(stmt_) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, 0));
+        out.emplace_back(text ? text : "");
+    }
+    sqlite3_reset(stmt_);
+    return out;
+}
+
+std::uint64_t stateHash(engine::Engine& run, StoreKeys* keys) {
+    Hasher h;
+    hashClocks(h, run);
+    hashObjects(h, run);
+    if (keys)
+        for (const std::string& key : keys->keys()) {
+            h.text(key);
+            if (const std::optional<engine::PrefsValue> v = run.prefs().value(key))
+                hashValue(h, *v);
+        }
+    return h.value();
+}
+
+std::string hashText(std::uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::optional<std::vector<std::uint64_t>> readTrace(const std::filesystem::path& file,
+                                                    std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        *error = file.string() + ": cannot read the file";
+        return std::nullopt;
+    }
+    std::vector<std::uint64_t> hashes;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.rfind("frame ", 0) != 0)
+            continue;
+        unsigned long long frame = 0, hash = 0;
+        if (std::sscanf(line.c_str(), "frame %llu %llx", &frame, &hash) != 2 ||
+            frame != hashes.size() + 1) {
+            *error = file.string() + ":" + std::to_string(number) + ": expected \"frame " +
+                     std::to_string(hashes.size() + 1) + " HASH\"";
+            return std::nullopt;
+        }
+        hashes.push_back(hash);
+    }
+    if (hashes.empty()) {
+        *error = file.string() + ": no \"frame N HASH\" lines (the output of run --trace-hash)";
+        return std::nullopt;
+    }
+    return hashes;
+}
+
+// The frame loop's hook: hands each frame to the trace.
+class FrameTrace::System final : public engine::EngineSystem {
+  public:
+    System(FrameTrace& trace, engine::Engine& run) : trace_(trace), run_(run) {}
+    void frameStep(float, float) override { trace_.onFrame(run_); }
+
+  private:
+    FrameTrace& trace_;
+    engine::Engine& run_;
+};
+
+FrameTrace::FrameTrace(TraceSettings settings, std::ostream* out,
+                       const std::filesystem::path& store)
+    : settings_(std::move(settings)), out_(out), keys_(std::make_unique<StoreKeys>(store)) {}
+
+FrameTrace::~FrameTrace() = default;
+
+void FrameTrace::follow(engine::Engine& run, int line) {
+    line_ = line;
+    if (!run.system<System>())
+        run.addSystem(std::make_unique<System>(*this, run));
+}
+
+void FrameTrace::onFrame(engine::Engine& run) {
+    ++frames_;
+    last_ = stateHash(run, keys_.get());
+    if (out_ && settings_.print)
+        *out_ << "frame " << frames_ << " " << hashText(last_) << "\n";
+    if (firstDifference_ || !settings_.expected)
+        return;
+    const std::vector<std::uint64_t>& expected = *settings_.expected;
+    const auto index = static_cast<std::size_t>(frames_ - 1);
+    if (index >= expected.size())
+        firstDifference_ = "the trace goes on past the last frame of " + settings_.expectedName +
+                           " (" + std::to_string(expected.size()) + ") at frame " +
+                           std::to_string(frames_) + ", line " + std::to_string(line_);
+    else if (expected[index] != last_)
+        firstDifference_ = "the trace first differs from " + settings_.expectedName + " at frame " +
+                           std::to_string(frames_) + ", line " + std::to_string(line_) +
+                           ": expected " + hashText(expected[index]) + ", found " + hashText(last_);
+}
+
+void FrameTrace::finish(engine::Engine& run) {
+    if (out_ && settings_.print)
+        *out_ << "final " << hashText(stateHash(run, keys_.get())) << "\n";
+}
+
+std::optional<std::string> FrameTrace::difference() const {
+    if (firstDifference_ || !settings_.expected)
+        return firstDifference_;
+    const std::size_t expected = settings_.expected->size();
+    if (static_cast<std::size_t>(frames_) < expected)
+        return "the trace ends at frame " + std::to_string(frames_) + ", " +
+               settings_.expectedName + " has " + std::to_string(expected) + " frames";
+    return std::nullopt;
+}
+
+} // namespace app::scenario
