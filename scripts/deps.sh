@@ -44,6 +44,24 @@ PURSUIT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 pursuit_install_fuzz_packages() {
     local PURSUIT_PACKAGES=("${PURSUIT_FUZZ_PACKAGES[@]}")
+    # The web build (scripts/web) also needs emscripten and Python's web server; only that script
+# asks for them.
+PURSUIT_WEB_PACKAGES=(emscripten python3)
+
+pursuit_install_web_packages() {
+    local PURSUIT_PACKAGES=("${PURSUIT_WEB_PACKAGES[@]}")
+    pursuit_install_packages
+}
+
+pursuit_install_packages
+}
+
+# The web build (scripts/web) also needs emscripten and Python's web server; only that script
+# asks for them.
+PURSUIT_WEB_PACKAGES=(emscripten python3)
+
+pursuit_install_web_packages() {
+    local PURSUIT_PACKAGES=("${PURSUIT_WEB_PACKAGES[@]}")
     pursuit_install_packages
 }
 

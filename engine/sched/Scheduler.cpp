@@ -173,7 +173,7 @@ void Scheduler::destroy(std::uint32_t slot, bool mayBeFiled) {
     Entry& e = entries_[slot];
     if (!e.root)
         return;
-    const Routine::Handle root = e.root;
+    Routine::Handle root = e.root; // not const: some libraries' destroy() is not
     e = Entry{};
     freeEntries_.push_back(slot);
     --liveRoutines_;

@@ -1,0 +1,30 @@
+# The browser build (the web preset, through emcmake): the game, its scenario runner and the
+# canvas front end in one WebAssembly module. No command line (CLI11), no SDL window; the page
+# (web/index.html, web/page.js) is our own, copied beside the module.
+list(REMOVE_ITEM APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/Cli.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/window/SdlBackend.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/window/GameWindow.cpp)
+add_library(pursuit_app STATIC ${APP_SOURCES})
+target_link_libraries(pursuit_app PUBLIC pursuit_game)
+# The content and the scenario scripts are packed into the module's file system at these paths.
+target_compile_definitions(pursuit_app PUBLIC PURSUIT_CONTENT_DIR="/content")
+
+add_executable(pursuit_web ${WEB_SOURCES})
+target_link_libraries(pursuit_web PRIVATE pursuit_app)
+set_target_properties(pursuit_web PROPERTIES OUTPUT_NAME pursuit SUFFIX ".js")
+target_link_options(
+  pursuit_web PRIVATE
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXIT_RUNTIME=0
+  -sENVIRONMENT=web
+  "-sEXPORTED_RUNTIME_METHODS=['ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/tests/scenarios@/tests/scenarios")
+# The module lands in build/web/ beside the page, which the server serves as it stands.
+set_target_properties(pursuit_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_custom_command(
+  TARGET pursuit_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html
+          ${PROJECT_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/)
+

@@ -1,0 +1,290 @@
+// The game in a browser tab. The page (web/index.html, web/page.js) passes the address's query
+// as the arguments:
+//   (none)                     the game, played in real time on the page's canvas
+//   run=FILE&run=FILE...       those scenario scripts through the same runner as
+//                              `pursuit run`, their lines on the console, then
+//                              "pursuit-web: exit N"
+// One engine frame per animation frame (requestAnimationFrame), its delta clamped to 0.1 s
+// so a stall does not fast-forward the game; a hidden tab stops the frames and lets go of
+// every input, as a phone's home button does. The page calls the web_* functions below with
+// its keys, mouse and touches, in CSS pixels; they take the window's road onto the touch
+// controls' named inputs (one pointer road per finger, so several fingers work at once).
+
+#include "app/GameApp.h"
+#include "app/scenario/Runner.h"
+#include "app/web/CanvasBackend.h"
+#include "app/window/FrameView.h"
+#include "app/window/InputMap.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Screen.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app::web {
+namespace {
+
+using window::InputMap;
+using window::Key;
+using window::Point;
+
+// The player's store: one localStorage entry, kept across reloads.
+constexpr const char* kStore = "/pursuit/prefs.db";
+constexpr double kMaxDelta = 0.1;
+
+// clang-format off
+EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
+EM_JS(float, canvasWidth, (), { return Module.canvas2d.width(); });
+EM_JS(float, canvasHeight, (), { return Module.canvas2d.height(); });
+EM_JS(void, pageQuit, (), { Module.canvas2d.quit(); });
+// clang-format on
+
+std::optional<Key> keyOf(std::string_view code) {
+    static const std::map<std::string_view, Key> keys = {
+        {"KeyW", Key::W},         {"KeyA", Key::A},
+        {"KeyS", Key::S},         {"KeyD", Key::D},
+        {"ArrowUp", Key::Up},     {"ArrowDown", Key::Down},
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+        {"Space", Key::Space},    {"ShiftLeft", Key::LeftShift},
+        {"KeyC", Key::C},         {"KeyR", Key::R},
+        {"KeyE", Key::E},         {"KeyP", Key::P},
+        {"Escape", Key::Escape},  {"F1", Key::F1},
+        {"Equal", Key::Plus},     {"NumpadAdd", Key::Plus},
+        {"Minus", Key::Minus},    {"NumpadSubtract", Key::Minus},
+        {"Digit0", Key::Digit0},  {"Digit1", Key::Digit1},
+        {"Digit2", Key::Digit2},  {"Digit3", Key::Digit3},
+        {"Digit4", Key::Digit4},  {"Digit5", Key::Digit5},
+        {"Digit6", Key::Digit6},  {"Digit7", Key::Digit7},
+        {"Digit8", Key::Digit8},  {"Digit9", Key::Digit9},
+    };
+    const auto it = keys.find(code);
+    if (it == keys.end())
+        return std::nullopt;
+    return it->second;
+}
+
+class WebGame {
+  public:
+    explicit WebGame(engine::Prefs prefs)
+        : app_(AppSettings{}, std::move(prefs), engine::WallClock::system()) {
+        app_.log().setEcho(&std::cout, engine::LogLevel::Warning);
+        if (std::optional<std::string> error = app_.loadScene(0))
+            std::cerr << "cannot boot: " << *error << "\n";
+        last_ = emscripten_get_now();
+    }
+
+    void frame() {
+        const double now = emscripten_get_now();
+        const double delta = (now - last_) / 1000.0;
+        last_ = now;
+        engine::Engine& run = app_.engine();
+        InputMap& keys = input();
+        run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
+        keys.sync();
+        run.frame();
+        if (run.quitRequested()) {
+            app_.quit();
+            emscripten_cancel_main_loop();
+            pageQuit();
+            return;
+        }
+        draw();
+    }
+
+    void key(const char* code, bool down) {
+        const std::optional<Key> k = keyOf(code);
+        if (!k)
+            return;
+        const window::WindowAction action = input().key(*k, down, view_.interface());
+        if (action == window::WindowAction::ToggleHelp)
+            view_.showHelp = !view_.showHelp;
+        else if (action == window::WindowAction::ZoomIn)
+            view_.world().zoomIn();
+        else if (action == window::WindowAction::ZoomOut)
+            view_.world().zoomOut();
+    }
+
+    void mouseMove(Point at, Point delta) {
+        pointer_ = at;
+        input().mouseMove(at, delta, view_.interface());
+        if (engine::input::InputSystem* system = inputSystem()) // bottom-left origin
+            system->setPointerPosition({at.x, size().height - at.y});
+    }
+
+    void mouseButton(int button, bool down, Point at) {
+        if (button != 0 && button != 2)
+            return;
+        pointer_ = at;
+        input().mouseButton(button == 0 ? window::MouseButton::Left : window::MouseButton::Right,
+                            down, at, view_.interface());
+        if (button == 0)
+            gamePointer(down);
+    }
+
+    void wheel(float steps, Point at) { input().wheel(steps, at, view_.interface()); }
+
+    // A finger works the control under it as the mouse's left button would, each finger on
+    // its own road; the first finger down is also the game's pointer.
+    void touch(int id, int phase, Point at) {
+        engine::Engine& run = app_.engine();
+        if (phase == 0) {
+            auto& finger = fingers_[id];
+            finger = Finger{std::make_unique<InputMap>(run), at};
+            finger.map->mouseMove(at, {0.f, 0.f}, view_.interface());
+            finger.map->mouseButton(window::MouseButton::Left, true, at, view_.interface());
+            if (fingers_.size() == 1) {
+                pointer_ = at;
+                mouseMovePointer(at);
+                gamePointer(true);
+            }
+            return;
+        }
+        const auto it = fingers_.find(id);
+        if (it == fingers_.end())
+            return;
+        Finger& finger = it->second;
+        if (phase == 1) {
+            finger.map->mouseMove(at, {at.x - finger.at.x, at.y - finger.at.y}, view_.interface());
+            finger.at = at;
+            if (it == fingers_.begin())
+                mouseMovePointer(at);
+            return;
+        }
+        finger.map->mouseButton(window::MouseButton::Left, false, at, view_.interface());
+        if (it == fingers_.begin())
+            gamePointer(false);
+        fingers_.erase(it);
+    }
+
+    // Hidden: no frames and nothing held; shown again: the next frame starts from now.
+    void visibility(bool hidden) {
+        if (hidden) {
+            input().releaseAll();
+            for (auto& [id, finger] : fingers_)
+                finger.map->releaseAll();
+            fingers_.clear();
+            emscripten_pause_main_loop();
+        } else {
+            last_ = emscripten_get_now();
+            emscripten_resume_main_loop();
+        }
+    }
+
+  private:
+    struct Finger {
+        std::unique_ptr<InputMap> map;
+        Point at;
+    };
+
+    // The keys' map, made again when a restart gave the app a new engine.
+    InputMap& input() {
+        if (!keys_ || engineOfKeys_ != &app_.engine()) {
+            keys_ = std::make_unique<InputMap>(app_.engine());
+            engineOfKeys_ = &app_.engine();
+            fingers_.clear();
+        }
+        return *keys_;
+    }
+
+    engine::input::InputSystem* inputSystem() {
+        return app_.engine().system<engine::input::InputSystem>();
+    }
+
+    void mouseMovePointer(Point at) {
+        if (engine::input::InputSystem* system = inputSystem())
+            system->setPointerPosition({at.x, size().height - at.y});
+    }
+
+    void gamePointer(bool down) {
+        if (engine::input::InputSystem* system = inputSystem())
+            down ? system->pointerDown() : system->pointerUp();
+    }
+
+    window::WindowSize size() const { return {canvasWidth(), canvasHeight()}; }
+
+    void draw() {
+        canvasBegin(); // sizes the canvas to the viewport
+        const window::WindowSize s = size();
+        engine::render::Screen::setResolution(static_cast<int>(s.width),
+                                              static_cast<int>(s.height));
+        view_.build(app_.engine().world(), s, pointer_);
+        backend_.draw(view_.list());
+    }
+
+    GameApp app_;
+    std::unique_ptr<InputMap> keys_;
+    const engine::Engine* engineOfKeys_ = nullptr;
+    std::map<int, Finger> fingers_;
+    window::FrameView view_;
+    CanvasBackend backend_;
+    Point pointer_;
+    double last_ = 0.0;
+};
+
+WebGame* game = nullptr; // the page's one game, for the event entry points
+
+void frame() {
+    game->frame();
+}
+
+int runScenarios(const std::vector<std::string>& files) {
+    scenario::Runner runner;
+    const int status = runner.run(files, std::cout, std::cerr);
+    std::cout << "pursuit-web: exit " << status << std::endl;
+    return status;
+}
+
+} // namespace
+} // namespace app::web
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void web_key(const char* code, int down) {
+    if (app::web::game)
+        app::web::game->key(code, down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void web_mouse_move(float x, float y, float dx, float dy) {
+    if (app::web::game)
+        app::web::game->mouseMove({x, y}, {dx, dy});
+}
+EMSCRIPTEN_KEEPALIVE void web_mouse_button(int button, int down, float x, float y) {
+    if (app::web::game)
+        app::web::game->mouseButton(button, down != 0, {x, y});
+}
+EMSCRIPTEN_KEEPALIVE void web_wheel(float steps, float x, float y) {
+    if (app::web::game)
+        app::web::game->wheel(steps, {x, y});
+}
+EMSCRIPTEN_KEEPALIVE void web_touch(int id, int phase, float x, float y) {
+    if (app::web::game)
+        app::web::game->touch(id, phase, {x, y});
+}
+EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
+    if (app::web::game)
+        app::web::game->visibility(hidden != 0);
+}
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> scripts;
+    for (int i = 1; i + 1 < argc; i += 2)
+        if (std::string_view(argv[i]) == "run")
+            scripts.emplace_back(argv[i + 1]);
+    if (!scripts.empty())
+        return app::web::runScenarios(scripts);
+    engine::PrefsOpening opened = engine::Prefs::open(app::web::kStore);
+    if (!opened.report.empty())
+        std::cerr << opened.report << "\n";
+    // The game lives as long as the page; the browser's loop calls it back every frame.
+    static app::web::WebGame theGame(std::move(opened.prefs));
+    app::web::game = &theGame;
+    emscripten_set_main_loop(app::web::frame, 0, false);
+    return 0;
+}

@@ -1,0 +1,159 @@
+// The page's side of the browser build: the canvas 2D that draws the game's draw list, the
+// keys, mouse and touches passed to the module, the tab's visibility, and the address's
+// query (?run=FILE&run=FILE) passed as the module's arguments.
+"use strict";
+
+(function () {
+  const canvas = document.getElementById("game");
+  const status = document.getElementById("status");
+  const ctx = canvas.getContext("2d");
+  const query = new URLSearchParams(window.location.search);
+  const args = [];
+  for (const file of query.getAll("run")) args.push("run", file);
+
+  const colour = (r, g, b, a) => "rgba(" + r + "," + g + "," + b + "," + a / 255 + ")";
+  let cssWidth = 0;
+  let cssHeight = 0;
+
+  // The draw list's backend, in CSS pixels; the canvas holds device pixels.
+  const canvas2d = {
+    begin() {
+      const ratio = window.devicePixelRatio || 1;
+      cssWidth = Math.max(1, window.innerWidth);
+      cssHeight = Math.max(1, window.innerHeight);
+      const w = Math.round(cssWidth * ratio);
+      const h = Math.round(cssHeight * ratio);
+      if (canvas.width !== w || canvas.height !== h) {
+        canvas.width = w;
+        canvas.height = h;
+      }
+      ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    },
+    width() { return cssWidth || window.innerWidth; },
+    height() { return cssHeight || window.innerHeight; },
+    rect(x, y, w, h, degrees, r, g, b, a, filled) {
+      ctx.save();
+      ctx.translate(x, y);
+      if (degrees) ctx.rotate((degrees * Math.PI) / 180);
+      if (filled) {
+        ctx.fillStyle = colour(r, g, b, a);
+        ctx.fillRect(-w / 2, -h / 2, w, h);
+      } else {
+        ctx.strokeStyle = colour(r, g, b, a);
+        ctx.lineWidth = 1;
+        ctx.strokeRect(-w / 2, -h / 2, w, h);
+      }
+      ctx.restore();
+    },
+    polygon(points, r, g, b, a, filled) {
+      if (points.length < 4) return;
+      ctx.beginPath();
+      ctx.moveTo(points[0], points[1]);
+      for (let i = 2; i < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);
+      ctx.closePath();
+      if (filled) { ctx.fillStyle = colour(r, g, b, a); ctx.fill(); }
+      else { ctx.strokeStyle = colour(r, g, b, a); ctx.lineWidth = 1; ctx.stroke(); }
+    },
+    line(x0, y0, x1, y1, r, g, b, a, dotted) {
+      ctx.beginPath();
+      ctx.setLineDash(dotted ? [2, 4] : []);
+      ctx.moveTo(x0, y0);
+      ctx.lineTo(x1, y1);
+      ctx.strokeStyle = colour(r, g, b, a);
+      ctx.lineWidth = 1;
+      ctx.stroke();
+      ctx.setLineDash([]);
+    },
+    circle(x, y, radius, r, g, b, a, filled, arc) {
+      ctx.beginPath();
+      if (filled) {
+        ctx.arc(x, y, radius, 0, 2 * Math.PI);
+        ctx.fillStyle = colour(r, g, b, a);
+        ctx.fill();
+      } else {
+        // Clockwise from the top, as the draw list says.
+        const start = -Math.PI / 2;
+        ctx.arc(x, y, radius, start, start + 2 * Math.PI * Math.min(1, Math.max(0, arc)));
+        ctx.strokeStyle = colour(r, g, b, a);
+        ctx.lineWidth = 1;
+        ctx.stroke();
+      }
+    },
+    text(x, y, text, size, r, g, b, a, align) {
+      ctx.font = Math.round(size) + "px 'DejaVu Sans', sans-serif";
+      ctx.textAlign = ["left", "center", "right"][align] || "center";
+      ctx.textBaseline = "middle";
+      ctx.fillStyle = colour(r, g, b, a);
+      ctx.fillText(text, x, y);
+    },
+    quit() {
+      status.textContent = "The game has ended. Reload the page to play again.";
+      status.style.display = "block";
+    },
+  };
+
+  const call = (name, types, values) => {
+    if (Module.calledRun && !args.length) Module.ccall(name, null, types, values);
+  };
+  const where = (e) => {
+    const box = canvas.getBoundingClientRect();
+    return [e.clientX - box.left, e.clientY - box.top];
+  };
+
+  // Keys and mouse as in the desktop window; the page keeps what the game uses.
+  const gameKeys = /^(Key[WASDCREP]|Arrow|Space|ShiftLeft|Escape|F1$|Equal|Minus|Numpad(Add|Subtract)|Digit)/;
+  const key = (down) => (e) => {
+    if (!gameKeys.test(e.code)) return;
+    e.preventDefault();
+    if (e.repeat) return;
+    call("web_key", ["string", "number"], [e.code, down ? 1 : 0]);
+  };
+  window.addEventListener("keydown", key(true));
+  window.addEventListener("keyup", key(false));
+  canvas.addEventListener("mousemove", (e) => {
+    const [x, y] = where(e);
+    call("web_mouse_move", ["number", "number", "number", "number"], [x, y, e.movementX, e.movementY]);
+  });
+  const button = (down) => (e) => {
+    const [x, y] = where(e);
+    call("web_mouse_button", ["number", "number", "number", "number"], [e.button, down ? 1 : 0, x, y]);
+  };
+  canvas.addEventListener("mousedown", button(true));
+  window.addEventListener("mouseup", button(false));
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  canvas.addEventListener("wheel", (e) => {
+    e.preventDefault();
+    const [x, y] = where(e);
+    call("web_wheel", ["number", "number", "number"], [e.deltaY < 0 ? 1 : -1, x, y]);
+  }, { passive: false });
+
+  // Every finger on its own: 0 down, 1 moved, 2 up (or cancelled).
+  const touches = (phase) => (e) => {
+    e.preventDefault();
+    for (const t of e.changedTouches) {
+      const [x, y] = where(t);
+      call("web_touch", ["number", "number", "number", "number"], [t.identifier, phase, x, y]);
+    }
+  };
+  canvas.addEventListener("touchstart", touches(0), { passive: false });
+  canvas.addEventListener("touchmove", touches(1), { passive: false });
+  canvas.addEventListener("touchend", touches(2), { passive: false });
+  canvas.addEventListener("touchcancel", touches(2), { passive: false });
+
+  document.addEventListener("visibilitychange", () => {
+    call("web_visibility", ["number"], [document.hidden ? 1 : 0]);
+  });
+
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    canvas2d: canvas2d,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    onRuntimeInitialized() {
+      status.style.display = "none";
+      canvas.focus();
+    },
+  };
+  window.addEventListener("error", (e) => console.error("pursuit-web: error " + e.message));
+})();
