@@ -10,8 +10,12 @@ namespace engine {
 
 namespace {
 
+// Appended piece by piece: GCC 12 warns (-Wrestrict, a false alarm) on "literal" + string.
 std::string quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    std::string out(1, '"');
+    out.append(s);
+    out += '"';
+    return out;
 }
 
 PathLookup settle(const std::vector<GameObject*>& matched, std::string_view path) {
@@ -29,6 +33,12 @@ PathLookup settle(const std::vector<GameObject*>& matched, std::string_view path
 }
 
 } // namespace
+
+std::string rootPath(std::string_view name) {
+    std::string out(1, '/');
+    out.append(name);
+    return out;
+}
 
 PathLookup followPath(std::vector<GameObject*> matched, std::string_view matchedPath,
                       std::string_view steps) {
@@ -81,7 +91,7 @@ PathLookup resolvePath(const World& world, std::string_view path) {
                 roots.push_back(root.get());
     const std::string_view rest =
         slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    return followPath(std::move(roots), "/" + std::string(first), rest);
+    return followPath(std::move(roots), rootPath(first), rest);
 }
 
 } // namespace engine

@@ -24,6 +24,9 @@ struct PathLookup {
 PathLookup followPath(std::vector<GameObject*> matched, std::string_view matchedPath,
                       std::string_view steps);
 
+// "/Name", the path of a root named `name`.
+std::string rootPath(std::string_view name);
+
 // "/Root/Child" (the leading slash may be left out) through every loaded scene's roots.
 PathLookup resolvePath(const World& world, std::string_view path);
 

@@ -124,7 +124,7 @@ PathLookup fromRoots(const RootIndex& roots, std::string_view rest) {
         matched.push_back(root);
     else if (count > 1)
         matched = roots.all(first);
-    return followPath(std::move(matched), "/" + std::string(first),
+    return followPath(std::move(matched), rootPath(first),
                       slash == std::string_view::npos ? std::string_view()
                                                       : rest.substr(slash + 1));
 }
