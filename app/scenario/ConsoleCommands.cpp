@@ -7,6 +7,7 @@
 #include "app/scenario/Excerpt.h"
 #include "app/scenario/Suggest.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -102,10 +103,13 @@ Outcome ls(Session& s, const Ls& c) {
         }
         return Outcome::done();
     }
-    const engine::GameObject* o = world.findByPath(c.path);
-    if (!o)
+    const engine::PathLookup found = engine::resolvePath(world, c.path);
+    const engine::GameObject* o = found.object;
+    if (!o && found.error == "names no object")
         return Outcome::failed("no object " + quotedExcerpt(c.path) +
                                " in the loaded scenes (ls alone lists the roots)");
+    if (!o)
+        return Outcome::failed(quotedExcerpt(c.path) + " " + found.error);
     s.out() << listing(*o);
     if (o->children().empty())
         s.out() << "  (no children)\n";

@@ -12,6 +12,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -480,9 +481,12 @@ std::optional<Action> parseExpectMissing(ArgReader& r) {
 }
 
 Outcome expectMissing(Session& s, const ExpectMissing& c) {
-    const engine::GameObject* found = s.app().engine().world().findByPath(c.path);
-    if (!found)
+    const engine::PathLookup lookup = engine::resolvePath(s.app().engine().world(), c.path);
+    const engine::GameObject* found = lookup.object;
+    if (!found && lookup.error == "names no object")
         return Outcome::done();
+    if (!found)
+        return Outcome::failed(quoteText(c.path) + " " + lookup.error);
     return Outcome::mismatch("no object at " + quoteText(c.path),
                              std::string(found->activeInHierarchy() ? "an active" : "an inactive") +
                                  " object there");

@@ -6,6 +6,7 @@
 #include "engine/meta/Convert.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
@@ -186,9 +187,12 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::walk(const Query& query, std::siz
 Result<QueryEvaluator::Cursor> QueryEvaluator::root(const Query& q) {
     engine::World& world = engine_().world();
     if (q.root == Query::Root::Path) {
-        GameObject* o = world.findByPath(q.path);
-        if (!o)
+        const engine::PathLookup found = engine::resolvePath(world, q.path);
+        GameObject* o = found.object;
+        if (!o && found.error == "names no object")
             return Result<Cursor>::failure("no object " + q.path + " in the loaded scenes");
+        if (!o)
+            return Result<Cursor>::failure(q.path + " " + found.error);
         // As the script wrote it: a path followed by members is quoted.
         const std::string text =
             q.component.empty() && !q.segments.empty()

@@ -32,6 +32,8 @@ public:
     void setLayer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
+    // Destroyed and waiting for the end of the frame to be freed: no query finds it.
+    bool destroyed() const { return destroyed_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 

@@ -3,8 +3,10 @@
 #include "engine/meta/Registry.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPath.h"
 #include "engine/scene/TemplateData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,32 +18,6 @@ using meta::TypeInfo;
 using meta::Value;
 
 namespace {
-
-// One step down by name. Every match is counted, so a path through duplicate siblings is
-// refused rather than silently taking the first.
-GameObject* stepDown(const GameObject* at, const RootIndex* roots, std::string_view name,
-                     std::string& error) {
-    GameObject* found = nullptr;
-    int count = 0;
-    if (at) {
-        for (const auto& o : at->children())
-            if (o->name() == name) {
-                if (!found)
-                    found = o.get();
-                ++count;
-            }
-    } else if (roots) {
-        found = roots->find(name, count);
-    }
-    if (count == 1)
-        return found;
-    if (count == 0)
-        error = "names no object";
-    else
-        error = "is ambiguous: " + std::to_string(count) + " objects named " + inQuotes(name) +
-                " under " + inQuotes(at ? at->path() : std::string("/"));
-    return nullptr;
-}
 
 bool isRelative(std::string_view path) {
     return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
@@ -127,66 +103,80 @@ GameObject* RootIndex::find(std::string_view name, int& count) const {
     return count == 0 ? nullptr : it->second.first;
 }
 
+std::vector<GameObject*> RootIndex::all(std::string_view name) const {
+    std::vector<GameObject*> out;
+    for (const RootList* list : roots_)
+        for (const auto& o : *list)
+            if (o->name() == name)
+                out.push_back(o.get());
+    return out;
+}
+
+namespace {
+// "Root/Child" from the scene's roots.
+PathLookup fromRoots(const RootIndex& roots, std::string_view rest) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view first = rest.substr(0, slash);
+    int count = 0;
+    GameObject* root = first.empty() ? nullptr : roots.find(first, count);
+    std::vector<GameObject*> matched;
+    if (count == 1)
+        matched.push_back(root);
+    else if (count > 1)
+        matched = roots.all(first);
+    return followPath(std::move(matched), rootPath(first),
+                      slash == std::string_view::npos ? std::string_view()
+                                                      : rest.substr(slash + 1));
+}
+} // namespace
+
 GameObject* findByReference(const RootIndex& roots, std::string_view path, const GameObject* holder,
                             std::string& error) {
-    const GameObject* at = nullptr; // null: the scene itself, above its roots
-    std::string_view rest;
+    PathLookup found;
     if (!path.empty() && path.front() == '/') {
-        rest = path.substr(1);
+        found = fromRoots(roots, path.substr(1));
     } else if (isRelative(path) && holder) {
-        at = holder;
-        rest = path;
-    } else {
-        error = "must start with \"/\", \"./\" or \"../\"";
-        return nullptr;
-    }
-    for (;;) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        if (part == "..") {
-            if (!at) {
+        // Up from the holder first; above its root is the scene, where names are roots'.
+        const GameObject* at = holder;
+        std::string_view rest = path;
+        bool atScene = false;
+        while (rest == "." || rest == ".." || rest.starts_with("./") || rest.starts_with("../")) {
+            const bool up = rest.starts_with("..");
+            rest.remove_prefix(std::min(rest.size(), std::size_t(up ? 3 : 2)));
+            if (!up)
+                continue;
+            if (atScene) {
                 error = "leads above the scene";
                 return nullptr;
             }
             at = at->parent();
-        } else if (part != ".") {
-            if (part.empty()) {
-                error = "names no object";
-                return nullptr;
-            }
-            at = stepDown(at, &roots, part, error);
-            if (!at)
-                return nullptr;
+            atScene = at == nullptr;
         }
-        if (slash == std::string_view::npos)
-            break;
-        rest.remove_prefix(slash + 1);
+        if (atScene && rest.empty())
+            found.error = "names no object";
+        else if (atScene)
+            found = fromRoots(roots, rest);
+        else
+            found = followPath({const_cast<GameObject*>(at)}, at->path(), rest);
+    } else {
+        error = "must start with \"/\", \"./\" or \"../\"";
+        return nullptr;
     }
-    if (!at)
-        error = "names no object";
-    return const_cast<GameObject*>(at);
+    error = std::move(found.error);
+    return found.object;
 }
 
 GameObject* findBelow(GameObject& root, std::string_view path, std::string& error) {
-    GameObject* at = &root;
     if (path.empty() || path == ".")
-        return at;
-    for (;;) {
-        const std::size_t slash = path.find('/');
-        const std::string_view part = path.substr(0, slash);
-        if (part != ".") {
-            if (part.empty() || part == "..") {
-                error = "names no object";
-                return nullptr;
-            }
-            at = stepDown(at, nullptr, part, error);
-            if (!at)
-                return nullptr;
-        }
-        if (slash == std::string_view::npos)
-            return at;
-        path.remove_prefix(slash + 1);
+        return &root;
+    if (path == ".." || path.starts_with("../") || path.find("/../") != std::string_view::npos ||
+        path.ends_with("/..")) {
+        error = "names no object";
+        return nullptr;
     }
+    PathLookup found = followPath({&root}, root.path(), path);
+    error = std::move(found.error);
+    return found.object;
 }
 
 std::pair<std::string_view, std::string_view> splitTypedPath(std::string_view text) {

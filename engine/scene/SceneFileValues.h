@@ -24,6 +24,8 @@ class RootIndex {
     explicit RootIndex(const std::vector<const RootList*>& roots) : roots_(roots) {}
     // The root named `name` when exactly one is; `count` says how many are.
     GameObject* find(std::string_view name, int& count) const;
+    // Every root named `name`, for a name more than one has.
+    std::vector<GameObject*> all(std::string_view name) const;
 
   private:
     const std::vector<const RootList*>& roots_;
@@ -33,7 +35,7 @@ class RootIndex {
 
 // The object a reference path names: "/Root/Child" from the scene's roots, or "./Child",
 // "../Sibling", "." from `holder`. On failure, null and `error` holds the rest of a message
-// that starts with the path ("names no object", "is ambiguous: ...").
+// that starts with the path ("names no object", "is ambiguous: ..."): the rule of ObjectPath.h.
 GameObject* findByReference(const RootIndex& roots, std::string_view path, const GameObject* holder,
                             std::string& error);
 // A descendant of `root` by "a/b"; "" and "." name `root` itself. Errors as above.

@@ -17,8 +17,8 @@
 // Templates: the file's own "templates" first, then content/templates/<Name>.json.
 // References: "/Root/Child" from the scene, "./Child", "../Sibling", "." from the object that
 // holds the component; a component is "path:Type", or a path alone for the first of the
-// field's type. Sibling names may repeat; only a reference path through a repeated name is
-// an error (it would be ambiguous). Event bindings:
+// field's type. Sibling names may repeat; a reference path that names more than one object is
+// an error (ObjectPath.h: one rule for scene files, scripts and the world). Event bindings:
 // [ { "target": "path:Type", "op": "Name", "arg": literal } ]; a template field: its name.
 
 #include "engine/core/Math.h"

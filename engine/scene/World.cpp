@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include "engine/meta/Registry.h"
+#include "engine/scene/ObjectPath.h"
 
 #include <algorithm>
 
@@ -446,17 +447,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 }
 
 GameObject* World::findByPath(std::string_view path) const {
-    if (path.empty()) return nullptr;
-    if (path.front() == '/') path.remove_prefix(1);
-    const std::size_t slash = path.find('/');
-    const std::string rootName(path.substr(0, slash));
-    for (Scene* s : loadedScenes())
-        for (const auto& root : s->roots_) {
-            if (root->destroyed_ || root->name() != rootName) continue;
-            if (slash == std::string_view::npos) return root.get();
-            if (GameObject* o = root->find(path.substr(slash + 1))) return o;
-        }
-    return nullptr;
+    return resolvePath(*this, path).object;
 }
 
 Component* World::findFirst(const meta::TypeInfo& type, bool activeOnly) const {

@@ -98,6 +98,8 @@ public:
     // --- queries ----------------------------------------------------------------------
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Null when the path names no object or more than one (resolvePath in ObjectPath.h says
+    // which).
     GameObject* findByPath(std::string_view path) const;
     // The first component of `type`, preferring an active one (a scene's `Instance` lookup).
     Component* findFirst(const meta::TypeInfo& type, bool activeOnly = false) const;

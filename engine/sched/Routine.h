@@ -19,6 +19,7 @@
 //   co_await expression twice, so the child is owned by the caller's frame.
 
 #include "engine/scene/World.h"
+#include "engine/sched/FramePool.h"
 #include "engine/time/Time.h"
 
 #include <coroutine>
@@ -41,9 +42,10 @@ enum class WaitKind : std::uint8_t {
 };
 
 // Shared by a routine and every routine it awaits, in the started routine's own frame (on the
-// line with the frame's header): the wait it made, written by the awaiter, and filed in the
-// scheduler's queues by whoever resumed it (only the scheduler resumes routines). Who owns it
-// and whether it was stopped live in the scheduler's table.
+// line with the frame's header): the routine that runs next (kept by start, ChildAwaiter and
+// FinalAwaiter, so a wait need not write it), the wait it made, written by the awaiter, and filed
+// in the scheduler's queues by whoever resumed it (only the scheduler resumes routines). Who owns
+// it and whether it was stopped live in the scheduler's table.
 struct RoutineState {
     std::coroutine_handle<> leaf; // the innermost suspended routine, resumed next
     double seconds = 0.0;         // a timed wait's length
@@ -59,6 +61,12 @@ class [[nodiscard]] Routine {
         // A started routine's state lives in its own frame, on the line a resume touches
         // anyway. Awaited children point at their root's.
         RoutineState own;
+
+        // Frames of one routine kind side by side: see FramePool.h.
+        static void* operator new(std::size_t size) { return framepool::allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            framepool::release(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -141,11 +149,11 @@ struct WaitAwaiter {
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
     // Inline: every resumed routine makes its next wait here, so this is on the per-frame path.
+    // The leaf is already this routine: only the leaf runs (see ChildAwaiter, FinalAwaiter).
     [[gnu::always_inline]] void await_suspend(Routine::Handle h) const noexcept {
         RoutineState* s = h.promise().state;
         if (!s)
             return;
-        s->leaf = h;
         s->wait = kind;
         s->seconds = seconds;
     }
@@ -160,8 +168,20 @@ inline WaitAwaiter seconds(double t) {
 inline WaitAwaiter realtime(double t) {
     return {WaitKind::RealTime, t};
 }
-inline WaitAwaiter nextFrame() {
-    return {WaitKind::NextFrame, 0.0};
+
+// The wait most routines make every frame: it writes nothing but the wait.
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    [[gnu::always_inline]] void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState* s = h.promise().state;
+        if (!s)
+            return;
+        s->wait = WaitKind::NextFrame;
+    }
+    void await_resume() const noexcept {}
+};
+inline NextFrameAwaiter nextFrame() {
+    return {};
 }
 
 struct UntilAwaiter {

@@ -41,7 +41,6 @@ void UntilAwaiter::await_suspend(Routine::Handle h) const noexcept {
     RoutineState* s = h.promise().state;
     if (!s)
         return;
-    s->leaf = h;
     s->wait = WaitKind::Until;
     s->on = &predicate;
 }
@@ -50,7 +49,6 @@ void LoadAwaiter::await_suspend(Routine::Handle h) const noexcept {
     RoutineState* s = h.promise().state;
     if (!s)
         return;
-    s->leaf = h;
     s->wait = WaitKind::SceneLoad;
     s->on = load.get();
 }
@@ -90,12 +88,11 @@ std::uint64_t idOf(const auto& w) {
 }
 
 // The root frame's lines a resume touches: the header with the state, then the suspend point
-// and locals.
+// and locals (a small frame's whole).
 inline void prefetchFrame(const RoutineState* state) {
     const char* at = reinterpret_cast<const char*>(state);
     __builtin_prefetch(at - 32);
     __builtin_prefetch(at + 32);
-    __builtin_prefetch(at + 96);
 }
 } // namespace
 
@@ -260,6 +257,18 @@ inline bool Scheduler::pollReady(const Waiter& w) const {
     return !load || load->done;
 }
 
+inline bool Scheduler::survived(const Waiter& w) {
+    // It may have started others (the table may have moved) or ended itself.
+    const Entry& after = entries_[w.slot];
+    if (after.id != w.id)
+        return false;
+    if (!alive(after)) {
+        destroy(w.slot, false);
+        return false;
+    }
+    return true;
+}
+
 // Resumes one due routine; false if it ended or made a wait other than the next frame.
 inline bool Scheduler::resume(const Waiter& w, Pass& pass) {
     if (pass.check) {
@@ -276,16 +285,65 @@ inline bool Scheduler::resume(const Waiter& w, Pass& pass) {
     w.state->leaf.resume();
     if (pass.check || somethingEnded(pass)) {
         pass.check = true;
-        // It may have started others (the table may have moved) or ended itself.
-        const Entry& after = entries_[w.slot];
-        if (after.id != w.id)
+        if (!survived(w))
             return false;
-        if (!alive(after)) {
-            destroy(w.slot, false);
-            return false;
-        }
     }
     return w.state->wait == WaitKind::NextFrame;
+}
+
+std::size_t Scheduler::resumeUnchecked(std::size_t& keptOut, Pass& pass) {
+    // Nothing else moves the list during a pass: routines started or refiled now go to
+    // incoming_ or the other queues. Per routine: its resume, one look at whether anything
+    // ended (a stop counts as an ending on the table), and the wait it made.
+    Waiter* const list = nextFrame_.data();
+    const std::size_t n = nextFrame_.size();
+    const ObjectTable& table = *pass.table;
+    const std::uint64_t endingsAtStart = pass.endingsAtStart;
+    constexpr std::size_t kAhead = 8;
+    std::size_t kept = 0;
+    const auto one = [&](std::size_t i) {
+        RoutineState* const s = list[i].state;
+        s->leaf.resume();
+        if (table.endings() != endingsAtStart) [[unlikely]] {
+            pass.check = true;
+            const Waiter w = list[i];
+            if (survived(w)) {
+                if (s->wait == WaitKind::NextFrame)
+                    list[kept++] = w;
+                else
+                    file({w.state, w.owner, w.id, w.slot, pass.frame});
+            }
+            return false;
+        }
+        if (s->wait == WaitKind::NextFrame) [[likely]] {
+            if (kept != i)
+                list[kept] = list[i];
+            ++kept;
+        } else {
+            const Waiter& w = list[i];
+            file({w.state, w.owner, w.id, w.slot, pass.frame});
+        }
+        return true;
+    };
+    std::size_t i = 0;
+    // Bound by fetching each routine's frame and the owner its body works on: ask for both
+    // ahead of their turn.
+    for (; i + kAhead < n; ++i) {
+        prefetchFrame(list[i + kAhead].state);
+        __builtin_prefetch(list[i + kAhead].owner);
+        if (!one(i)) {
+            keptOut = kept;
+            return i + 1;
+        }
+    }
+    for (; i < n; ++i) {
+        if (!one(i)) {
+            keptOut = kept;
+            return i + 1;
+        }
+    }
+    keptOut = kept;
+    return n;
 }
 
 // A routine of the next-frame list that waits for the next frame again keeps its place, so the
@@ -349,12 +407,8 @@ void Scheduler::resumeRoutines() {
             __builtin_prefetch(nextFrame_[at + 8].owner);
         }
     };
-    if (timed_.empty() && polling_.empty()) {
-        for (; i < n; ++i) { // the common pass: the next-frame list alone
-            ahead(i);
-            resumeListed(i, kept, pass);
-        }
-    }
+    if (timed_.empty() && polling_.empty() && !pass.check)
+        i = resumeUnchecked(kept, pass); // the common pass: the next-frame list alone
     // In start order, the three merged: each predicate is asked at its turn, since the
     // routines before it may have made it true.
     constexpr std::uint64_t kNoId = ~std::uint64_t{0};
@@ -379,6 +433,14 @@ void Scheduler::resumeRoutines() {
     seenEndings_ = pass.endingsAtStart;
 }
 
+void Scheduler::noteStop() {
+    // Ended in the next pass, whatever it waits for; a pass under way sees it as an ending
+    // on the table, the one thing its common walk looks at.
+    sweepPending_ = true;
+    if (ObjectTable* table = ObjectTable::current())
+        table->noteEnding();
+}
+
 void Scheduler::stop(RoutineHandle handle) {
     if (!handle || handle.slot() >= entries_.size())
         return;
@@ -386,7 +448,7 @@ void Scheduler::stop(RoutineHandle handle) {
     if (e.id != handle.id())
         return;
     e.stopped = true;
-    sweepPending_ = true; // ended in the next pass, whatever it waits for
+    noteStop();
 }
 
 void Scheduler::stopAll(const Component& owner) {
@@ -394,7 +456,7 @@ void Scheduler::stopAll(const Component& owner) {
         if (e.root && e.owner == &owner && e.ownerSlot == owner.slotIndex() &&
             e.ownerGeneration == owner.generation()) {
             e.stopped = true;
-            sweepPending_ = true;
+            noteStop();
         }
     }
 }
@@ -408,7 +470,7 @@ bool Scheduler::isRunning(RoutineHandle handle) const {
 
 void Scheduler::clear() {
     // Within a pass, the rest of the pass then looks at each row and finds it ended.
-    sweepPending_ = true;
+    noteStop();
     for (std::uint32_t slot = 0; slot < entries_.size(); ++slot)
         destroy(slot, false);
     if (inPass_)

@@ -98,6 +98,7 @@ class Scheduler {
         bool check = false; // rows are checked at each turn: something ended in this pass
     };
 
+    void noteStop();
     std::uint32_t frameStamp() const { return static_cast<std::uint32_t>(time_.frameCount); }
     bool alive(const Entry& e) const;
     // `mayBeFiled`: the routine may have a wait in a queue, dropped before the next pass.
@@ -113,6 +114,11 @@ class Scheduler {
     void collectDue();
     void popDueTimers(std::vector<Timer>& heap, double now);
     bool resume(const Waiter& w, Pass& pass);
+    // After a resume in a pass where something ended: false if the routine has ended.
+    bool survived(const Waiter& w);
+    // The common pass over the next-frame list, up to the first routine after which
+    // something has ended; returns where the careful walk goes on.
+    std::size_t resumeUnchecked(std::size_t& kept, Pass& pass);
     void resumeListed(std::size_t i, std::size_t& kept, Pass& pass);
     void resumeFiled(const Waiter& w, Pass& pass);
     void pollOne(const Waiter& w, Pass& pass);

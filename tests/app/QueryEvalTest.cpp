@@ -244,3 +244,17 @@ TEST_F(QueryEvalTest, StaticTypesAreCheckedThroughRecordsAndLists) {
 }
 
 } // namespace
+
+TEST_F(QueryEvalTest, APathThatNamesTwoObjectsIsAnErrorNotTheFirstOfThem) {
+    engine::World& world = engine->world();
+    world.createObject("Annex", world.findByPath("/Shop")).addComponent<Garage>()->hits = 7;
+    EXPECT_EQ(value("/Shop/Annex:Garage.hits"),
+              "error: /Shop/Annex is ambiguous: 2 objects named \"Annex\" under \"/Shop\"");
+    // Two roots of one name: the path is ambiguous, unless only one of them has the rest.
+    engine::GameObject& twin = world.createObject("Hidden");
+    world.createObject("Deep", &twin).addComponent<Garage>()->hits = 5;
+    EXPECT_EQ(value("/Hidden:Garage.hits"),
+              "error: /Hidden is ambiguous: 2 objects named \"Hidden\" under \"/\"");
+    EXPECT_EQ(value("/Hidden/Deep:Garage.hits"), "5");
+    EXPECT_EQ(value("/Nowhere:Garage.hits"), "error: no object /Nowhere in the loaded scenes");
+}

@@ -255,6 +255,33 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
     }
 }
 
+// A scene may hold two objects of one name; a script's path that names both is an error at
+// its line, whichever command wrote it, never the first of the two.
+TEST_F(RunnerTest, APathNamingTwoObjectsFailsTheScriptWhereItIsWritten) {
+    const std::string scene = write("twins.json", R"({ "name": "Twins", "objects": [
+            { "name": "Twin", "children": [ { "name": "Kid" } ] }, { "name": "Twin" } ] })");
+    struct Case {
+        std::string line;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {"expect \"/Twin\".name == \"Twin\"",
+         "/Twin is ambiguous: 2 objects named \"Twin\" under \"/\""},
+        {"expect missing /Twin", "\"/Twin\" is ambiguous: 2 objects named \"Twin\" under \"/\""},
+    };
+    for (const Case& c : cases) {
+        const std::string a = write("a.scn", "load-file " + scene + "\n" + c.line + "\n");
+        const Run r = run({a});
+        EXPECT_EQ(r.status, 1) << c.line;
+        const std::string failLine = "FAIL " + a + ":2: " + c.line + "\n  " + c.detail + "\n";
+        EXPECT_EQ(r.out.substr(0, failLine.size()), failLine) << r.out;
+    }
+    // Only one of them has the rest of the path: that one.
+    const std::string b =
+        write("b.scn", "load-file " + scene + "\nexpect \"/Twin/Kid\".name == \"Kid\"\n");
+    EXPECT_EQ(run({b}).status, 0);
+}
+
 // A query of 10^5 members is followed once, member by member, and what is printed of it
 // (or said about it) stays short.
 TEST_F(RunnerTest, AVeryLongQueryRunsAndIsShownShort) {

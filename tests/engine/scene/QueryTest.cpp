@@ -1,4 +1,5 @@
 // Queries over every loaded scene: by tag, by type, by path, and through the tree.
+#include "engine/scene/ObjectPath.h"
 #include "tests/engine/support/EngineFixture.h"
 
 namespace engine::test {
@@ -70,10 +71,21 @@ TEST_F(QueryTest, FindByPathSearchesEveryLoadedSceneWithOrWithoutALeadingSlash) 
     for (const Case& c : cases)
         EXPECT_EQ(world().findByPath(c.path), c.found) << c.path;
 
-    // Two roots of one name: the path goes on through whichever has the rest of it.
+    // Two roots of one name: the path goes on through whichever has the rest of it, and names
+    // neither when both have it.
     GameObject& twin = spawn("Canvas");
     GameObject& only = spawn("OnlyHere", &twin);
     EXPECT_EQ(world().findByPath("/Canvas/OnlyHere"), &only);
+    spawn("Panel", &twin);
+    EXPECT_EQ(world().findByPath("/Canvas/Panel"), nullptr);
+    EXPECT_EQ(resolvePath(world(), "/Canvas/Panel").error,
+              "is ambiguous: 2 objects named \"Panel\" under \"/Canvas\"");
+    EXPECT_EQ(resolvePath(world(), "/Canvas").error,
+              "is ambiguous: 2 objects named \"Canvas\" under \"/\"");
+    EXPECT_EQ(resolvePath(world(), "/Nope").error, "names no object");
+    // A destroyed twin no longer counts.
+    world().destroy(twin);
+    EXPECT_EQ(world().findByPath("/Canvas/Panel/Button"), &button);
 }
 
 TEST_F(QueryTest, ComponentsAreFoundThroughChildrenAndParents) {

@@ -294,6 +294,25 @@ TEST_F(SceneLoaderErrors, DuplicateSiblingNamesAreAnErrorOnlyWhereAReferencePass
               std::vector<std::string>{"scenes/dup.json /objects/1/components/0/fields/target: "
                                        "reference \"/Canvas/Panel\" is ambiguous: 2 objects "
                                        "named \"Panel\" under \"/Canvas\""});
+    // The same rule from the holder, and through the scene's roots.
+    write("scenes/dup.json", scene("../Canvas/Panel"));
+    EXPECT_EQ(loader_->check("scenes/dup.json"),
+              std::vector<std::string>{"scenes/dup.json /objects/1/components/0/fields/target: "
+                                       "reference \"../Canvas/Panel\" is ambiguous: 2 objects "
+                                       "named \"Panel\" under \"/Canvas\""});
+}
+
+TEST_F(SceneLoaderErrors, APathIsAmbiguousWhenItNamesTwoObjectsNotWhenItPassesTwins) {
+    // Two roots named Canvas; only the second has a Bar, both have a Panel.
+    write("scenes/twins.json", R"({ "objects": [
+        { "name": "Canvas", "children": [ { "name": "Panel" } ] },
+        { "name": "Canvas", "children": [ { "name": "Panel" }, { "name": "Bar" } ] },
+        { "name": "Player", "components": [ { "type": "Probe", "fields": { "target": "/Canvas/Bar" } } ] },
+        { "name": "Other", "components": [ { "type": "Probe", "fields": { "target": "/Canvas/Panel" } } ] } ] })");
+    EXPECT_EQ(loader_->check("scenes/twins.json"),
+              std::vector<std::string>{"scenes/twins.json /objects/3/components/0/fields/target: "
+                                       "reference \"/Canvas/Panel\" is ambiguous: 2 objects "
+                                       "named \"Panel\" under \"/Canvas\""});
 }
 
 TEST_F(SceneLoaderErrors, AMissingFileIsNamed) {

@@ -206,7 +206,9 @@ TEST_F(WidgetsTest, PressFindsAButtonByPathNameOrLabelPreferringOneThatCanBePres
     attach<ui::Text>(spawn("Label", &play)).text = "PLAY";
 
     EXPECT_EQ(ui::findButton(world(), "Level"), &open);
-    EXPECT_EQ(ui::findButton(world(), "/Canvas/Level"), &locked); // a path names one object
+    // A path names one object: one that names two finds neither.
+    EXPECT_EQ(ui::findButton(world(), "/Canvas/Level"), nullptr);
+    EXPECT_EQ(ui::findButton(world(), "/Canvas/PlayButton"), &playButton);
     EXPECT_EQ(ui::findButton(world(), "PLAY"), &playButton);
     EXPECT_EQ(ui::findButton(world(), "PlayButton"), &playButton);
     EXPECT_EQ(ui::findButton(world(), "Quit"), nullptr);
