@@ -3,8 +3,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Services.h"
 #include "game/GameTypes.h"
-#include "kits/device/Application.h"
 #include "kits/KitTypes.h"
+#include "kits/device/Application.h"
 
 namespace app {
 

@@ -38,7 +38,8 @@ std::unique_ptr<app::GameApp> playInto(Level chosen) {
     state.CurrentBike = 1;
     game->loadScene(6);
     game::LevelManager::Instance()->OK_DIALOG_PRESSED();
-    for (int i = 0; i < 180; ++i) game->engine().frame();
+    for (int i = 0; i < 180; ++i)
+        game->engine().frame();
     return game;
 }
 
@@ -48,9 +49,11 @@ void countObjects(benchmark::State& state, const engine::World& world) {
     std::size_t staticColliders = 0;
     world.forEachObject([&](engine::GameObject& o) {
         ++all;
-        if (o.activeInHierarchy()) ++live;
+        if (o.activeInHierarchy())
+            ++live;
         for (const engine::Collider* c : o.getComponents<engine::Collider>())
-            if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody()) ++staticColliders;
+            if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
+                ++staticColliders;
         return true;
     });
     state.counters["live_objects"] = static_cast<double>(live);
@@ -64,7 +67,8 @@ void runFrames(benchmark::State& state, Level level, bool drive = false, bool wa
     if (drive) {
         // Far enough down the street that the car is still driving when the bench ends.
         engine::GameObject* car = game::LevelManager::Instance()->cars[0].get();
-        car->getComponent<kits::vehicles::CarController>()->driveTo(engine::Vec3(0.f, -58.32f, 1e9f));
+        car->getComponent<kits::vehicles::CarController>()->driveTo(
+            engine::Vec3(0.f, -58.32f, 1e9f));
     }
     auto* motor = walk ? engine.world().findFirst<kits::shooter::PlayerMotor>() : nullptr;
     int frame = 0;
@@ -78,18 +82,28 @@ void runFrames(benchmark::State& state, Level level, bool drive = false, bool wa
 }
 
 // Chapter index 2, level 3: an endless hold-out on foot with twelve attackers.
-void BM_GameplayFrame_OnFootHoldOut(benchmark::State& state) { runFrames(state, {2, 3}); }
+void BM_GameplayFrame_OnFootHoldOut(benchmark::State& state) {
+    runFrames(state, {2, 3});
+}
 // Chapter index 1, level 1: at the wheel, driving.
-void BM_GameplayFrame_Driving(benchmark::State& state) { runFrames(state, {1, 1}, true); }
+void BM_GameplayFrame_Driving(benchmark::State& state) {
+    runFrames(state, {1, 1}, true);
+}
 // Chapter index 3, level 2: zombie mode, twenty-four zombies.
-void BM_GameplayFrame_ZombieMode(benchmark::State& state) { runFrames(state, {3, 2}); }
+void BM_GameplayFrame_ZombieMode(benchmark::State& state) {
+    runFrames(state, {3, 2});
+}
 // Chapter index 2, level 9: the last stand at the docks, twenty-four attackers, the player
 // walking across the square the while (the walker meets the city's colliders every step).
-void BM_GameplayFrame_DocksWalking(benchmark::State& state) { runFrames(state, {2, 9}, false, true); }
+void BM_GameplayFrame_DocksWalking(benchmark::State& state) {
+    runFrames(state, {2, 9}, false, true);
+}
 
 // Chapter index 1, level 7: the busiest mission level, a bus escort at the wheel: the bus
 // driving its route, a helicopter wave patrolling, and six civilians walking their paths.
-void BM_GameplayFrame_BusEscortWaves(benchmark::State& state) { runFrames(state, {1, 7}, true); }
+void BM_GameplayFrame_BusEscortWaves(benchmark::State& state) {
+    runFrames(state, {1, 7}, true);
+}
 
 BENCHMARK(BM_GameplayFrame_OnFootHoldOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrame_Driving)->Unit(benchmark::kMicrosecond);

@@ -144,7 +144,10 @@ void BM_PhysicsStep_City(benchmark::State& state) {
     game::GameManager::Instance().CurrentBike = 1;
     game.loadScene(6);
     game::LevelManager::Instance()->OK_DIALOG_PRESSED();
-    auto* car = game::LevelManager::Instance()->cars[0].get()->getComponent<kits::vehicles::CarController>();
+    auto* car = game::LevelManager::Instance()
+                    ->cars[0]
+                    .get()
+                    ->getComponent<kits::vehicles::CarController>();
     for (int i = 0; i < 60; ++i)
         game.engine().frame();
     auto* physics = game.engine().system<physics::PhysicsWorld>();
@@ -152,7 +155,8 @@ void BM_PhysicsStep_City(benchmark::State& state) {
     for (auto _ : state) {
         // Across town and back, by the roads, with the controller steering between steps.
         if (step++ % 1500 == 0)
-            car->driveTo((step / 1500) % 2 ? Vec3(0.f, -58.32f, 20.f) : Vec3(112.f, -58.32f, 132.f));
+            car->driveTo((step / 1500) % 2 ? Vec3(0.f, -58.32f, 20.f)
+                                           : Vec3(112.f, -58.32f, 132.f));
         car->update();
         physics->fixedStep(0.02f);
     }

@@ -12,7 +12,8 @@ std::string screenText(GameApp& app) {
     engine::World& world = app.engine().world();
     std::string out;
     if (const engine::Scene* scene = world.activeScene())
-        out += "[scene " + std::to_string(scene->buildIndex()) + " " + quoteText(scene->name()) + "]\n";
+        out += "[scene " + std::to_string(scene->buildIndex()) + " " + quoteText(scene->name()) +
+               "]\n";
     else
         out += "[no scene loaded]\n";
     return out + engine::ui::renderScreen(world);

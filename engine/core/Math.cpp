@@ -22,11 +22,14 @@ Vec3 toEuler(const Quat& q) {
 }
 
 Quat lookRotation(Vec3 direction, Vec3 upHint) {
-    if (glm::length(direction) < 1e-6f) return identity();
+    if (glm::length(direction) < 1e-6f)
+        return identity();
     const Vec3 f = glm::normalize(direction);
     Vec3 r = glm::cross(upHint, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(1.f, 0.f, 0.f), f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0.f, 0.f, 1.f), f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(Vec3(1.f, 0.f, 0.f), f);
+    if (glm::length(r) < 1e-6f)
+        r = glm::cross(Vec3(0.f, 0.f, 1.f), f);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     return glm::normalize(glm::quat_cast(glm::mat3(r, u, f)));

@@ -24,11 +24,19 @@ namespace math {
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29577951308232f;
 
-inline Vec3 forward() { return {0.f, 0.f, 1.f}; }
-inline Vec3 right() { return {1.f, 0.f, 0.f}; }
-inline Vec3 up() { return {0.f, 1.f, 0.f}; }
+inline Vec3 forward() {
+    return {0.f, 0.f, 1.f};
+}
+inline Vec3 right() {
+    return {1.f, 0.f, 0.f};
+}
+inline Vec3 up() {
+    return {0.f, 1.f, 0.f};
+}
 
-inline Quat identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat identity() {
+    return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 inline Quat angleAxis(float degrees, Vec3 axis) {
     return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
@@ -43,8 +51,10 @@ inline Quat fromEuler(Vec3 degrees) {
 // Wraps an angle into [0, 360).
 inline float wrapDegrees(float a) {
     float r = std::fmod(a, 360.f);
-    if (r < 0.f) r += 360.f;
-    if (r >= 360.f) r -= 360.f;
+    if (r < 0.f)
+        r += 360.f;
+    if (r >= 360.f)
+        r -= 360.f;
     return r;
 }
 
@@ -53,9 +63,13 @@ Vec3 toEuler(const Quat& q);
 // The rotation whose forward axis points along `direction`, with `upHint` kept as up.
 Quat lookRotation(Vec3 direction, Vec3 upHint = up());
 
-inline float distance(Vec3 a, Vec3 b) { return glm::length(a - b); }
+inline float distance(Vec3 a, Vec3 b) {
+    return glm::length(a - b);
+}
 
-inline bool nearlyEqual(float a, float b, float eps = 1e-4f) { return std::fabs(a - b) <= eps; }
+inline bool nearlyEqual(float a, float b, float eps = 1e-4f) {
+    return std::fabs(a - b) <= eps;
+}
 
 } // namespace math
 } // namespace engine

@@ -18,22 +18,24 @@ struct CallRecord {
 };
 
 class Records {
-public:
+  public:
     void add(CallRecord record) { records_.push_back(std::move(record)); }
     void clearMark() { mark_ = records_.size(); }
 
     // Records of a channel since the mark, in order; `name` empty means every name.
-    std::vector<const CallRecord*> since(std::string_view channel, std::string_view name = {}) const {
+    std::vector<const CallRecord*> since(std::string_view channel,
+                                         std::string_view name = {}) const {
         std::vector<const CallRecord*> out;
         for (std::size_t i = mark_; i < records_.size(); ++i) {
             const CallRecord& r = records_[i];
-            if (r.channel == channel && (name.empty() || r.name == name)) out.push_back(&r);
+            if (r.channel == channel && (name.empty() || r.name == name))
+                out.push_back(&r);
         }
         return out;
     }
     const std::vector<CallRecord>& all() const { return records_; }
 
-private:
+  private:
     std::vector<CallRecord> records_;
     std::size_t mark_ = 0;
 };

@@ -21,7 +21,8 @@ Engine::Engine(const meta::Registry& registry, Device device, std::uint64_t seed
 
 Engine::~Engine() {
     scheduler_.clear();
-    if (running == this) running = previous_;
+    if (running == this)
+        running = previous_;
     ObjectTable::makeCurrent(running ? &running->world_.objects() : nullptr);
 }
 
@@ -40,7 +41,8 @@ void Engine::physicsSteps() {
     while (time_.fixedAccumulator + 5e-7 >= step) {
         time_.fixedAccumulator -= step;
         ++time_.physicsSteps;
-        for (const auto& s : systems_) s->fixedStep(static_cast<float>(step));
+        for (const auto& s : systems_)
+            s->fixedStep(static_cast<float>(step));
     }
 }
 
@@ -50,13 +52,15 @@ void Engine::frame() {
     device_.log.setFrame(static_cast<int>(time_.frameCount));
     if (world_.hasPendingLoad()) {
         device_.prefs.requestCheckpoint(); // after this frame's commit
-        if (auto error = world_.performPendingLoad()) device_.log.error("scene load: " + *error);
+        if (auto error = world_.performPendingLoad())
+            device_.log.error("scene load: " + *error);
     }
     world_.runStarts();
     physicsSteps();
     world_.runUpdates();
     scheduler_.runStep();
-    for (const auto& s : systems_) s->frameStep(time_.deltaTime, time_.unscaledDeltaTime);
+    for (const auto& s : systems_)
+        s->frameStep(time_.deltaTime, time_.unscaledDeltaTime);
     world_.runLateUpdates();
     world_.runAnimatorIK();
     world_.flushDestroys();
@@ -64,11 +68,13 @@ void Engine::frame() {
 }
 
 void Engine::runFrames(int count) {
-    for (int i = 0; i < count; ++i) frame();
+    for (int i = 0; i < count; ++i)
+        frame();
 }
 
 void Engine::shutdown() {
-    if (shutDown_) return;
+    if (shutDown_)
+        return;
     shutDown_ = true;
     world_.shutdown();
     scheduler_.clear();

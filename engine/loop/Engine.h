@@ -29,8 +29,8 @@
 #include "engine/loop/EngineSystem.h"
 #include "engine/loop/Singletons.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/sched/Scheduler.h"
 #include "engine/scene/World.h"
+#include "engine/sched/Scheduler.h"
 #include "engine/time/Time.h"
 
 #include <memory>
@@ -50,7 +50,7 @@ struct Device {
 };
 
 class Engine {
-public:
+  public:
     Engine(const meta::Registry& registry, Device device, std::uint64_t seed = 0);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -80,7 +80,8 @@ public:
     }
     template <class T> T* system() const {
         for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
         return nullptr;
     }
 
@@ -91,7 +92,7 @@ public:
     // committed.
     void shutdown();
 
-private:
+  private:
     void physicsSteps();
 
     const meta::Registry& registry_;

@@ -4,7 +4,7 @@
 namespace engine {
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     // Step 4: one fixed physics step of `dt` game seconds.
     virtual void fixedStep(float /*dt*/) {}

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Singletons {
-public:
+  public:
     Singletons() = default;
     Singletons(const Singletons&) = delete;
     Singletons& operator=(const Singletons&) = delete;
@@ -27,7 +27,8 @@ public:
         const std::type_index id(typeid(T));
         auto it = items_.find(id);
         if (it == items_.end()) {
-            it = items_.emplace(id, Holder(new T(), [](void* p) { delete static_cast<T*>(p); })).first;
+            it = items_.emplace(id, Holder(new T(), [](void* p) { delete static_cast<T*>(p); }))
+                     .first;
             order_.push_back(id);
         }
         return *static_cast<T*>(it->second.get());
@@ -37,7 +38,7 @@ public:
         return it == items_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
-private:
+  private:
     using Holder = std::unique_ptr<void, void (*)(void*)>;
     std::unordered_map<std::type_index, Holder> items_;
     std::vector<std::type_index> order_;

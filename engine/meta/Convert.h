@@ -58,9 +58,11 @@ template <> struct Convert<std::optional<std::string>> {
     }
     static bool write(void* p, const Value& v, std::string& e) {
         auto& o = *static_cast<std::optional<std::string>*>(p);
-        if (v.is<std::monostate>()) return o.reset(), true;
+        if (v.is<std::monostate>())
+            return o.reset(), true;
         std::string s;
-        if (!convertString(v, s, e)) return false;
+        if (!convertString(v, s, e))
+            return false;
         o = std::move(s);
         return true;
     }
@@ -70,7 +72,8 @@ template <> struct Convert<float> {
     static Value read(const void* p) { return Value(*static_cast<const float*>(p)); }
     static bool write(void* p, const Value& v, std::string& e) {
         double d = 0;
-        if (!convertFloat(v, d, e)) return false;
+        if (!convertFloat(v, d, e))
+            return false;
         *static_cast<float*>(p) = static_cast<float>(d);
         return true;
     }
@@ -97,7 +100,8 @@ template <class T> struct ComponentRefConvert {
     }
     static bool write(void* p, const Value& v, std::string& e) {
         Component* c = nullptr;
-        if (!convertComponent(v, c, &accept, e)) return false;
+        if (!convertComponent(v, c, &accept, e))
+            return false;
         *static_cast<Ref<T>*>(p) = Ref<T>(dynamic_cast<T*>(c));
         return true;
     }

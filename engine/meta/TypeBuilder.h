@@ -7,9 +7,9 @@
 
 #include "engine/meta/Convert.h"
 #include "engine/meta/Registry.h"
-#include "engine/sched/Routine.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/Prefab.h"
+#include "engine/sched/Routine.h"
 
 #include <tuple>
 #include <typeinfo>
@@ -17,7 +17,7 @@
 namespace engine::meta {
 
 template <class T> class TypeBuilder {
-public:
+  public:
     TypeBuilder(Registry& registry, TypeInfo& info) : registry_(registry), info_(info) {}
 
     TypeInfo& info() { return info_; }
@@ -35,7 +35,9 @@ public:
         FieldInfo f;
         f.name = std::move(name);
         f.type = registry_.typeOf<M>();
-        f.address = [member](void* self) -> void* { return &(static_cast<C*>(castSelf(self))->*member); };
+        f.address = [member](void* self) -> void* {
+            return &(static_cast<C*>(castSelf(self))->*member);
+        };
         info_.fields_.push_back(std::move(f));
         return *this;
     }
@@ -67,7 +69,8 @@ public:
         } else {
             f.set = [set, type](void* self, const Value& v, std::string& error) {
                 V tmp{};
-                if (!writeAt(*type, &tmp, v, error)) return false;
+                if (!writeAt(*type, &tmp, v, error))
+                    return false;
                 set(*static_cast<T*>(castSelf(self)), tmp);
                 return true;
             };
@@ -77,14 +80,16 @@ public:
     }
 
     template <class R, class C, class... A> TypeBuilder& op(std::string name, R (C::*fn)(A...)) {
-        static_assert(std::is_base_of_v<C, T>, "op() needs a member function of this type or a base");
+        static_assert(std::is_base_of_v<C, T>,
+                      "op() needs a member function of this type or a base");
         auto call = [fn](void* self, std::decay_t<A>&... args) -> R {
             return (static_cast<C*>(castSelf(self))->*fn)(args...);
         };
         info_.ops_.push_back(makeOp<R, std::decay_t<A>...>(std::move(name), call, false));
         return *this;
     }
-    template <class R, class C, class... A> TypeBuilder& op(std::string name, R (C::*fn)(A...) const) {
+    template <class R, class C, class... A>
+    TypeBuilder& op(std::string name, R (C::*fn)(A...) const) {
         auto call = [fn](void* self, std::decay_t<A>&... args) -> R {
             return (static_cast<const C*>(castSelf(self))->*fn)(args...);
         };
@@ -109,7 +114,8 @@ public:
         if (setter) {
             f.set = [setter, type](void*, const Value& v, std::string& error) {
                 std::decay_t<A> tmp{};
-                if (!writeAt(*type, &tmp, v, error)) return false;
+                if (!writeAt(*type, &tmp, v, error))
+                    return false;
                 setter(tmp);
                 return true;
             };
@@ -131,7 +137,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     static void* castSelf(void* self) {
         if constexpr (std::is_base_of_v<Component, T>)
             return static_cast<T*>(static_cast<Component*>(self));
@@ -154,7 +160,8 @@ private:
         if (setter) {
             f.set = [setter, type](void* self, const Value& v, std::string& error) {
                 std::decay_t<A> tmp{};
-                if (!writeAt(*type, &tmp, v, error)) return false;
+                if (!writeAt(*type, &tmp, v, error))
+                    return false;
                 (static_cast<C*>(castSelf(self))->*setter)(tmp);
                 return true;
             };
@@ -177,7 +184,8 @@ private:
         const TypeInfo* result = op.result;
         std::vector<const TypeInfo*> params = op.params;
         const std::string opName = op.name;
-        op.call = [call, params, result, opName](void* self, std::span<const Value> args) -> CallResult {
+        op.call = [call, params, result, opName](void* self,
+                                                 std::span<const Value> args) -> CallResult {
             if (args.size() != sizeof...(A))
                 return CallResult::failure(opName + " takes " + std::to_string(sizeof...(A)) +
                                            " argument(s), got " + std::to_string(args.size()));
@@ -223,38 +231,57 @@ private:
 
 template <class T> Kind Registry::kindOf() const {
     using U = std::remove_cvref_t<T>;
-    if constexpr (std::is_void_v<U>) return Kind::Void;
-    else if constexpr (std::is_same_v<U, bool>) return Kind::Bool;
-    else if constexpr (std::is_same_v<U, int>) return Kind::Int;
-    else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) return Kind::Float;
-    else if constexpr (std::is_same_v<U, std::string> || std::is_same_v<U, std::optional<std::string>>)
+    if constexpr (std::is_void_v<U>)
+        return Kind::Void;
+    else if constexpr (std::is_same_v<U, bool>)
+        return Kind::Bool;
+    else if constexpr (std::is_same_v<U, int>)
+        return Kind::Int;
+    else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>)
+        return Kind::Float;
+    else if constexpr (std::is_same_v<U, std::string> ||
+                       std::is_same_v<U, std::optional<std::string>>)
         return Kind::String;
-    else if constexpr (std::is_same_v<U, Vec2>) return Kind::Vec2;
-    else if constexpr (std::is_same_v<U, Vec3>) return Kind::Vec3;
-    else if constexpr (std::is_same_v<U, Vec4>) return Kind::Vec4;
-    else if constexpr (std::is_same_v<U, Quat>) return Kind::Quat;
-    else if constexpr (std::is_same_v<U, Color>) return Kind::Color;
-    else if constexpr (std::is_same_v<U, Routine>) return Kind::Routine;
-    else if constexpr (std::is_same_v<U, Event>) return Kind::Event;
-    else if constexpr (std::is_same_v<U, Prefab>) return Kind::Prefab;
-    else if constexpr (std::is_enum_v<U>) return Kind::Enum;
-    else if constexpr (std::is_same_v<U, Ref<GameObject>>) return Kind::ObjectRef;
-    else if constexpr (IsRef<U>::value) return Kind::ComponentRef;
-    else if constexpr (IsVector<U>::value || IsArray<U>::value) return Kind::List;
-    else if constexpr (std::is_base_of_v<Component, U>) return Kind::Component;
-    else return Kind::Record;
+    else if constexpr (std::is_same_v<U, Vec2>)
+        return Kind::Vec2;
+    else if constexpr (std::is_same_v<U, Vec3>)
+        return Kind::Vec3;
+    else if constexpr (std::is_same_v<U, Vec4>)
+        return Kind::Vec4;
+    else if constexpr (std::is_same_v<U, Quat>)
+        return Kind::Quat;
+    else if constexpr (std::is_same_v<U, Color>)
+        return Kind::Color;
+    else if constexpr (std::is_same_v<U, Routine>)
+        return Kind::Routine;
+    else if constexpr (std::is_same_v<U, Event>)
+        return Kind::Event;
+    else if constexpr (std::is_same_v<U, Prefab>)
+        return Kind::Prefab;
+    else if constexpr (std::is_enum_v<U>)
+        return Kind::Enum;
+    else if constexpr (std::is_same_v<U, Ref<GameObject>>)
+        return Kind::ObjectRef;
+    else if constexpr (IsRef<U>::value)
+        return Kind::ComponentRef;
+    else if constexpr (IsVector<U>::value || IsArray<U>::value)
+        return Kind::List;
+    else if constexpr (std::is_base_of_v<Component, U>)
+        return Kind::Component;
+    else
+        return Kind::Record;
 }
 
 template <class T> const TypeInfo* Registry::typeOf() {
     using U = std::remove_cvref_t<T>;
-    if (auto it = byId_.find(typeid(U)); it != byId_.end()) return it->second;
-    constexpr bool leaf = std::is_same_v<U, bool> || std::is_same_v<U, int> ||
-                          std::is_same_v<U, float> || std::is_same_v<U, double> ||
-                          std::is_same_v<U, std::string> || std::is_same_v<U, std::optional<std::string>> ||
-                          std::is_same_v<U, Vec2> ||
-                          std::is_same_v<U, Vec3> || std::is_same_v<U, Vec4> ||
-                          std::is_same_v<U, Quat> || std::is_same_v<U, Color> ||
-                          std::is_same_v<U, Ref<GameObject>>;
+    if (auto it = byId_.find(typeid(U)); it != byId_.end())
+        return it->second;
+    constexpr bool leaf =
+        std::is_same_v<U, bool> || std::is_same_v<U, int> || std::is_same_v<U, float> ||
+        std::is_same_v<U, double> || std::is_same_v<U, std::string> ||
+        std::is_same_v<U, std::optional<std::string>> || std::is_same_v<U, Vec2> ||
+        std::is_same_v<U, Vec3> || std::is_same_v<U, Vec4> || std::is_same_v<U, Quat> ||
+        std::is_same_v<U, Color> || std::is_same_v<U, Ref<GameObject>>;
     TypeInfo& info = slot(typeid(U), typeid(U).name(), kindOf<U>());
     if constexpr (std::is_void_v<U> || std::is_same_v<U, Routine> || std::is_same_v<U, Event> ||
                   std::is_same_v<U, Prefab>) {
@@ -264,7 +291,9 @@ template <class T> const TypeInfo* Registry::typeOf() {
         info.write_ = &Convert<U>::write;
         info.defined_ = true;
     } else if constexpr (std::is_enum_v<U>) {
-        info.read_ = [](const void* p) { return Value(static_cast<int>(*static_cast<const U*>(p))); };
+        info.read_ = [](const void* p) {
+            return Value(static_cast<int>(*static_cast<const U*>(p)));
+        };
         info.write_ = [](void* p, const Value& v, std::string&) {
             *static_cast<U*>(p) = static_cast<U>(static_cast<int>(v.number()));
             return true;
@@ -316,11 +345,13 @@ template <class T, class F> TypeInfo& Registry::add(std::string name, F&& descri
 }
 
 template <class T>
-TypeInfo& Registry::addEnum(std::string name, std::initializer_list<std::pair<const char*, T>> values) {
+TypeInfo& Registry::addEnum(std::string name,
+                            std::initializer_list<std::pair<const char*, T>> values) {
     static_assert(std::is_enum_v<T>, "addEnum needs an enum type");
     TypeInfo& info = const_cast<TypeInfo&>(*typeOf<T>());
     nameType(info, std::move(name));
-    for (const auto& [n, v] : values) info.enumerators_.emplace_back(n, static_cast<int>(v));
+    for (const auto& [n, v] : values)
+        info.enumerators_.emplace_back(n, static_cast<int>(v));
     info.defined_ = true;
     return info;
 }

@@ -9,30 +9,42 @@
 namespace engine::meta {
 
 bool Value::isNull() const {
-    if (is<std::monostate>()) return true;
-    if (auto* o = as<Ref<GameObject>>()) return !o->get();
-    if (auto* c = as<Ref<Component>>()) return !c->get();
+    if (is<std::monostate>())
+        return true;
+    if (auto* o = as<Ref<GameObject>>())
+        return !o->get();
+    if (auto* c = as<Ref<Component>>())
+        return !c->get();
     return false;
 }
 
-bool Value::isNumber() const { return is<int>() || is<double>() || is<EnumValue>(); }
+bool Value::isNumber() const {
+    return is<int>() || is<double>() || is<EnumValue>();
+}
 
 double Value::number() const {
-    if (auto* i = as<int>()) return *i;
-    if (auto* d = as<double>()) return *d;
-    if (auto* e = as<EnumValue>()) return e->value;
-    if (auto* b = as<bool>()) return *b ? 1.0 : 0.0;
+    if (auto* i = as<int>())
+        return *i;
+    if (auto* d = as<double>())
+        return *d;
+    if (auto* e = as<EnumValue>())
+        return e->value;
+    if (auto* b = as<bool>())
+        return *b ? 1.0 : 0.0;
     return 0.0;
 }
 
 GameObject* Value::object() const {
-    if (auto* o = as<Ref<GameObject>>()) return o->get();
-    if (auto* c = as<Ref<Component>>()) return c->get() ? &(*c)->gameObject() : nullptr;
+    if (auto* o = as<Ref<GameObject>>())
+        return o->get();
+    if (auto* c = as<Ref<Component>>())
+        return c->get() ? &(*c)->gameObject() : nullptr;
     return nullptr;
 }
 
 Component* Value::component() const {
-    if (auto* c = as<Ref<Component>>()) return c->get();
+    if (auto* c = as<Ref<Component>>())
+        return c->get();
     return nullptr;
 }
 
@@ -49,7 +61,9 @@ std::string Value::kindName() const {
         std::string operator()(Color) const { return "colour"; }
         std::string operator()(const Ref<GameObject>&) const { return "object reference"; }
         std::string operator()(const Ref<Component>&) const { return "component reference"; }
-        std::string operator()(const EnumValue& e) const { return e.type ? e.type->name() : "enum"; }
+        std::string operator()(const EnumValue& e) const {
+            return e.type ? e.type->name() : "enum";
+        }
         std::string operator()(const List&) const { return "list"; }
     };
     return std::visit(V{}, data);
@@ -68,7 +82,8 @@ std::string vec(std::initializer_list<float> parts) {
     std::string out = "(";
     bool first = true;
     for (float f : parts) {
-        if (!first) out += ", ";
+        if (!first)
+            out += ", ";
         out += number(f);
         first = false;
     }
@@ -89,17 +104,20 @@ std::string toString(const Value& v) {
         std::string operator()(Color c) const { return "RGBA" + vec({c.r, c.g, c.b, c.a}); }
         std::string operator()(const Ref<GameObject>& o) const { return o ? o->path() : "null"; }
         std::string operator()(const Ref<Component>& c) const {
-            if (!c) return "null";
+            if (!c)
+                return "null";
             return c->gameObject().path() + ":" + (c->type() ? c->type()->name() : "Component");
         }
         std::string operator()(const EnumValue& e) const {
             if (e.type)
-                if (const std::string* n = e.type->enumName(e.value)) return *n;
+                if (const std::string* n = e.type->enumName(e.value))
+                    return *n;
             return std::to_string(e.value);
         }
         std::string operator()(const Value::List& l) const {
             std::string out = "[";
-            for (std::size_t i = 0; i < l.size(); ++i) out += (i ? ", " : "") + toString(l[i]);
+            for (std::size_t i = 0; i < l.size(); ++i)
+                out += (i ? ", " : "") + toString(l[i]);
             return out + "]";
         }
     };
@@ -107,27 +125,39 @@ std::string toString(const Value& v) {
 }
 
 bool valuesEqual(const Value& a, const Value& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
     if (auto* ea = a.as<EnumValue>(); ea && b.is<std::string>()) {
         const std::string* n = ea->type ? ea->type->enumName(ea->value) : nullptr;
         return n && *n == *b.as<std::string>();
     }
-    if (b.is<EnumValue>() && a.is<std::string>()) return valuesEqual(b, a);
-    if (a.isNumber() && b.isNumber()) return a.number() == b.number();
-    if (a.is<bool>() && b.is<bool>()) return *a.as<bool>() == *b.as<bool>();
-    if (a.is<std::string>() && b.is<std::string>()) return *a.as<std::string>() == *b.as<std::string>();
+    if (b.is<EnumValue>() && a.is<std::string>())
+        return valuesEqual(b, a);
+    if (a.isNumber() && b.isNumber())
+        return a.number() == b.number();
+    if (a.is<bool>() && b.is<bool>())
+        return *a.as<bool>() == *b.as<bool>();
+    if (a.is<std::string>() && b.is<std::string>())
+        return *a.as<std::string>() == *b.as<std::string>();
     if (GameObject* oa = a.object(); oa && (a.is<Ref<GameObject>>() || b.is<Ref<GameObject>>()))
         return oa == b.object();
-    if (a.component() || b.component()) return a.component() == b.component();
-    if (a.is<Vec2>() && b.is<Vec2>()) return *a.as<Vec2>() == *b.as<Vec2>();
-    if (a.is<Vec3>() && b.is<Vec3>()) return *a.as<Vec3>() == *b.as<Vec3>();
-    if (a.is<Vec4>() && b.is<Vec4>()) return *a.as<Vec4>() == *b.as<Vec4>();
-    if (a.is<Color>() && b.is<Color>()) return *a.as<Color>() == *b.as<Color>();
+    if (a.component() || b.component())
+        return a.component() == b.component();
+    if (a.is<Vec2>() && b.is<Vec2>())
+        return *a.as<Vec2>() == *b.as<Vec2>();
+    if (a.is<Vec3>() && b.is<Vec3>())
+        return *a.as<Vec3>() == *b.as<Vec3>();
+    if (a.is<Vec4>() && b.is<Vec4>())
+        return *a.as<Vec4>() == *b.as<Vec4>();
+    if (a.is<Color>() && b.is<Color>())
+        return *a.as<Color>() == *b.as<Color>();
     if (auto* la = a.as<Value::List>(); la && b.is<Value::List>()) {
         const auto& lb = *b.as<Value::List>();
-        if (la->size() != lb.size()) return false;
+        if (la->size() != lb.size())
+            return false;
         for (std::size_t i = 0; i < la->size(); ++i)
-            if (!valuesEqual((*la)[i], lb[i])) return false;
+            if (!valuesEqual((*la)[i], lb[i]))
+                return false;
         return true;
     }
     return false;

@@ -32,7 +32,7 @@ class RoutineHandle;
 namespace meta {
 class TypeInfo;
 struct Value;
-}
+} // namespace meta
 
 namespace hooks {
 inline constexpr std::uint8_t kUpdate = 1;
@@ -41,7 +41,7 @@ inline constexpr std::uint8_t kAnimatorIK = 4;
 } // namespace hooks
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
@@ -85,13 +85,15 @@ public:
     // Calls `operation` on every component of this object that has it: without arguments, or
     // with `argument` on those whose operation takes one.
     bool sendMessage(std::string_view operation, bool requireReceiver = true);
-    bool sendMessage(std::string_view operation, const meta::Value& argument, bool requireReceiver = true);
+    bool sendMessage(std::string_view operation, const meta::Value& argument,
+                     bool requireReceiver = true);
 
     // Bumped whenever this component's routines and invocations must end.
     std::uint32_t epoch() const { return epoch_; }
 
-private:
-    bool deliverMessage(std::string_view operation, std::span<const meta::Value> args, bool requireReceiver);
+  private:
+    bool deliverMessage(std::string_view operation, std::span<const meta::Value> args,
+                        bool requireReceiver);
     friend class World;
     friend class GameObject; // its component queries skip destroyed components
     GameObject* owner_ = nullptr;

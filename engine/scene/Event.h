@@ -28,7 +28,7 @@ struct EventBinding {
 };
 
 class Event {
-public:
+  public:
     std::vector<EventBinding> bindings;
 
     void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -42,7 +42,7 @@ public:
 
     std::size_t size() const { return bindings.size() + listeners_.size(); }
 
-private:
+  private:
     bool run(const meta::Value* passed) const;
     std::vector<std::function<void()>> listeners_;
 };

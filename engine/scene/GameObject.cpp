@@ -15,7 +15,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::setActive(bool active) { world_->setActive(*this, active); }
+void GameObject::setActive(bool active) {
+    world_->setActive(*this, active);
+}
 
 void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     world_->setParent(*this, parent, keepWorldPose);
@@ -24,7 +26,8 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
 std::size_t GameObject::siblingIndex() const {
     const auto& siblings = parent_ ? parent_->children_ : scene_->roots();
     for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i].get() == this) return i;
+        if (siblings[i].get() == this)
+            return i;
     return 0;
 }
 
@@ -39,9 +42,11 @@ GameObject* GameObject::find(std::string_view path) const {
                 next = c.get();
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         at = next;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
     }
     return const_cast<GameObject*>(at);
@@ -49,13 +54,15 @@ GameObject* GameObject::find(std::string_view path) const {
 
 bool GameObject::isChildOf(const GameObject& ancestor) const {
     for (const GameObject* p = parent_; p; p = p->parent_)
-        if (p == &ancestor) return true;
+        if (p == &ancestor)
+            return true;
     return false;
 }
 
 std::string GameObject::path() const {
     std::string out;
-    for (const GameObject* o = this; o; o = o->parent_) out = "/" + o->name_ + out;
+    for (const GameObject* o = this; o; o = o->parent_)
+        out = "/" + o->name_ + out;
     return out;
 }
 
@@ -63,10 +70,13 @@ void GameObject::adopt(std::unique_ptr<Component> component, std::uint8_t hookMa
     world_->adoptComponent(*this, std::move(component), hookMask);
 }
 
-void GameObject::destroy() { world_->destroy(*this); }
+void GameObject::destroy() {
+    world_->destroy(*this);
+}
 
 Component* GameObject::addComponent(const meta::TypeInfo& type) {
-    if (!type.canCreate()) return nullptr;
+    if (!type.canCreate())
+        return nullptr;
     std::unique_ptr<Component> c = type.create();
     Component* raw = c.get();
     world_->adoptComponent(*this, std::move(c), type.hookMask());

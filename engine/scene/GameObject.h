@@ -19,7 +19,7 @@ class Scene;
 class World;
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -45,7 +45,9 @@ public:
 
     GameObject* parent() const { return parent_; }
     std::size_t childCount() const { return children_.size(); }
-    GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    GameObject* child(std::size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     std::size_t siblingIndex() const;
     // A direct child by name, or a descendant by a "a/b/c" path.
@@ -62,13 +64,15 @@ public:
 
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
-            if (!c->destroyed_ && dynamic_cast<T*>(c.get())) return static_cast<T*>(c.get());
+            if (!c->destroyed_ && dynamic_cast<T*>(c.get()))
+                return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_)
+                out.push_back(t);
         return out;
     }
     template <class T> T* getComponentInChildren(bool includeInactive = false) const {
@@ -82,14 +86,16 @@ public:
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visitSubtree(includeInactive, [&](const GameObject& o) {
-            for (T* t : o.getComponents<T>()) out.push_back(t);
+            for (T* t : o.getComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
     }
     template <class T> T* getComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent_)
-            if (T* t = o->getComponent<T>()) return t;
+            if (T* t = o->getComponent<T>())
+                return t;
         return nullptr;
     }
 
@@ -100,14 +106,17 @@ public:
     // Pre-order walk of this object and its descendants; `visit` returns false to stop.
     // Inactive objects (and their subtrees) are skipped unless includeInactive.
     template <class F> bool visitSubtree(bool includeInactive, F&& visit) const {
-        if (!includeInactive && !activeInHierarchy_) return true;
-        if (!visit(*this)) return false;
+        if (!includeInactive && !activeInHierarchy_)
+            return true;
+        if (!visit(*this))
+            return false;
         for (const auto& c : children_)
-            if (!c->visitSubtree(includeInactive, visit)) return false;
+            if (!c->visitSubtree(includeInactive, visit))
+                return false;
         return true;
     }
 
-private:
+  private:
     friend class World;
     friend class Scene;
     void adopt(std::unique_ptr<Component> component, std::uint8_t hookMask);
@@ -129,7 +138,8 @@ private:
 // Switches an object that may be gone or never set: an empty handle is left alone. Editor-set
 // references are optional in the game's scenes, so most switching goes through here.
 inline void setActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.get()) o->setActive(active);
+    if (GameObject* o = object.get())
+        o->setActive(active);
 }
 
 } // namespace engine

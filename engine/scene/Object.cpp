@@ -7,7 +7,8 @@ ObjectTable* ObjectTable::current_ = nullptr;
 // An object freed without a deferred destroy (a world torn down) still gives up its slot, so
 // no handle can reach freed memory.
 Object::~Object() {
-    if (table_) table_->detach(*this);
+    if (table_)
+        table_->detach(*this);
 }
 
 ObjectTable::ObjectTable() {
@@ -15,7 +16,8 @@ ObjectTable::ObjectTable() {
 }
 
 ObjectTable::~ObjectTable() {
-    if (current_ == this) current_ = nullptr;
+    if (current_ == this)
+        current_ = nullptr;
 }
 
 void ObjectTable::attach(Object& object) {
@@ -35,12 +37,15 @@ void ObjectTable::attach(Object& object) {
 }
 
 void ObjectTable::detach(Object& object) {
-    if (object.generation_ == 0 || object.index_ >= slots_.size()) return;
+    if (object.generation_ == 0 || object.index_ >= slots_.size())
+        return;
     Slot& s = slots_[object.index_];
-    if (s.object != &object) return;
+    if (s.object != &object)
+        return;
     s.object = nullptr;
     ++s.generation;
-    if (s.generation == 0) s.generation = 1;
+    if (s.generation == 0)
+        s.generation = 1;
     free_.push_back(object.index_);
     ++endings_;
     object.generation_ = 0;

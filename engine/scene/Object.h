@@ -11,7 +11,7 @@ namespace engine {
 class ObjectTable;
 
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -20,7 +20,7 @@ public:
     std::uint32_t slotIndex() const { return index_; }
     std::uint32_t generation() const { return generation_; }
 
-private:
+  private:
     friend class ObjectTable;
     ObjectTable* table_ = nullptr; // the table holding this object's slot, while it has one
     std::uint32_t index_ = 0;
@@ -28,7 +28,7 @@ private:
 };
 
 class ObjectTable {
-public:
+  public:
     ObjectTable();
     ~ObjectTable();
     ObjectTable(const ObjectTable&) = delete;
@@ -38,7 +38,8 @@ public:
     void detach(Object& object);
 
     Object* resolve(std::uint32_t index, std::uint32_t generation) const {
-        if (index >= slots_.size()) return nullptr;
+        if (index >= slots_.size())
+            return nullptr;
         const Slot& s = slots_[index];
         return s.generation == generation ? s.object : nullptr;
     }
@@ -55,7 +56,7 @@ public:
     static ObjectTable* current() { return current_; }
     static void makeCurrent(ObjectTable* table) { current_ = table; }
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;

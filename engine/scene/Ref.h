@@ -10,7 +10,7 @@
 namespace engine {
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -21,13 +21,14 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const {
-        if (generation_ == 0) return nullptr;
+        if (generation_ == 0)
+            return nullptr;
         const ObjectTable* table = ObjectTable::current();
-        if (!table) return nullptr;
+        if (!table)
+            return nullptr;
         return static_cast<T*>(table->resolve(index_, generation_));
     }
     T* operator->() const { return get(); }
@@ -43,7 +44,7 @@ public:
 
     void reset() { index_ = generation_ = 0; }
 
-private:
+  private:
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;
 };

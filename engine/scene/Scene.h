@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -26,7 +26,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* findRoot(const std::string& name) const;
 
-private:
+  private:
     friend class World;
     std::string name_;
     int buildIndex_;

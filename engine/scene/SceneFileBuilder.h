@@ -26,7 +26,6 @@ class SceneFileBuilder {
     const std::vector<GameObject*>& roots() const { return roots_; }
 
   private:
-
     GameObject* buildObject(const Json& object, const JsonSource& source, const JsonPlace& at,
                             GameObject* parent);
     GameObject* buildInstance(const Json& instance, const JsonSource& source, const JsonPlace& at,

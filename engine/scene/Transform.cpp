@@ -47,7 +47,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
     const Vec3 dir = worldTarget - position();
-    if (glm::length(dir) < 1e-6f) return;
+    if (glm::length(dir) < 1e-6f)
+        return;
     setRotation(math::lookRotation(dir, worldUp));
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -41,7 +41,9 @@ public:
     Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
 
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
-    void rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * math::fromEuler(eulerDegrees); }
+    void rotate(Vec3 eulerDegrees) {
+        localRotation_ = localRotation_ * math::fromEuler(eulerDegrees);
+    }
     void lookAt(Vec3 worldTarget, Vec3 worldUp = math::up());
 
     // Rectangle transform: anchored position of an interface element.
@@ -54,7 +56,7 @@ public:
     Vec2 sizeDelta() const { return sizeDelta_; }
     void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
-private:
+  private:
     GameObject* owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_ = math::identity();

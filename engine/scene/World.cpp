@@ -11,7 +11,8 @@ namespace {
 template <class T> std::vector<Ref<T>> handlesOf(const std::vector<std::unique_ptr<T>>& owned) {
     std::vector<Ref<T>> out;
     out.reserve(owned.size());
-    for (const auto& o : owned) out.emplace_back(o.get());
+    for (const auto& o : owned)
+        out.emplace_back(o.get());
     return out;
 }
 } // namespace
@@ -20,7 +21,8 @@ Scene::~Scene() = default;
 
 GameObject* Scene::findRoot(const std::string& name) const {
     for (const auto& r : roots_)
-        if (r->name() == name && !r->destroyed_) return r.get();
+        if (r->name() == name && !r->destroyed_)
+            return r.get();
     return nullptr;
 }
 
@@ -33,7 +35,8 @@ World::~World() {
     // Objects are freed without hooks; shutdown() runs them first when a quit wants them.
     active_.reset();
     survivors_.reset();
-    if (ObjectTable::current() == &objects_) ObjectTable::makeCurrent(nullptr);
+    if (ObjectTable::current() == &objects_)
+        ObjectTable::makeCurrent(nullptr);
 }
 
 // ---------------------------------------------------------------------------------- creation
@@ -46,7 +49,8 @@ void World::placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, S
         parent->children_.push_back(std::move(owned));
     } else {
         if (!scene) {
-            if (!active_) active_ = std::make_unique<Scene>("Untitled", -1);
+            if (!active_)
+                active_ = std::make_unique<Scene>("Untitled", -1);
             scene = active_.get();
         }
         o.parent_ = nullptr;
@@ -65,7 +69,8 @@ GameObject& World::createUnbuilt(std::string name, GameObject* parent, Scene* sc
 
 GameObject& World::createObject(std::string name, GameObject* parent, Scene* scene) {
     GameObject& o = createUnbuilt(std::move(name), parent, scene);
-    if (!parent || parent->built_) finishBuild(o);
+    if (!parent || parent->built_)
+        finishBuild(o);
     return o;
 }
 
@@ -88,20 +93,26 @@ void World::adoptComponent(GameObject& owner, std::unique_ptr<Component> compone
     c.owner_ = &owner;
     c.sequence_ = nextSequence_++;
     c.hooks_ = hookMask;
-    if (registry_) c.type_ = registry_->findByTypeId(typeid(c));
+    if (registry_)
+        c.type_ = registry_->findByTypeId(typeid(c));
     objects_.attach(c);
     owner.components_.push_back(std::move(component));
-    if (hookMask & hooks::kUpdate) updaters_.push_back(&c);
-    if (hookMask & hooks::kLateUpdate) lateUpdaters_.push_back(&c);
-    if (hookMask & hooks::kAnimatorIK) ikPassers_.push_back(&c);
-    if (owner.built_ && owner.activeInHierarchy_) updateLive(c);
+    if (hookMask & hooks::kUpdate)
+        updaters_.push_back(&c);
+    if (hookMask & hooks::kLateUpdate)
+        lateUpdaters_.push_back(&c);
+    if (hookMask & hooks::kAnimatorIK)
+        ikPassers_.push_back(&c);
+    if (owner.built_ && owner.activeInHierarchy_)
+        updateLive(c);
 }
 
 // --------------------------------------------------------------------------------- lifecycle
 
 void World::becomeLive(Component& c) {
     c.live_ = true;
-    if (!c.started_) pendingStart_.push_back(&c);
+    if (!c.started_)
+        pendingStart_.push_back(&c);
     c.onEnable();
 }
 
@@ -117,11 +128,14 @@ void World::updateLive(Component& c) {
         c.awoken_ = true;
         c.awake();
         // awake may have deactivated the object or disabled the component
-        if (!c.owner_->activeInHierarchy_ || c.destroyed_) return;
+        if (!c.owner_->activeInHierarchy_ || c.destroyed_)
+            return;
     }
     const bool shouldBeLive = objectLive && c.enabled_ && c.awoken_;
-    if (shouldBeLive && !c.live_) becomeLive(c);
-    else if (!shouldBeLive && c.live_) stopBeingLive(c);
+    if (shouldBeLive && !c.live_)
+        becomeLive(c);
+    else if (!shouldBeLive && c.live_)
+        stopBeingLive(c);
 }
 
 void World::refreshActive(GameObject& object, bool parentActive) {
@@ -131,32 +145,41 @@ void World::refreshActive(GameObject& object, bool parentActive) {
     if (changed || now) {
         if (!now) {
             // Deactivation ends the routines and invocations the components own.
-            for (const auto& c : object.components_) ++c->epoch_;
+            for (const auto& c : object.components_)
+                ++c->epoch_;
             objects_.noteEnding();
         }
         for (const Ref<Component>& ref : handlesOf(object.components_)) {
-            if (Component* c = ref.get()) updateLive(*c);
-            if (object.activeInHierarchy_ != now) return; // a hook changed it; that call finished the job
+            if (Component* c = ref.get())
+                updateLive(*c);
+            if (object.activeInHierarchy_ != now)
+                return; // a hook changed it; that call finished the job
         }
     }
-    if (!changed && !now) return;
+    if (!changed && !now)
+        return;
     for (const Ref<GameObject>& ref : handlesOf(object.children_)) {
         GameObject* child = ref.get();
-        if (child && child->parent_ == &object) refreshActive(*child, object.activeInHierarchy_);
+        if (child && child->parent_ == &object)
+            refreshActive(*child, object.activeInHierarchy_);
     }
 }
 
 void World::setActive(GameObject& object, bool active) {
-    if (object.activeSelf_ == active) return;
+    if (object.activeSelf_ == active)
+        return;
     object.activeSelf_ = active;
-    if (!object.built_) return;
+    if (!object.built_)
+        return;
     refreshActive(object, object.parent_ ? object.parent_->activeInHierarchy_ : true);
 }
 
 void World::setEnabled(Component& component, bool enabled) {
-    if (component.enabled_ == enabled) return;
+    if (component.enabled_ == enabled)
+        return;
     component.enabled_ = enabled;
-    if (component.owner_->built_) updateLive(component);
+    if (component.owner_->built_)
+        updateLive(component);
 }
 
 std::unique_ptr<GameObject> World::takeOut(GameObject& object) {
@@ -169,8 +192,10 @@ std::unique_ptr<GameObject> World::takeOut(GameObject& object) {
 }
 
 void World::setParent(GameObject& child, GameObject* parent, bool keepWorldPose) {
-    if (parent == child.parent_) return;
-    if (parent && (parent == &child || parent->isChildOf(child))) return; // no cycles
+    if (parent == child.parent_)
+        return;
+    if (parent && (parent == &child || parent->isChildOf(child)))
+        return; // no cycles
     const Vec3 pos = child.transform_.position();
     const Quat rot = child.transform_.rotation();
     const Vec3 scale = child.transform_.lossyScale();
@@ -186,20 +211,24 @@ void World::setParent(GameObject& child, GameObject* parent, bool keepWorldPose)
         child.transform_.setRotation(rot);
         const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3(1.f);
         auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
-        child.transform_.setLocalScale({safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
+        child.transform_.setLocalScale(
+            {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)});
     }
-    if (child.built_) refreshActive(child, parent ? parent->activeInHierarchy_ : true);
+    if (child.built_)
+        refreshActive(child, parent ? parent->activeInHierarchy_ : true);
 }
 
 // ----------------------------------------------------------------------------------- destroy
 
 void World::destroy(GameObject& object) {
-    if (object.destroyed_) return;
+    if (object.destroyed_)
+        return;
     pendingDestroy_.push_back({Ref<GameObject>(object), {}});
 }
 
 void World::destroy(Component& component) {
-    if (component.destroyed_) return;
+    if (component.destroyed_)
+        return;
     pendingDestroy_.push_back({{}, Ref<Component>(component)});
 }
 
@@ -209,24 +238,31 @@ void World::flushDestroys() {
         std::vector<PendingDestroy> batch;
         batch.swap(pendingDestroy_);
         for (const PendingDestroy& p : batch) {
-            if (GameObject* o = p.object.get()) destroyNow(*o);
-            else if (Component* c = p.component.get()) destroyComponentNow(*c);
+            if (GameObject* o = p.object.get())
+                destroyNow(*o);
+            else if (Component* c = p.component.get())
+                destroyComponentNow(*c);
         }
     }
-    if (listsDirty_) compactHookLists();
+    if (listsDirty_)
+        compactHookLists();
 }
 
 void World::destroyComponentNow(Component& c) {
-    if (c.destroyed_) return;
-    if (c.live_) stopBeingLive(c);
+    if (c.destroyed_)
+        return;
+    if (c.live_)
+        stopBeingLive(c);
     c.destroyed_ = true;
     ++c.epoch_;
     objects_.noteEnding();
-    if (c.awoken_) c.onDestroy();
+    if (c.awoken_)
+        c.onDestroy();
     GameObject& owner = *c.owner_;
     auto erase = [&](std::vector<Component*>& list) {
         for (auto& e : list)
-            if (e == &c) e = nullptr;
+            if (e == &c)
+                e = nullptr;
     };
     erase(updaters_);
     erase(lateUpdaters_);
@@ -236,11 +272,13 @@ void World::destroyComponentNow(Component& c) {
     objects_.detach(c);
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
-    if (it != owner.components_.end()) owner.components_.erase(it);
+    if (it != owner.components_.end())
+        owner.components_.erase(it);
 }
 
 void World::destroyNow(GameObject& object) {
-    if (object.destroyed_) return;
+    if (object.destroyed_)
+        return;
     // Disable hooks first (deepest state change), then destroy hooks, children before parents.
     if (object.activeInHierarchy_) {
         object.activeSelf_ = false;
@@ -263,7 +301,8 @@ void World::destroyNow(GameObject& object) {
             }
     }
     objects_.detach(object);
-    if (object.parent_ && object.parent_->destroyed_) return; // the parent's teardown frees it
+    if (object.parent_ && object.parent_->destroyed_)
+        return; // the parent's teardown frees it
     std::unique_ptr<GameObject> owned = takeOut(object);
     owned.reset();
 }
@@ -281,20 +320,23 @@ void World::compactHookLists() {
 // ------------------------------------------------------------------------------ frame steps
 
 void World::runStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty())
+        return;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     std::vector<Ref<Component>> refs;
     refs.reserve(batch.size());
     for (Component* c : batch)
-        if (c) refs.emplace_back(c);
+        if (c)
+            refs.emplace_back(c);
     std::stable_sort(refs.begin(), refs.end(),
                      [](const Ref<Component>& a, const Ref<Component>& b) {
                          return a->sequence_ < b->sequence_;
                      });
     for (const Ref<Component>& ref : refs) {
         Component* c = ref.get();
-        if (!c || c->started_ || !c->live_) continue;
+        if (!c || c->started_ || !c->live_)
+            continue;
         c->started_ = true;
         c->start();
     }
@@ -306,21 +348,29 @@ void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Each entry is a separate allocation: ask for the component a few entries ahead.
-        if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+        if (i + 8 < n)
+            __builtin_prefetch(list[i + 8]);
         Component* c = list[i];
-        if (c && c->live_ && c->started_) (c->*hook)();
+        if (c && c->live_ && c->started_)
+            (c->*hook)();
     }
 }
 
-void World::runUpdates() { runHookList(updaters_, &Component::update); }
-void World::runLateUpdates() { runHookList(lateUpdaters_, &Component::lateUpdate); }
+void World::runUpdates() {
+    runHookList(updaters_, &Component::update);
+}
+void World::runLateUpdates() {
+    runHookList(lateUpdaters_, &Component::lateUpdate);
+}
 
 void World::runAnimatorIK() {
     const std::size_t n = ikPassers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n) __builtin_prefetch(ikPassers_[i + 8]);
+        if (i + 8 < n)
+            __builtin_prefetch(ikPassers_[i + 8]);
         Component* c = ikPassers_[i];
-        if (c && c->live_ && c->started_) c->onAnimatorIK(0);
+        if (c && c->live_ && c->started_)
+            c->onAnimatorIK(0);
     }
 }
 
@@ -349,25 +399,31 @@ void World::endScene(Scene& scene) {
                 refreshActive(*o, false);
             }
         for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
-            if (GameObject* o = ref.get()) destroyNow(*o);
+            if (GameObject* o = ref.get())
+                destroyNow(*o);
     }
-    if (listsDirty_) compactHookLists();
+    if (listsDirty_)
+        compactHookLists();
 }
 
 std::optional<std::string> World::loadFileNow(const std::string& file, int buildIndex) {
-    if (active_) endScene(*active_);
+    if (active_)
+        endScene(*active_);
     active_ = std::make_unique<Scene>(file, buildIndex);
     active_->setFile(file);
-    if (!builder_) return std::string("no scene loader is installed");
+    if (!builder_)
+        return std::string("no scene loader is installed");
     std::optional<std::string> error = builder_(*this, *active_, file);
     // Awake and enable in hierarchy order, once the whole scene exists.
     for (const Ref<GameObject>& ref : handlesOf(active_->roots_))
-        if (GameObject* o = ref.get(); o && !o->built_) finishBuild(*o);
+        if (GameObject* o = ref.get(); o && !o->built_)
+            finishBuild(*o);
     return error;
 }
 
 std::optional<std::string> World::performPendingLoad() {
-    if (!pendingLoad_) return std::nullopt;
+    if (!pendingLoad_)
+        return std::nullopt;
     SceneLoadOperation op = std::move(pendingLoad_);
     pendingLoad_.reset();
     const int index = op->buildIndex;
@@ -379,7 +435,8 @@ std::optional<std::string> World::performPendingLoad() {
         error = loadFileNow(buildTable_[static_cast<std::size_t>(index)], index);
     }
     op->failed = error.has_value();
-    if (error) op->error = *error;
+    if (error)
+        op->error = *error;
     op->progress = 1.f;
     op->done = true;
     return error;
@@ -387,12 +444,15 @@ std::optional<std::string> World::performPendingLoad() {
 
 void World::dontDestroyOnLoad(GameObject& object) {
     GameObject* root = &object;
-    while (root->parent_) root = root->parent_;
-    if (root->scene_ == survivors_.get()) return;
+    while (root->parent_)
+        root = root->parent_;
+    if (root->scene_ == survivors_.get())
+        return;
     Scene* from = root->scene_;
     auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
                            [&](const auto& p) { return p.get() == root; });
-    if (it == from->roots_.end()) return;
+    if (it == from->roots_.end())
+        return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     from->roots_.erase(it);
     survivors_->roots_.push_back(std::move(owned));
@@ -404,13 +464,15 @@ void World::dontDestroyOnLoad(GameObject& object) {
 
 std::vector<Scene*> World::loadedScenes() const {
     std::vector<Scene*> out;
-    if (active_) out.push_back(active_.get());
+    if (active_)
+        out.push_back(active_.get());
     out.push_back(survivors_.get());
     return out;
 }
 
 void World::shutdown() {
-    if (active_) endScene(*active_);
+    if (active_)
+        endScene(*active_);
     endScene(*survivors_);
     flushDestroys();
 }
@@ -420,18 +482,21 @@ void World::shutdown() {
 void World::forEachObject(const std::function<bool(GameObject&)>& visit) const {
     for (Scene* s : loadedScenes())
         for (const auto& root : s->roots_) {
-            if (root->destroyed_) continue;
+            if (root->destroyed_)
+                continue;
             const bool goOn = root->visitSubtree(true, [&](const GameObject& o) {
                 return o.destroyed_ || visit(const_cast<GameObject&>(o));
             });
-            if (!goOn) return;
+            if (!goOn)
+                return;
         }
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) found = &o;
+        if (o.activeInHierarchy() && o.tag() == tag)
+            found = &o;
         return found == nullptr;
     });
     return found;
@@ -440,7 +505,8 @@ GameObject* World::findWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     forEachObject([&](GameObject& o) {
-        if (o.activeInHierarchy() && o.tag() == tag) out.push_back(&o);
+        if (o.activeInHierarchy() && o.tag() == tag)
+            out.push_back(&o);
         return true;
     });
     return out;
@@ -455,12 +521,14 @@ Component* World::findFirst(const meta::TypeInfo& type, bool activeOnly) const {
     Component* found = nullptr;
     forEachObject([&](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (c->destroyed_ || !type.isInstance(*c)) continue;
+            if (c->destroyed_ || !type.isInstance(*c))
+                continue;
             if (o.activeInHierarchy()) {
                 found = c.get();
                 return false;
             }
-            if (!inactive) inactive = c.get();
+            if (!inactive)
+                inactive = c.get();
         }
         return true;
     });

@@ -35,9 +35,10 @@ struct SceneLoadState {
 using SceneLoadOperation = std::shared_ptr<SceneLoadState>;
 
 class World {
-public:
+  public:
     // Builds the objects of a scene file into `scene`; returns an error text on failure.
-    using SceneBuilder = std::function<std::optional<std::string>(World&, Scene&, const std::string& file)>;
+    using SceneBuilder =
+        std::function<std::optional<std::string>(World&, Scene&, const std::string& file)>;
 
     explicit World(const meta::Registry* registry = nullptr);
     ~World();
@@ -51,11 +52,13 @@ public:
 
     // --- creation ---------------------------------------------------------------------
     // A new object, live at once (awake and enable run now when it is active in hierarchy).
-    GameObject& createObject(std::string name, GameObject* parent = nullptr, Scene* scene = nullptr);
+    GameObject& createObject(std::string name, GameObject* parent = nullptr,
+                             Scene* scene = nullptr);
     // A new object whose hooks wait until finishBuild() on its root (used by the loader).
     GameObject& createUnbuilt(std::string name, GameObject* parent, Scene* scene);
     void finishBuild(GameObject& root);
-    void adoptComponent(GameObject& owner, std::unique_ptr<Component> component, std::uint8_t hookMask);
+    void adoptComponent(GameObject& owner, std::unique_ptr<Component> component,
+                        std::uint8_t hookMask);
 
     // --- lifecycle --------------------------------------------------------------------
     void setActive(GameObject& object, bool active);
@@ -109,9 +112,14 @@ public:
         forEachObject([&](GameObject& o) {
             for (const auto& c : o.components()) {
                 auto* t = dynamic_cast<T*>(c.get());
-                if (!t || c->destroyed_) continue;
-                if (o.activeInHierarchy()) { found = t; return false; }
-                if (!inactive) inactive = t;
+                if (!t || c->destroyed_)
+                    continue;
+                if (o.activeInHierarchy()) {
+                    found = t;
+                    return false;
+                }
+                if (!inactive)
+                    inactive = t;
             }
             return true;
         });
@@ -120,8 +128,10 @@ public:
     template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
         forEachObject([&](GameObject& o) {
-            if (!includeInactive && !o.activeInHierarchy()) return true;
-            for (T* t : o.getComponents<T>()) out.push_back(t);
+            if (!includeInactive && !o.activeInHierarchy())
+                return true;
+            for (T* t : o.getComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;
@@ -131,7 +141,7 @@ public:
 
     std::uint64_t componentCount() const { return nextSequence_ - 1; }
 
-private:
+  private:
     void placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene);
     std::unique_ptr<GameObject> takeOut(GameObject& object);
     void refreshActive(GameObject& object, bool parentActive);

@@ -8,9 +8,9 @@ namespace engine {
 
 struct Time {
     float timeScale = 1.f;
-    double time = 0.0;          // game time since start
-    double realtime = 0.0;      // real time since start
-    float deltaTime = 0.f;      // game delta of this frame
+    double time = 0.0;     // game time since start
+    double realtime = 0.0; // real time since start
+    float deltaTime = 0.f; // game delta of this frame
     float unscaledDeltaTime = 0.f;
     float smoothDeltaTime = 0.f; // game delta smoothed over recent frames
     float fixedDeltaTime = 0.02f;
@@ -27,7 +27,8 @@ struct Time {
         time += gameDelta;
         fixedAccumulator += gameDelta;
         // An exponential moving average; the first frame seeds it.
-        smoothDeltaTime = frameCount == 0 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
+        smoothDeltaTime =
+            frameCount == 0 ? deltaTime : smoothDeltaTime + (deltaTime - smoothDeltaTime) * 0.2f;
         ++frameCount;
     }
 };

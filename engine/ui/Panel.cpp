@@ -9,8 +9,14 @@ void Panel::describe(meta::TypeBuilder<Panel>& t) {
     t.op("Show", &Panel::Show).op("Hide", &Panel::Hide).op("SetActive", &Panel::SetActive);
 }
 
-void Panel::Show() { SetActive(true); }
-void Panel::Hide() { SetActive(false); }
-void Panel::SetActive(bool active) { gameObject().setActive(active); }
+void Panel::Show() {
+    SetActive(true);
+}
+void Panel::Hide() {
+    SetActive(false);
+}
+void Panel::SetActive(bool active) {
+    gameObject().setActive(active);
+}
 
 } // namespace engine::ui

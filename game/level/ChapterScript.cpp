@@ -5,7 +5,8 @@
 namespace game {
 
 void ChapterScript::describe(engine::meta::TypeBuilder<ChapterScript>& t) {
-    t.field("isFreeMode", &ChapterScript::isFreeMode).field("levelArray", &ChapterScript::levelArray);
+    t.field("isFreeMode", &ChapterScript::isFreeMode)
+        .field("levelArray", &ChapterScript::levelArray);
 }
 
 } // namespace game

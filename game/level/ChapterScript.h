@@ -11,7 +11,7 @@
 namespace game {
 
 class ChapterScript : public engine::Component {
-public:
+  public:
     bool isFreeMode = false;
     // Each object carries a LevelData.
     std::vector<engine::Ref<engine::GameObject>> levelArray;

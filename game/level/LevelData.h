@@ -14,7 +14,7 @@
 namespace game {
 
 class LevelData : public engine::Component {
-public:
+  public:
     bool isSniper = false;
     bool isUnlimitedKills = false;
     bool isCivilians = true;

@@ -32,13 +32,16 @@ struct LevelManagerStatics {
     engine::Ref<LevelManager> instance;
 };
 
-engine::Ref<LevelManager> instanceRef() { return LevelManager::Instance(); }
+engine::Ref<LevelManager> instanceRef() {
+    return LevelManager::Instance();
+}
 
 } // namespace
 
 LevelManager* LevelManager::Instance() {
     auto& recorded = engine::run().singletons().get<LevelManagerStatics>().instance;
-    if (!recorded) recorded = engine::run().world().findFirst<LevelManager>(true);
+    if (!recorded)
+        recorded = engine::run().world().findFirst<LevelManager>(true);
     return recorded.get();
 }
 
@@ -64,7 +67,8 @@ void LevelManager::awake() {
     showChapterHud();
     bringPlayerIn();
     scaleMusicVolume(0.5f); // the music plays under the level at half volume
-    if (isFreeMode) startRoutine(FreeModeAdManager());
+    if (isFreeMode)
+        startRoutine(FreeModeAdManager());
     kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
 }
 
@@ -103,7 +107,8 @@ void LevelManager::buildLevels() {
     Levels.clear();
     const ChapterScript* chapter =
         chapters.empty() ? nullptr : chapters[static_cast<std::size_t>(chapterIndex)].get();
-    if (!chapter) return;
+    if (!chapter)
+        return;
     Levels.reserve(chapter->levelArray.size());
     for (const ObjectRef& level : chapter->levelArray)
         Levels.emplace_back(level ? level->getComponent<LevelData>() : nullptr);
@@ -112,8 +117,10 @@ void LevelManager::buildLevels() {
 void LevelManager::keepChosenBike() {
     const int chosen = GameManager::Instance().CurrentBike;
     for (std::size_t i = 0; i < Bike.size(); ++i) {
-        if (static_cast<int>(i) + 1 == chosen) CurrentBike = Bike[i];
-        else if (Bike[i]) Bike[i]->destroy();
+        if (static_cast<int>(i) + 1 == chosen)
+            CurrentBike = Bike[i];
+        else if (Bike[i])
+            Bike[i]->destroy();
     }
 }
 
@@ -121,22 +128,28 @@ void LevelManager::keepChosenCar() {
     const int chosen = GameManager::Instance().CurrentCar;
     std::size_t kept = 0; // no match keeps item 0's reference, whose car is destroyed below
     for (std::size_t i = 0; i < cars.size(); ++i) {
-        if (static_cast<int>(i) + 1 == chosen) kept = i;
-        else if (cars[i]) cars[i]->destroy();
+        if (static_cast<int>(i) + 1 == chosen)
+            kept = i;
+        else if (cars[i])
+            cars[i]->destroy();
     }
-    if (cars.empty()) return;
+    if (cars.empty())
+        return;
     cars[0] = cars[kept];
     setCarCameraTarget(cars[0].get());
 }
 
 void LevelManager::showChapterHud() {
     const bool freePlay = chapterIndex == freePlayChapter;
-    if (shootingButton && shootingButton->parent()) shootingButton->parent()->setActive(freePlay);
+    if (shootingButton && shootingButton->parent())
+        shootingButton->parent()->setActive(freePlay);
     setActive(coinsCount, freePlay);
     if (coinsCount) {
-        if (auto* counter = coinsCount->getComponentInChildren<engine::ui::Text>(true)) counter->text = "0";
+        if (auto* counter = coinsCount->getComponentInChildren<engine::ui::Text>(true))
+            counter->text = "0";
     }
-    if (freePlay && pauseText) pauseText->text = "Be the dirty cop.";
+    if (freePlay && pauseText)
+        pauseText->text = "Be the dirty cop.";
 }
 
 void LevelManager::bringPlayerIn() {
@@ -164,19 +177,23 @@ void LevelManager::logStartEvent() const {
     const int chapter = GameManager::currentChapter();
     std::string event;
     if (chapter == freePlayChapter) {
-        if (Current == 1) event = "User_Started_FreeMode";
-        else if (Current == 2) event = "User_Started_ZombieMode";
+        if (Current == 1)
+            event = "User_Started_FreeMode";
+        else if (Current == 2)
+            event = "User_Started_ZombieMode";
     } else {
         event = "User_Started_" + std::to_string(chapter + 1) + "_" + std::to_string(Current);
     }
-    if (!event.empty()) kits::analytics::Analytics::logDesignEvent(event);
+    if (!event.empty())
+        kits::analytics::Analytics::logDesignEvent(event);
 }
 
 // ----------------------------------------------------------------------------- operations
 
 void LevelManager::ActivateLevel() {
     for (const auto& level : Levels)
-        if (level) level->gameObject().setActive(false);
+        if (level)
+            level->gameObject().setActive(false);
     currentLevel = Levels.empty() ? nullptr : Levels[static_cast<std::size_t>(Current - 1)];
     if (!currentLevel) {
         note("level " + std::to_string(Current) + " has no level data");
@@ -191,7 +208,8 @@ void LevelManager::ActivateLevel() {
 
 void LevelManager::HideOrActiveCanvas(bool hide) {
     for (const auto& canvas : Canvas) {
-        if (!canvas) continue;
+        if (!canvas)
+            continue;
         if (auto* group = canvas->gameObject().getComponent<engine::ui::CanvasGroup>())
             group->setAlpha(hide ? 0.f : 1.f);
         else
@@ -201,7 +219,8 @@ void LevelManager::HideOrActiveCanvas(bool hide) {
 
 void LevelManager::InitializeObjective() {
     setActive(Game_Elements.objectiveDialog, true);
-    if (objectiveText && currentLevel) objectiveText->text = currentLevel->ObjectiveString;
+    if (objectiveText && currentLevel)
+        objectiveText->text = currentLevel->ObjectiveString;
     engine::run().time().timeScale = objectiveDialogTimeScale;
 }
 
@@ -215,8 +234,10 @@ void LevelManager::onDisable() {
 }
 
 void LevelManager::setCarCameraTarget(engine::GameObject* target) {
-    if (!carCameraObject) return;
-    if (auto* camera = carCameraObject->getComponent<kits::vehicles::FollowCamera>()) camera->target = target;
+    if (!carCameraObject)
+        return;
+    if (auto* camera = carCameraObject->getComponent<kits::vehicles::FollowCamera>())
+        camera->target = target;
 }
 
 // ------------------------------------------------------------------------------- helpers
@@ -225,7 +246,8 @@ void LevelManager::setCarCameraTarget(engine::GameObject* target) {
 // volume steps are skipped.
 void LevelManager::scaleMusicVolume(float factor) const {
     const engine::Ref<SoundManager> manager = SoundManager::Instance();
-    if (!manager) return;
+    if (!manager)
+        return;
     if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>())
         music->setVolume(music->volume() * factor);
 }

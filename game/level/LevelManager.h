@@ -28,7 +28,7 @@ class ChapterScript;
 class LevelData;
 
 class LevelManager : public engine::Component {
-public:
+  public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
     // Fields in the order the scene files and the other game parts know them. Transforms are
@@ -39,7 +39,8 @@ public:
     ObjectRef ShooterObject;
     ObjectRef fpsCamera;
     std::vector<ObjectRef> Bike; // item i is bike number i + 1
-    std::vector<ObjectRef> cars; // item i is car number i + 1; item 0 is the kept car after creation
+    std::vector<ObjectRef>
+        cars; // item i is car number i + 1; item 0 is the kept car after creation
     ObjectRef carControls;
     ObjectRef carCameraObject;
     ObjectRef populationObject;
@@ -156,7 +157,7 @@ public:
 
     static void describe(engine::meta::TypeBuilder<LevelManager>& t);
 
-private:
+  private:
     void showBikeButtons();
     void readChapter();
     void buildLevels();

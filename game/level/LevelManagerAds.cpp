@@ -27,10 +27,12 @@ constexpr int freeModeLevel = 1;
 constexpr int zombieModeLevel = 2;
 
 // Upper bounds of the kill-count buckets; a count above the last has no bucket.
-constexpr std::array<int, 17> killBuckets{5, 10, 15, 20, 25, 30, 35, 40, 45, 50, 75, 100, 150, 300, 450, 600, 1000};
+constexpr std::array<int, 17> killBuckets{5,  10, 15,  20,  25,  30,  35,  40,  45,
+                                          50, 75, 100, 150, 300, 450, 600, 1000};
 
 void setCountdown(const engine::Ref<engine::ui::Text>& text, const std::string& shown) {
-    if (text) text->text = shown;
+    if (text)
+        text->text = shown;
 }
 
 } // namespace
@@ -38,12 +40,14 @@ void setCountdown(const engine::Ref<engine::ui::Text>& text, const std::string& 
 engine::Routine LevelManager::FreeModeAdManager() {
     const double start = engine::run().time().time;
     engine::Ref<engine::ui::Text> countdown;
-    if (freeModeAdLoader) countdown = freeModeAdLoader->getComponentInChildren<engine::ui::Text>(true);
+    if (freeModeAdLoader)
+        countdown = freeModeAdLoader->getComponentInChildren<engine::ui::Text>(true);
     for (;;) {
         co_await engine::realtime(start + breakInterval);
         ispause = true;
         engine::run().time().timeScale = slowedTimeScale;
-        if (freeModeAdLoader) freeModeAdLoader->setActive(true);
+        if (freeModeAdLoader)
+            freeModeAdLoader->setActive(true);
         for (int shown = 3; shown >= 0; --shown) {
             setCountdown(countdown, std::to_string(shown));
             co_await engine::realtime(1.0);
@@ -54,7 +58,8 @@ engine::Routine LevelManager::FreeModeAdManager() {
         ispause = false;
         engine::run().time().timeScale = playTimeScale;
         engine::audio::AudioListener::setPaused(false);
-        if (freeModeAdLoader) freeModeAdLoader->setActive(false);
+        if (freeModeAdLoader)
+            freeModeAdLoader->setActive(false);
     }
 }
 

@@ -29,24 +29,31 @@ using namespace level;
 namespace {
 
 constexpr float pauseAdDelay = 2.25f;
-constexpr double crosshairDelay = 0.1;   // game time
-constexpr double crosshairLookup = 0.9;  // game time, the first call only
-constexpr double leaveDelay = 2.0;       // game time
-constexpr double nativeAdDelay = 1.0;    // game time
+constexpr double crosshairDelay = 0.1;  // game time
+constexpr double crosshairLookup = 0.9; // game time, the first call only
+constexpr double leaveDelay = 2.0;      // game time
+constexpr double nativeAdDelay = 1.0;   // game time
 constexpr const char* crosshairTag = "crosshire";
 
 void clickSound() {
-    if (engine::Ref<SoundManager> manager = SoundManager::Instance()) manager->PlayClickSound();
+    if (engine::Ref<SoundManager> manager = SoundManager::Instance())
+        manager->PlayClickSound();
 }
 
-void logEvent(const std::string& name) { kits::analytics::Analytics::logDesignEvent(name); }
+void logEvent(const std::string& name) {
+    kits::analytics::Analytics::logDesignEvent(name);
+}
 
-void setTimeScale(float scale) { engine::run().time().timeScale = scale; }
+void setTimeScale(float scale) {
+    engine::run().time().timeScale = scale;
+}
 
 // Mutes or unmutes every sound source below a vehicle that is in play.
 void muteVehicle(const engine::GameObject* vehicle, bool mute) {
-    if (!vehicle || !vehicle->activeInHierarchy()) return;
-    for (auto* source : vehicle->getComponentsInChildren<engine::audio::AudioSource>(true)) source->mute = mute;
+    if (!vehicle || !vehicle->activeInHierarchy())
+        return;
+    for (auto* source : vehicle->getComponentsInChildren<engine::audio::AudioSource>(true))
+        source->mute = mute;
 }
 
 } // namespace
@@ -65,7 +72,8 @@ void LevelManager::CutSceneOn() {
 
 engine::Routine LevelManager::CutSceneOff(float delay) {
     co_await engine::realtime(delay);
-    if (currentLevel) setActive(currentLevel->CutScene, false);
+    if (currentLevel)
+        setActive(currentLevel->CutScene, false);
     HideOrActiveCanvas(false);
     SpawnPlayer();
     InitializeObjective();
@@ -77,7 +85,8 @@ engine::Routine LevelManager::CutSceneOff(float delay) {
 // pause), fully black at delay + duration; the image goes in the frame after that, so the
 // black frame is shown.
 void LevelManager::Fade(float duration, float delay) {
-    if (!fadeImage) return;
+    if (!fadeImage)
+        return;
     engine::ui::Image& image = *fadeImage;
     const engine::Color clear{0.f, 0.f, 0.f, 0.f};
     image.color = clear;
@@ -89,7 +98,8 @@ void LevelManager::Fade(float duration, float delay) {
         .delay(delay + 0.4f * duration)
         .realtime(true)
         .onComplete([self, object] {
-            if (self) self->startRoutine(self->hideAfterFrame(object));
+            if (self)
+                self->startRoutine(self->hideAfterFrame(object));
         });
 }
 
@@ -121,9 +131,11 @@ engine::Routine LevelManager::changecrosshire(bool active) {
 void LevelManager::setCrosshairs(bool active) {
     const engine::Color red{1.f, 0.f, 0.f, active ? 1.f : 0.f};
     for (const ObjectRef& object : cross) {
-        if (!object) continue;
+        if (!object)
+            continue;
         object->setActive(active);
-        if (auto* image = object->getComponent<engine::ui::Image>()) image->color = red;
+        if (auto* image = object->getComponent<engine::ui::Image>())
+            image->color = red;
     }
 }
 
@@ -164,7 +176,8 @@ void LevelManager::RetryLevel() {
     clickSound();
     // Only a retry from the pause panel is an event; the result panels' retry is not.
     if (ispause)
-        logEvent("User_Retry_" + std::to_string(GameManager::currentChapter() + 1) + "_" + std::to_string(Current));
+        logEvent("User_Retry_" + std::to_string(GameManager::currentChapter() + 1) + "_" +
+                 std::to_string(Current));
     setActive(Game_Elements.LoadingScreen, true);
     AdsUtility::showBanner(playBannerPlacement);
     const engine::Scene* scene = engine::run().world().activeScene();
@@ -198,7 +211,8 @@ void LevelManager::MainMenu() {
 // -------------------------------------------------------------------------- leave routine
 
 engine::Routine LevelManager::AdWait(int no) {
-    if (GameManager::currentChapter() == freePlayChapter) reportKillCount();
+    if (GameManager::currentChapter() == freePlayChapter)
+        reportKillCount();
     setTimeScale(playTimeScale);
     // Real time: a result sequence that comes up meanwhile slows game time to a crawl, and a
     // leave the player pressed must still complete.
@@ -225,7 +239,8 @@ void LevelManager::StopAllSounds() {
         allAudioSource.emplace_back(source);
         source->setEnabled(false);
     }
-    if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->setEnabled(true);
+    if (SFX_Elements.FXAudioSource)
+        SFX_Elements.FXAudioSource->setEnabled(true);
 }
 
 } // namespace game

@@ -24,9 +24,9 @@ using namespace level;
 
 namespace {
 
-constexpr float onFootSettleTime = 1.f;       // real seconds before the player falls free
-constexpr float transitionFadeIn = 0.1f;      // real seconds to black
-constexpr float transitionFadeOut = 1.f;      // real seconds back to clear
+constexpr float onFootSettleTime = 1.f;        // real seconds before the player falls free
+constexpr float transitionFadeIn = 0.1f;       // real seconds to black
+constexpr float transitionFadeOut = 1.f;       // real seconds back to clear
 constexpr float transitionHoldVehicle = 0.35f; // real seconds of black after a vehicle appears
 constexpr float transitionHoldOnFoot = 1.f;
 constexpr float zoomPulseScale = 1.2f;
@@ -35,16 +35,21 @@ constexpr float zoomPulseTime = 1.f;
 // Ground heights of the gameplay scene, by the mode the spawn point is moved for.
 float groundHeightFor(PlayerType mode) {
     switch (mode) {
-    case PlayerType::Shooter: return -58.32f;
-    case PlayerType::Car: return -55.5f;
-    case PlayerType::Bike: return -57.63271f;
+    case PlayerType::Shooter:
+        return -58.32f;
+    case PlayerType::Car:
+        return -55.5f;
+    case PlayerType::Bike:
+        return -57.63271f;
     }
     return 0.f;
 }
 
 void setKinematic(const engine::Ref<engine::GameObject>& object, bool kinematic) {
-    if (!object) return;
-    if (auto* body = object->getComponent<engine::Rigidbody>()) body->isKinematic = kinematic;
+    if (!object)
+        return;
+    if (auto* body = object->getComponent<engine::Rigidbody>())
+        body->isKinematic = kinematic;
 }
 
 void placeAt(engine::GameObject& object, const engine::GameObject& place) {
@@ -58,32 +63,44 @@ void placeAt(engine::GameObject& object, const engine::GameObject& place) {
 
 void LevelManager::SpawnPlayer() {
     ++currentPlayerID;
-    if (!currentLevel || currentPlayerID >= static_cast<int>(currentLevel->playerType.size())) return;
+    if (!currentLevel || currentPlayerID >= static_cast<int>(currentLevel->playerType.size()))
+        return;
     playerType = currentLevel->playerType[static_cast<std::size_t>(currentPlayerID)];
     isShooter = false;
     setActive(carCameraObject, false);
     setActive(carControls, false);
-    if (engine::GameObject* car = keptCar()) car->setActive(false);
+    if (engine::GameObject* car = keptCar())
+        car->setActive(false);
     ChangePlayer();
 }
 
 void LevelManager::ChangePlayer() {
     switch (playerType) {
-    case PlayerType::Shooter: placeOnFoot(); break;
-    case PlayerType::Car: placeCar(); break;
-    case PlayerType::Bike: placeBike(); break;
+    case PlayerType::Shooter:
+        placeOnFoot();
+        break;
+    case PlayerType::Car:
+        placeCar();
+        break;
+    case PlayerType::Bike:
+        placeBike();
+        break;
     }
 }
 
 void LevelManager::placeOnFoot() {
-    if (chapterIndex == freePlayChapter) CivilianKilled();
-    else UpdateKillCount();
+    if (chapterIndex == freePlayChapter)
+        CivilianKilled();
+    else
+        UpdateKillCount();
     setKinematic(PlayerMain, true);
     if (PlayerMain && currentLevel) {
         if (currentLevel->isSniper) {
-            if (currentLevel->sniperTransform) placeAt(*PlayerMain, *currentLevel->sniperTransform);
+            if (currentLevel->sniperTransform)
+                placeAt(*PlayerMain, *currentLevel->sniperTransform);
         } else {
-            if (currentLevel->SpawnPoint) placeAt(*PlayerMain, *currentLevel->SpawnPoint);
+            if (currentLevel->SpawnPoint)
+                placeAt(*PlayerMain, *currentLevel->SpawnPoint);
             startRoutine(DelayedKinematica(onFootSettleTime));
         }
     }
@@ -93,8 +110,10 @@ void LevelManager::placeOnFoot() {
 
 void LevelManager::placeCar() {
     engine::GameObject* car = keptCar();
-    if (!car) return; // a car stage needs a kept car
-    if (currentLevel && currentLevel->SpawnPoint) placeAt(*car, *currentLevel->SpawnPoint);
+    if (!car)
+        return; // a car stage needs a kept car
+    if (currentLevel && currentLevel->SpawnPoint)
+        placeAt(*car, *currentLevel->SpawnPoint);
     car->setActive(true);
     setMinimapTarget(car);
     setActive(carControls, true);
@@ -102,7 +121,8 @@ void LevelManager::placeCar() {
 }
 
 void LevelManager::placeBike() {
-    if (auto* spawner = gameObject().getComponent<BikeStarter>()) spawner->StartSpawn();
+    if (auto* spawner = gameObject().getComponent<BikeStarter>())
+        spawner->StartSpawn();
 }
 
 engine::Routine LevelManager::DelayedKinematica(float delay) {
@@ -119,30 +139,37 @@ engine::Routine LevelManager::DelayedEnabler() {
             rack->isSniperLevel = currentLevel && currentLevel->isSniper;
         ShooterObject->setActive(true);
     }
-    if (currentLevel) setActive(currentLevel->AIEnemies, true);
+    if (currentLevel)
+        setActive(currentLevel->AIEnemies, true);
     setMinimapTarget(fpsCamera.get());
     GameManager::Instance().GameStatus = std::string();
-    if (currentLevel && currentLevel->isSniper) startSniperPost();
+    if (currentLevel && currentLevel->isSniper)
+        startSniperPost();
 }
 
 void LevelManager::startSniperPost() {
     setActive(run, false);
     setActive(joystick, false);
     if (zoomButton)
-        engine::tween::scale(*zoomButton, zoomPulseScale, zoomPulseTime).loops(-1, engine::tween::LoopType::Yoyo);
+        engine::tween::scale(*zoomButton, zoomPulseScale, zoomPulseTime)
+            .loops(-1, engine::tween::LoopType::Yoyo);
     if (fpsCamera) {
-        if (auto* camera = fpsCamera->getComponent<engine::render::Camera>()) camera->farClipPlane *= 2.f;
+        if (auto* camera = fpsCamera->getComponent<engine::render::Camera>())
+            camera->farClipPlane *= 2.f;
     }
 }
 
 // ------------------------------------------------------------------------------ switches
 
-bool LevelManager::DisableCurrentConfiguration(PlayerType currentPlayerType, PlayerType desiredCurrentType) {
-    if (currentPlayerType == desiredCurrentType) return false;
+bool LevelManager::DisableCurrentConfiguration(PlayerType currentPlayerType,
+                                               PlayerType desiredCurrentType) {
+    if (currentPlayerType == desiredCurrentType)
+        return false;
     // Read the old avatar before its teardown: a dismount switches the bike off.
     engine::GameObject* avatar = avatarOf(currentPlayerType);
     tearDown(currentPlayerType);
-    if (avatar) moveSpawnPointTo(*avatar, desiredCurrentType);
+    if (avatar)
+        moveSpawnPointTo(*avatar, desiredCurrentType);
     return true;
 }
 
@@ -155,11 +182,13 @@ void LevelManager::tearDown(PlayerType mode) {
     case PlayerType::Car:
         setActive(carCameraObject, false);
         setActive(carControls, false);
-        for (const ObjectRef& car : cars) setActive(car, false);
+        for (const ObjectRef& car : cars)
+            setActive(car, false);
         break;
     case PlayerType::Bike:
         if (CurrentBike) {
-            if (auto* drop = CurrentBike->getComponent<BikeDismounter>()) drop->BikeExitbtn();
+            if (auto* drop = CurrentBike->getComponent<BikeDismounter>())
+                drop->BikeExitbtn();
         }
         break;
     }
@@ -167,15 +196,19 @@ void LevelManager::tearDown(PlayerType mode) {
 
 engine::GameObject* LevelManager::avatarOf(PlayerType mode) const {
     switch (mode) {
-    case PlayerType::Shooter: return PlayerMain.get();
-    case PlayerType::Car: return keptCar();
-    case PlayerType::Bike: return CurrentBike.get();
+    case PlayerType::Shooter:
+        return PlayerMain.get();
+    case PlayerType::Car:
+        return keptCar();
+    case PlayerType::Bike:
+        return CurrentBike.get();
     }
     return nullptr;
 }
 
 void LevelManager::moveSpawnPointTo(const engine::GameObject& avatar, PlayerType mode) {
-    if (!currentLevel || !currentLevel->SpawnPoint) return;
+    if (!currentLevel || !currentLevel->SpawnPoint)
+        return;
     engine::Transform& spawn = currentLevel->SpawnPoint->transform();
     const engine::Vec3 at = avatar.transform().position();
     spawn.setPosition(engine::Vec3(at.x, groundHeightFor(mode), at.z));
@@ -183,7 +216,8 @@ void LevelManager::moveSpawnPointTo(const engine::GameObject& avatar, PlayerType
 }
 
 void LevelManager::MakeMeACar() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Car)) return;
+    if (!DisableCurrentConfiguration(playerType, PlayerType::Car))
+        return;
     setCurrentTriggerActive(false);
     setActive(carButton, false);
     setActive(shootingButton, true);
@@ -192,7 +226,8 @@ void LevelManager::MakeMeACar() {
 }
 
 void LevelManager::MakeMeABike() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Bike)) return;
+    if (!DisableCurrentConfiguration(playerType, PlayerType::Bike))
+        return;
     setCurrentTriggerActive(false);
     setActive(bikeButton, false);
     setActive(shootingButton, true);
@@ -201,7 +236,8 @@ void LevelManager::MakeMeABike() {
 }
 
 void LevelManager::MakeMeAShooter() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Shooter)) return;
+    if (!DisableCurrentConfiguration(playerType, PlayerType::Shooter))
+        return;
     setCurrentTriggerActive(true);
     setActive(shootingButton, false);
     playerType = PlayerType::Shooter;
@@ -209,7 +245,8 @@ void LevelManager::MakeMeAShooter() {
 }
 
 void LevelManager::setCurrentTriggerActive(bool active) const {
-    if (PlayerTrigger* zone = PlayerTrigger::currentTrigger()) zone->gameObject().setActive(active);
+    if (PlayerTrigger* zone = PlayerTrigger::currentTrigger())
+        zone->gameObject().setActive(active);
 }
 
 engine::Routine LevelManager::DelayedChangePlayer(float delay) {
@@ -217,25 +254,31 @@ engine::Routine LevelManager::DelayedChangePlayer(float delay) {
     engine::Ref<engine::ui::Image> picture =
         image ? engine::Ref<engine::ui::Image>(image->getComponent<engine::ui::Image>()) : nullptr;
     setActive(image, true);
-    if (picture) engine::ui::fadeTo(*picture, 1.f, transitionFadeIn).realtime(true);
+    if (picture)
+        engine::ui::fadeTo(*picture, 1.f, transitionFadeIn).realtime(true);
     co_await engine::realtime(transitionFadeIn);
 
     ChangePlayer();
     co_await engine::realtime(delay);
 
-    if (picture) engine::ui::fadeTo(*picture, 0.f, transitionFadeOut).realtime(true);
+    if (picture)
+        engine::ui::fadeTo(*picture, 0.f, transitionFadeOut).realtime(true);
     co_await engine::realtime(transitionFadeIn);
     setActive(image, false);
 }
 
 void LevelManager::ButtonsManager(PlayerType desiredPlayerType, bool value) {
-    if (desiredPlayerType == PlayerType::Car) setActive(carButton, value);
-    else if (desiredPlayerType == PlayerType::Bike) setActive(bikeButton, value);
+    if (desiredPlayerType == PlayerType::Car)
+        setActive(carButton, value);
+    else if (desiredPlayerType == PlayerType::Bike)
+        setActive(bikeButton, value);
 }
 
 // ------------------------------------------------------------------------------- helpers
 
-engine::GameObject* LevelManager::keptCar() const { return cars.empty() ? nullptr : cars[0].get(); }
+engine::GameObject* LevelManager::keptCar() const {
+    return cars.empty() ? nullptr : cars[0].get();
+}
 
 // The scene's one minimap, found also while its object is off.
 void LevelManager::setMinimapTarget(engine::GameObject* target) const {

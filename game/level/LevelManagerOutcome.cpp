@@ -31,7 +31,7 @@ namespace {
 constexpr int levelRewardCoins = 500;
 constexpr int pickUpCoins = 20;
 constexpr float countdownWindow = 15.f;
-constexpr double panelDelay = 2.0;           // game time
+constexpr double panelDelay = 2.0;            // game time
 constexpr double lostInterstitialDelay = 2.0; // real time
 constexpr double wonInterstitialDelay = 2.5;  // real time
 constexpr int resultBannerPlacement = 1;
@@ -49,7 +49,8 @@ bool isLost(int objectivesLeft) {
 }
 
 std::string levelName() {
-    return std::to_string(GameManager::currentChapter() + 1) + "_" + std::to_string(GameManager::Instance().CurrentLevel);
+    return std::to_string(GameManager::currentChapter() + 1) + "_" +
+           std::to_string(GameManager::Instance().CurrentLevel);
 }
 
 } // namespace
@@ -71,7 +72,9 @@ void LevelManager::unsubscribeFromShooterKit() {
     shooterConnections_.clear();
 }
 
-void LevelManager::onDestroy() { unsubscribeFromShooterKit(); }
+void LevelManager::onDestroy() {
+    unsubscribeFromShooterKit();
+}
 
 void LevelManager::OnEnemyRagdoll() {
     --Objectives;
@@ -91,27 +94,32 @@ void LevelManager::EnemyKilled() {
 }
 
 void LevelManager::UpdateKillCount() {
-    if (!enemyCount) return;
+    if (!enemyCount)
+        return;
     std::string shown = std::to_string(killed);
-    if (currentLevel && !currentLevel->isUnlimitedKills) shown += " / " + std::to_string(currentLevel->kills);
+    if (currentLevel && !currentLevel->isUnlimitedKills)
+        shown += " / " + std::to_string(currentLevel->kills);
     enemyCount->text = shown;
 }
 
 void LevelManager::CivilianKilled() {
-    if (enemyCount) enemyCount->text = std::to_string(civilainCasualityCount);
+    if (enemyCount)
+        enemyCount->text = std::to_string(civilainCasualityCount);
 }
 
 // ------------------------------------------------------------------------- level decision
 
 void LevelManager::OnLevelCheck(bool isFPSDeath) {
     // Endless levels are decided by the on-foot player's death alone.
-    if (!isFPSDeath && currentLevel && currentLevel->isUnlimitedKills) return;
+    if (!isFPSDeath && currentLevel && currentLevel->isUnlimitedKills)
+        return;
     // Objectives first: a death or time-out after the last objective still wins.
     if (Objectives <= 0) {
         playJingle(SFX_Elements.LevelCompleteSFX);
     } else {
         const auto& status = GameManager::Instance().GameStatus;
-        if (!status || (*status != loseStatus && *status != "Parked")) return;
+        if (!status || (*status != loseStatus && *status != "Parked"))
+            return;
         playJingle(SFX_Elements.LevelFailedSFX);
     }
     startRoutine(OnLevelStatus());
@@ -119,13 +127,15 @@ void LevelManager::OnLevelCheck(bool isFPSDeath) {
 
 void LevelManager::playJingle(const std::string& clip) {
     setActive(SFX_Elements.Background_SFX, false);
-    if (SFX_Elements.FXAudioSource) SFX_Elements.FXAudioSource->playOneShot(clip);
+    if (SFX_Elements.FXAudioSource)
+        SFX_Elements.FXAudioSource->playOneShot(clip);
 }
 
 void LevelManager::GameTimer() {
     auto& status = GameManager::Instance().GameStatus;
     const bool running = !(status && *status == loseStatus) && Objectives >= 1;
-    if (LevelTime >= 0.f && running) LevelTime -= 1.f;
+    if (LevelTime >= 0.f && running)
+        LevelTime -= 1.f;
     if (LevelTime > 0.f && LevelTime <= countdownWindow) {
         setActive(SFX_Elements.CoundDownSFX, true);
         return;
@@ -141,7 +151,8 @@ void LevelManager::GameTimer() {
 // ------------------------------------------------------------------------- result sequence
 
 engine::Routine LevelManager::OnLevelStatus() {
-    if (iscomplete) co_return;
+    if (iscomplete)
+        co_return;
     muteMusic();
     iscomplete = true;
     AdsUtility::hideBanner();
@@ -157,8 +168,10 @@ engine::Routine LevelManager::OnLevelStatus() {
     settlePickedCoins(false); // before the panel reads the balance
     const bool lost = isLost(Objectives);
     showResult(lost);
-    if (lost) co_await engine::realtime(lostInterstitialDelay);
-    else co_await engine::realtime(wonInterstitialDelay);
+    if (lost)
+        co_await engine::realtime(lostInterstitialDelay);
+    else
+        co_await engine::realtime(wonInterstitialDelay);
 
     AdsUtility::showAd(resultInterstitialPlacement);
     engine::run().time().timeScale = slowedTimeScale; // the result panel's buttons take over
@@ -171,7 +184,8 @@ void LevelManager::showResult(bool lost) {
         return;
     }
     UpdateLevel();
-    if (completeCoinsText) completeCoinsText->text = std::to_string(GameData::Coins());
+    if (completeCoinsText)
+        completeCoinsText->text = std::to_string(GameData::Coins());
     startRoutine(CoinsAnimator(levelRewardCoins));
     setActive(Game_Elements.LevelComplete, true);
     kits::analytics::Analytics::logDesignEvent("User_Completed_" + levelName());
@@ -179,8 +193,10 @@ void LevelManager::showResult(bool lost) {
 
 void LevelManager::muteMusic() const {
     engine::Ref<SoundManager> manager = SoundManager::Instance();
-    if (!manager) return;
-    if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>()) music->mute = true;
+    if (!manager)
+        return;
+    if (auto* music = manager->gameObject().getComponent<engine::audio::AudioSource>())
+        music->mute = true;
 }
 
 void LevelManager::UpdateLevel() {
@@ -188,7 +204,8 @@ void LevelManager::UpdateLevel() {
     const int unlocked = GameData::GetUnlockedLevels(chapter);
     const int levels = static_cast<int>(Levels.size());
     note(std::to_string(Current) + "\t" + std::to_string(unlocked) + "\t" + std::to_string(levels));
-    if (unlocked != Current) return; // an earlier level replayed unlocks nothing
+    if (unlocked != Current)
+        return; // an earlier level replayed unlocks nothing
     if (unlocked < levels) {
         engine::run().prefs().setInt(keys::LevelCardAnimation, 1);
         GameData::UnlockLevel(chapter, unlocked + 1);
@@ -199,7 +216,9 @@ void LevelManager::UpdateLevel() {
 
 // ------------------------------------------------------------------------------------ coins
 
-void LevelManager::AddCoins(int coins) { startRoutine(CoinsAnimator(coins)); }
+void LevelManager::AddCoins(int coins) {
+    startRoutine(CoinsAnimator(coins));
+}
 
 engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     co_await engine::nextFrame();
@@ -208,15 +227,19 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
     coins::countUp(before, before + coinsAmount, countUpDelay, [shown](const int& value) {
-        if (shown) shown->text = std::to_string(value);
+        if (shown)
+            shown->text = std::to_string(value);
     });
 }
 
-engine::Routine LevelManager::DelayedSoundFX(float delay) { return coins::tickSounds(delay); }
+engine::Routine LevelManager::DelayedSoundFX(float delay) {
+    return coins::tickSounds(delay);
+}
 
 void LevelManager::UpdateCoins() {
     engine::GameObject* coin = coinsCount ? coinsCount->child(coinImageChild) : nullptr;
-    if (!coin) return;
+    if (!coin)
+        return;
     coin->setActive(true);
     coin->transform().setLocalScale(engine::Vec3(1.f));
     coin->transform().setAnchoredPosition(engine::Vec2(-200.f, -400.f));
@@ -250,7 +273,8 @@ void LevelManager::settlePickedCoins(bool sceneGoing) {
 void LevelManager::payPickedCoin() {
     GameData::setCoins(GameData::Coins() + pickUpCoins); // adds to the balance read now
     collectedCoins += pickUpCoins;
-    if (!coinsCount) return;
+    if (!coinsCount)
+        return;
     if (auto* counter = coinsCount->getComponentInChildren<engine::ui::Text>(true))
         counter->text = std::to_string(collectedCoins);
     setActive(ObjectRef(coinsCount->child(coinImageChild)), false);

@@ -12,8 +12,9 @@
 namespace game {
 
 void registerLevelTypes(engine::meta::Registry& r) {
-    r.addEnum<PlayerType>("PlayerType",
-                          {{"Shooter", PlayerType::Shooter}, {"Car", PlayerType::Car}, {"Bike", PlayerType::Bike}});
+    r.addEnum<PlayerType>(
+        "PlayerType",
+        {{"Shooter", PlayerType::Shooter}, {"Car", PlayerType::Car}, {"Bike", PlayerType::Bike}});
     r.add<Game_Dialogues>("Game_Dialogues");
     r.add<SFX_Objects>("SFX_Objects");
     r.add<ChapterScript>("ChapterScript");

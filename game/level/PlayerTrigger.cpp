@@ -24,17 +24,24 @@ bool isPlayerCollider(const engine::Collider& collider) {
     return tag == "Player" || tag == "Bike";
 }
 
-engine::Ref<PlayerTrigger> currentRef() { return recorded(); }
+engine::Ref<PlayerTrigger> currentRef() {
+    return recorded();
+}
 
 } // namespace
 
-PlayerTrigger* PlayerTrigger::currentTrigger() { return recorded().get(); }
+PlayerTrigger* PlayerTrigger::currentTrigger() {
+    return recorded().get();
+}
 
-void PlayerTrigger::setCurrentTrigger(PlayerTrigger* zone) { recorded() = zone; }
+void PlayerTrigger::setCurrentTrigger(PlayerTrigger* zone) {
+    recorded() = zone;
+}
 
 void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
     LevelManager* controller = LevelManager::Instance();
-    if (!controller || controller->playerType == playerType || !isPlayerCollider(other)) return;
+    if (!controller || controller->playerType == playerType || !isPlayerCollider(other))
+        return;
     if (PlayerTrigger* previous = currentTrigger(); previous && previous != this)
         previous->gameObject().setActive(true);
     setCurrentTrigger(this);
@@ -45,9 +52,12 @@ void PlayerTrigger::onTriggerEnter(engine::Collider& other) {
 // still standing in the zone as far as the zone is concerned: the switch itself hides the zone
 // and brings it back.
 void PlayerTrigger::onTriggerExit(engine::Collider& other) {
-    if (!isPlayerCollider(other)) return;
-    if (!other.enabled() || !other.gameObject().activeInHierarchy()) return;
-    if (LevelManager* controller = LevelManager::Instance()) controller->ButtonsManager(playerType, false);
+    if (!isPlayerCollider(other))
+        return;
+    if (!other.enabled() || !other.gameObject().activeInHierarchy())
+        return;
+    if (LevelManager* controller = LevelManager::Instance())
+        controller->ButtonsManager(playerType, false);
     setCurrentTrigger(nullptr);
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class PlayerTrigger : public engine::Component {
-public:
+  public:
     PlayerType playerType = PlayerType::Car; // the mode this zone offers
 
     // The zone the player is standing in, or null; belongs to the run.

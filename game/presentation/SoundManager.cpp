@@ -22,14 +22,16 @@ struct SoundManagerStatics {
 // component asking during the load must find the manager all the same.
 bool activeByItsFlags(const engine::GameObject& object) {
     for (const engine::GameObject* o = &object; o; o = o->parent())
-        if (!o->activeSelf()) return false;
+        if (!o->activeSelf())
+            return false;
     return true;
 }
 
 SoundManager* findFirstActive(const engine::World& world) {
     SoundManager* found = nullptr;
     world.forEachObject([&](engine::GameObject& o) {
-        if (activeByItsFlags(o)) found = o.getComponent<SoundManager>();
+        if (activeByItsFlags(o))
+            found = o.getComponent<SoundManager>();
         return found == nullptr;
     });
     return found;
@@ -38,11 +40,14 @@ SoundManager* findFirstActive(const engine::World& world) {
 // Unset sources are scene faults; they skip the sound rather than stop the frame.
 AudioSource* source(const engine::Ref<AudioSource>& ref, const char* field) {
     AudioSource* s = ref.get();
-    if (!s) engine::run().log().warning(std::string("SoundManager: no ") + field + " source");
+    if (!s)
+        engine::run().log().warning(std::string("SoundManager: no ") + field + " source");
     return s;
 }
 
-void enable(AudioSource& s) { s.setEnabled(true); }
+void enable(AudioSource& s) {
+    s.setEnabled(true);
+}
 
 } // namespace
 
@@ -55,7 +60,8 @@ engine::Ref<SoundManager> SoundManager::Instance() {
     if (!recorded) {
         engine::Engine& e = engine::run();
         recorded = findFirstActive(e.world());
-        if (SoundManager* found = recorded.get()) e.world().dontDestroyOnLoad(found->gameObject());
+        if (SoundManager* found = recorded.get())
+            e.world().dontDestroyOnLoad(found->gameObject());
     }
     return recorded;
 }
@@ -77,51 +83,66 @@ void SoundManager::UpdateComponents() {
     const engine::Prefs& prefs = engine::run().prefs();
     musicVolume = prefs.getFloat(keys::MusicVolume, kMusicVolumeDefault);
     soundVolume = prefs.getFloat(keys::SoundVolume, kSoundVolumeDefault);
-    if (AudioSource* s = source(MyaudioSource, "MyaudioSource")) s->setVolume(musicVolume);
-    if (AudioSource* s = source(clickSound, "clickSound")) s->setVolume(soundVolume);
-    if (AudioSource* s = source(whooshSource, "whooshSource")) s->setVolume(soundVolume);
-    if (AudioSource* s = source(coinAddSource, "coinAddSource")) s->setVolume(soundVolume);
+    if (AudioSource* s = source(MyaudioSource, "MyaudioSource"))
+        s->setVolume(musicVolume);
+    if (AudioSource* s = source(clickSound, "clickSound"))
+        s->setVolume(soundVolume);
+    if (AudioSource* s = source(whooshSource, "whooshSource"))
+        s->setVolume(soundVolume);
+    if (AudioSource* s = source(coinAddSource, "coinAddSource"))
+        s->setVolume(soundVolume);
 }
 
 void SoundManager::playMusic(const std::string& music) {
     AudioSource* s = source(MyaudioSource, "MyaudioSource");
-    if (!s) return;
+    if (!s)
+        return;
     enable(*s);
     s->clip = music;
     s->play();
 }
 
-void SoundManager::MMBgSound() { playMusic(MM); }
+void SoundManager::MMBgSound() {
+    playMusic(MM);
+}
 
-void SoundManager::GPBgSound() { playMusic(GP); }
+void SoundManager::GPBgSound() {
+    playMusic(GP);
+}
 
 void SoundManager::PlayClickSound() {
     AudioSource* s = source(clickSound, "clickSound");
-    if (!s) return;
+    if (!s)
+        return;
     enable(*s);
     s->play();
 }
 
 void SoundManager::WhooshSound() {
     AudioSource* s = source(whooshSource, "whooshSource");
-    if (!s) return;
+    if (!s)
+        return;
     enable(*s);
     s->playOneShot(whooshSound);
 }
 
 void SoundManager::UnlockSound() {
     AudioSource* s = source(clickSound, "clickSound");
-    if (!s) return;
+    if (!s)
+        return;
     enable(*s);
     s->playOneShot(unlockSound);
 }
 
 void SoundManager::playCoinsIncrementSoundLevelComplete() {
-    if (AudioSource* s = source(coinAddSource, "coinAddSource")) s->playOneShot(coinAddSound);
+    if (AudioSource* s = source(coinAddSource, "coinAddSource"))
+        s->playOneShot(coinAddSound);
 }
 
 namespace {
-engine::Ref<SoundManager> recordedInstance() { return SoundManager::_instance(); }
+engine::Ref<SoundManager> recordedInstance() {
+    return SoundManager::_instance();
+}
 } // namespace
 
 void SoundManager::describe(engine::meta::TypeBuilder<SoundManager>& t) {

@@ -33,9 +33,9 @@ class SoundManager : public engine::Component {
     static engine::Ref<SoundManager> Instance();
 
     // Clips are names of the run's clip table.
-    std::string MM; // main-menu music
-    std::string GP; // gameplay music
-    engine::Ref<engine::audio::AudioSource> clickSound; // its preset clip is the click
+    std::string MM;                                        // main-menu music
+    std::string GP;                                        // gameplay music
+    engine::Ref<engine::audio::AudioSource> clickSound;    // its preset clip is the click
     engine::Ref<engine::audio::AudioSource> MyaudioSource; // music
     engine::Ref<engine::audio::AudioSource> whooshSource;
     engine::Ref<engine::audio::AudioSource> coinAddSource;

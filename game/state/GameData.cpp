@@ -7,17 +7,25 @@
 namespace game {
 
 namespace {
-engine::Prefs& store() { return engine::run().prefs(); }
+engine::Prefs& store() {
+    return engine::run().prefs();
+}
 
 // Item 0 of every kind is owned from the start.
 int ownership(std::string_view prefix, int index) {
     return store().getInt(keys::indexed(prefix, index), index == 0 ? 1 : 0);
 }
-void own(std::string_view prefix, int index) { store().setInt(keys::indexed(prefix, index), 1); }
+void own(std::string_view prefix, int index) {
+    store().setInt(keys::indexed(prefix, index), 1);
+}
 } // namespace
 
-int GameData::Coins() { return store().getInt(keys::Coins, keys::CoinsDefault); }
-void GameData::setCoins(int value) { store().setInt(keys::Coins, value); }
+int GameData::Coins() {
+    return store().getInt(keys::Coins, keys::CoinsDefault);
+}
+void GameData::setCoins(int value) {
+    store().setInt(keys::Coins, value);
+}
 
 int GameData::GetUnlockedLevels(int chapterIndex) {
     // The free-play chapter opens with all of its levels.
@@ -33,12 +41,24 @@ void GameData::UnlockChapter(int chapterIndex) {
     store().setInt(keys::indexed(keys::ChapterLockStatus, chapterIndex), 1);
 }
 
-int GameData::GetCarStatus(int carID) { return ownership(keys::CarID, carID); }
-void GameData::SetCarStatus(int carID) { own(keys::CarID, carID); }
-int GameData::GetBikeStatus(int bikeID) { return ownership(keys::BikeID, bikeID); }
-void GameData::SetBikeStatus(int bikeID) { own(keys::BikeID, bikeID); }
-int GameData::GetWeaponStatus(int weaponID) { return ownership(keys::WeaponStatus, weaponID); }
-void GameData::SetWeaponStatus(int weaponID) { own(keys::WeaponStatus, weaponID); }
+int GameData::GetCarStatus(int carID) {
+    return ownership(keys::CarID, carID);
+}
+void GameData::SetCarStatus(int carID) {
+    own(keys::CarID, carID);
+}
+int GameData::GetBikeStatus(int bikeID) {
+    return ownership(keys::BikeID, bikeID);
+}
+void GameData::SetBikeStatus(int bikeID) {
+    own(keys::BikeID, bikeID);
+}
+int GameData::GetWeaponStatus(int weaponID) {
+    return ownership(keys::WeaponStatus, weaponID);
+}
+void GameData::SetWeaponStatus(int weaponID) {
+    own(keys::WeaponStatus, weaponID);
+}
 
 void GameData::describe(engine::meta::TypeBuilder<GameData>& t) {
     t.staticProperty("Coins", &GameData::Coins, &GameData::setCoins)

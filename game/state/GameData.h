@@ -10,7 +10,7 @@
 namespace game {
 
 class GameData : public engine::Component {
-public:
+  public:
     static int Coins();
     static void setCoins(int value);
 

@@ -10,11 +10,17 @@ namespace {
 struct GameManagerStatics {
     int currentChapter = 0;
 };
-int chapter() { return GameManager::currentChapter(); }
-void setChapter(int c) { GameManager::currentChapter() = c; }
+int chapter() {
+    return GameManager::currentChapter();
+}
+void setChapter(int c) {
+    GameManager::currentChapter() = c;
+}
 } // namespace
 
-GameManager& GameManager::Instance() { return engine::run().singletons().get<GameManager>(); }
+GameManager& GameManager::Instance() {
+    return engine::run().singletons().get<GameManager>();
+}
 
 int& GameManager::currentChapter() {
     return engine::run().singletons().get<GameManagerStatics>().currentChapter;

@@ -11,7 +11,7 @@
 namespace game {
 
 class GameManager {
-public:
+  public:
     int CurrentLevel = 1;
     // Empty reference at level start, empty text once the on-foot player is live; "Loose" or
     // "Parked" once decided. Readers compare with exactly those texts.

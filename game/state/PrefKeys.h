@@ -9,16 +9,17 @@
 namespace game::keys {
 
 // Progress, reached only through GameData.
-inline constexpr std::string_view Coins = "Coins";                        // int, 83,886,080
+inline constexpr std::string_view Coins = "Coins"; // int, 83,886,080
 inline constexpr int CoinsDefault = 83'886'080;
-inline constexpr std::string_view UnlockedLevels = "UnlockedLevels_";     // + chapter; int, 1 (10 for chapter 3)
+inline constexpr std::string_view UnlockedLevels =
+    "UnlockedLevels_"; // + chapter; int, 1 (10 for chapter 3)
 inline constexpr std::string_view ChapterLockStatus = "ChapterLockStatus"; // + chapter; int, 0
-inline constexpr std::string_view CarID = "CarID_";                       // + car; int, 1 for 0 else 0
-inline constexpr std::string_view BikeID = "BikeID_";                     // + bike; int, 1 for 0 else 0
-inline constexpr std::string_view WeaponStatus = "WeaponStatus_";         // + weapon; int, 1 for 0 else 0
+inline constexpr std::string_view CarID = "CarID_";               // + car; int, 1 for 0 else 0
+inline constexpr std::string_view BikeID = "BikeID_";             // + bike; int, 1 for 0 else 0
+inline constexpr std::string_view WeaponStatus = "WeaponStatus_"; // + weapon; int, 1 for 0 else 0
 
 // Read and written directly by the screens that own them.
-inline constexpr std::string_view Gun = "Gun";                                    // + number; int, 0
+inline constexpr std::string_view Gun = "Gun"; // + number; int, 0
 inline constexpr std::string_view CurrentWeaponIndexWS = "CurrentWeapon_IndexWS"; // int, 1
 inline constexpr std::string_view CurrentWeaponIndex = "CurrentWeapon_Index";     // int, 1
 inline constexpr std::string_view IsDirect = "IS_DIRECT";                         // int, 0
@@ -29,9 +30,9 @@ inline constexpr std::string_view SoundVolume = "SoundVolume";                  
 inline constexpr std::string_view NoOfTimesPlayed = "NO_OF_TIMES_PLAYED";         // int, 0
 inline constexpr std::string_view RatingResponse = "RATING_RESPONSE";             // int, 2
 inline constexpr std::string_view DailyBonusDontShowAgain = "DAILY_BONUS_DONT_SHOW_AGAIN"; // int, 1
-inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";               // int, 0
-inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_";          // string, absent
-inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";                    // int, 0
+inline constexpr std::string_view DailyBonusNumber = "DAILY_BONUS_NUMBER_";                // int, 0
+inline constexpr std::string_view DailyBonusLastTime = "DAILY_BONUS_LAST_TIME_"; // string, absent
+inline constexpr std::string_view ConsentAccepted = "ConsentAccepted";           // int, 0
 inline constexpr std::string_view ConsentGiven = "ConsentGiven"; // int, absent (no); 1 yes, 0 no
 
 // A pattern key: the prefix followed by the decimal index.

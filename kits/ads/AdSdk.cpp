@@ -103,8 +103,7 @@ void AdSdk::hideNativeAd(int placement) {
 void AdSdk::setRewardedReady(bool ready) {
     rewardedReady_ = ready;
     rewardedReadyAt_.reset();
-    engine::run().log().info(std::string("ads: rewarded video ") +
-                                         (ready ? "ready" : "none"));
+    engine::run().log().info(std::string("ads: rewarded video ") + (ready ? "ready" : "none"));
 }
 
 void AdSdk::completeRewardedVideo() {

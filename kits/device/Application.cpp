@@ -11,7 +11,6 @@ std::string_view platformName(Platform platform) {
         return "Android";
     case Platform::Desktop:
         return "LinuxPlayer"; // the engine's name for the desktop player this host runs
-
     }
     return "Android";
 }

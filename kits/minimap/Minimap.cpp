@@ -9,9 +9,11 @@ namespace kits::minimap {
 
 void Minimap::describe(engine::meta::TypeBuilder<Minimap>& t) {
     t.computed<bool>(
-         "enabled", [](Minimap& m) { return m.enabled(); }, [](Minimap& m, bool on) { m.setEnabled(on); })
+         "enabled", [](Minimap& m) { return m.enabled(); },
+         [](Minimap& m, bool on) { m.setEnabled(on); })
         .field("target", &Minimap::target)
-        .computed<int>("markerCount", [](Minimap& m) { return static_cast<int>(m.markers().size()); });
+        .computed<int>("markerCount",
+                       [](Minimap& m) { return static_cast<int>(m.markers().size()); });
 }
 
 std::vector<MinimapMarker*> Minimap::markers() const {

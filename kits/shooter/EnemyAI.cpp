@@ -24,7 +24,8 @@ void EnemyAI::start() {
 
 void EnemyAI::AttackInBetween() {
     const EnemyCharacter* self = gameObject().getComponent<EnemyCharacter>();
-    if (self && self->dead) return;
+    if (self && self->dead)
+        return;
     huntPlayer = true;
     attacking = true;
 }
@@ -38,7 +39,8 @@ PlayerCharacter* EnemyAI::target() {
         if (const NpcRegistry* registry = world().findFirst<NpcRegistry>())
             playerCharacter = registry->playerCharacter;
     }
-    if (!playerCharacter) playerCharacter = world().findFirst<PlayerCharacter>();
+    if (!playerCharacter)
+        playerCharacter = world().findFirst<PlayerCharacter>();
     return playerCharacter.get();
 }
 

@@ -26,11 +26,14 @@ void EnemyAttack::update() {
         return;
     }
     PlayerCharacter* player = ai->target();
-    if (!player || player->dead) return;
+    if (!player || player->dead)
+        return;
     const float distance = glm::length(player->transform().position() - transform().position());
-    if (distance > range) return;
+    if (distance > range)
+        return;
     sinceLastBlow_ += engine::run().time().deltaTime;
-    if (sinceLastBlow_ < interval) return;
+    if (sinceLastBlow_ < interval)
+        return;
     sinceLastBlow_ = 0.f;
     player->ApplyDamage(damage, engine::Ref<engine::GameObject>(gameObject()), melee);
 }

@@ -22,25 +22,32 @@ void EnemyCharacter::describe(engine::meta::TypeBuilder<EnemyCharacter>& t) {
 }
 
 void EnemyCharacter::start() {
-    if (!npcRegistry) npcRegistry = world().findFirst<NpcRegistry>();
-    if (NpcRegistry* registry = npcRegistry.get()) registry->Register(this);
+    if (!npcRegistry)
+        npcRegistry = world().findFirst<NpcRegistry>();
+    if (NpcRegistry* registry = npcRegistry.get())
+        registry->Register(this);
 }
 
 void EnemyCharacter::onDestroy() {
-    if (NpcRegistry* registry = npcRegistry.get()) registry->Unregister(this);
+    if (NpcRegistry* registry = npcRegistry.get())
+        registry->Unregister(this);
 }
 
 void EnemyCharacter::ApplyDamage(float amount, engine::Ref<engine::GameObject> /*attacker*/,
                                  bool /*melee*/) {
-    if (dead || !enabled() || amount <= 0.f) return;
+    if (dead || !enabled() || amount <= 0.f)
+        return;
     hitPoints = std::max(0.f, hitPoints - amount);
-    if (hitPoints > 0.f) return;
+    if (hitPoints > 0.f)
+        return;
     die();
-    if (ragdollOnDeath) BecomeRagdoll();
+    if (ragdollOnDeath)
+        BecomeRagdoll();
 }
 
 void EnemyCharacter::BecomeRagdoll() {
-    if (ragdolled) return;
+    if (ragdolled)
+        return;
     ragdolled = true;
     if (!dead) {
         hitPoints = 0.f;
@@ -61,7 +68,8 @@ void EnemyCharacter::stopFighting() {
         ai->attacking = false;
         ai->setEnabled(false);
     }
-    if (EnemyAttack* attack = gameObject().getComponent<EnemyAttack>()) attack->setEnabled(false);
+    if (EnemyAttack* attack = gameObject().getComponent<EnemyAttack>())
+        attack->setEnabled(false);
 }
 
 } // namespace kits::shooter

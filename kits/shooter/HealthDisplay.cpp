@@ -12,7 +12,8 @@ void HealthDisplay::describe(engine::meta::TypeBuilder<HealthDisplay>& t) {
 }
 
 void HealthDisplay::start() {
-    if (!playerCharacter) playerCharacter = world().findFirst<PlayerCharacter>();
+    if (!playerCharacter)
+        playerCharacter = world().findFirst<PlayerCharacter>();
     follow();
 }
 
@@ -21,7 +22,8 @@ void HealthDisplay::update() {
 }
 
 void HealthDisplay::follow() {
-    if (const PlayerCharacter* player = playerCharacter.get()) displayedHitPoints = player->hitPoints;
+    if (const PlayerCharacter* player = playerCharacter.get())
+        displayedHitPoints = player->hitPoints;
 }
 
 } // namespace kits::shooter

@@ -17,7 +17,8 @@ void NpcRegistry::describe(engine::meta::TypeBuilder<NpcRegistry>& t) {
 }
 
 void NpcRegistry::Register(engine::Ref<EnemyCharacter> npc) {
-    if (!npc || std::find(npcs.begin(), npcs.end(), npc) != npcs.end()) return;
+    if (!npc || std::find(npcs.begin(), npcs.end(), npc) != npcs.end())
+        return;
     npcs.push_back(npc);
 }
 
@@ -27,9 +28,9 @@ void NpcRegistry::Unregister(engine::Ref<EnemyCharacter> npc) {
 }
 
 int NpcRegistry::AliveCount() const {
-    return static_cast<int>(std::count_if(npcs.begin(), npcs.end(), [](const engine::Ref<EnemyCharacter>& r) {
-        return r && !r->dead;
-    }));
+    return static_cast<int>(
+        std::count_if(npcs.begin(), npcs.end(),
+                      [](const engine::Ref<EnemyCharacter>& r) { return r && !r->dead; }));
 }
 
 } // namespace kits::shooter

@@ -19,19 +19,24 @@ void PlayerCharacter::describe(engine::meta::TypeBuilder<PlayerCharacter>& t) {
         .op("UpdateCrosshair", &PlayerCharacter::UpdateCrosshair);
 }
 
-void PlayerCharacter::ApplyDamage(float amount, engine::Ref<engine::GameObject> attacker, bool melee) {
-    if (dead || amount <= 0.f) return;
+void PlayerCharacter::ApplyDamage(float amount, engine::Ref<engine::GameObject> attacker,
+                                  bool melee) {
+    if (dead || amount <= 0.f)
+        return;
     lastAttacker = attacker;
     lastHitWasMelee = melee;
     hitPoints = std::max(0.f, hitPoints - amount);
-    if (hitPoints <= 0.f) die();
+    if (hitPoints <= 0.f)
+        die();
 }
 
 void PlayerCharacter::UpdateCrosshair(bool enemyDetected) {
     engine::ui::Image* image = crosshairImage.get();
-    if (!image) return;
+    if (!image)
+        return;
     image->sprite = crosshairSprite;
-    image->color = enemyDetected ? engine::Color{1.f, 0.f, 0.f, 1.f} : engine::Color{1.f, 1.f, 1.f, 1.f};
+    image->color =
+        enemyDetected ? engine::Color{1.f, 0.f, 0.f, 1.f} : engine::Color{1.f, 1.f, 1.f, 1.f};
 }
 
 void PlayerCharacter::die() {

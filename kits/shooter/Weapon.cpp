@@ -25,11 +25,13 @@ void Weapon::describe(engine::meta::TypeBuilder<Weapon>& t) {
 }
 
 bool Weapon::Fire() {
-    if (!owned || ammoInMagazine <= 0) return false;
+    if (!owned || ammoInMagazine <= 0)
+        return false;
     --ammoInMagazine;
     const engine::Transform& from = aim();
     const auto hit = engine::physics::raycast(from.position(), from.forward(), range, hitMask);
-    if (!hit) return false;
+    if (!hit)
+        return false;
     // Colliders may sit on a character's limbs, below what takes the damage.
     return applyHit(hit->collider->gameObject(), damage, shooter()).hitLivingEnemy();
 }
@@ -42,8 +44,10 @@ void Weapon::Reload() {
 }
 
 const engine::Transform& Weapon::aim() const {
-    if (const engine::GameObject* camera = cameraObject.get()) return camera->transform();
-    if (const engine::render::Camera* main = engine::render::Camera::main()) return main->transform();
+    if (const engine::GameObject* camera = cameraObject.get())
+        return camera->transform();
+    if (const engine::render::Camera* main = engine::render::Camera::main())
+        return main->transform();
     return transform();
 }
 

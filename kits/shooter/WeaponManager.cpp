@@ -26,16 +26,19 @@ void WeaponManager::start() {
 
 bool WeaponManager::SelectWeapon(int slot) {
     Weapon* weapon = weaponAt(slot);
-    if (!weapon) return false;
+    if (!weapon)
+        return false;
     weapon->owned = true;
     currentWeapon = slot;
     for (std::size_t i = 0; i < weaponOrder.size(); ++i)
-        if (engine::GameObject* o = weaponOrder[i].get()) o->setActive(static_cast<int>(i) == slot);
+        if (engine::GameObject* o = weaponOrder[i].get())
+            o->setActive(static_cast<int>(i) == slot);
     return true;
 }
 
 Weapon* WeaponManager::weaponAt(int slot) const {
-    if (slot < 0 || static_cast<std::size_t>(slot) >= weaponOrder.size()) return nullptr;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= weaponOrder.size())
+        return nullptr;
     const engine::GameObject* o = weaponOrder[static_cast<std::size_t>(slot)].get();
     return o ? o->getComponent<Weapon>() : nullptr;
 }

@@ -28,7 +28,7 @@ class WeaponManager : public engine::Component {
 
     std::vector<engine::Ref<engine::GameObject>> weaponOrder;
     bool isSniperLevel = false; // set by the level before the rig starts
-    int currentWeapon = -1; // none until the rack starts
+    int currentWeapon = -1;     // none until the rack starts
 
     void start() override;
 

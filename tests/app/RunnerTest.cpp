@@ -485,7 +485,8 @@ TEST_F(RunnerTest, PressingATouchControlNamesTheCommandThatHoldsIt) {
                                          "frames 2\npress fire\n");
     const Run r = run({a});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("FAIL " + a + ":5: press fire\n  \"Fire\" is a touch control, held "
+    EXPECT_NE(r.out.find("FAIL " + a +
+                         ":5: press fire\n  \"Fire\" is a touch control, held "
                          "rather than clicked: touch button \"Fire\" down (and up)\n"),
               std::string::npos)
         << r.out;

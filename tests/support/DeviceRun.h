@@ -19,29 +19,34 @@
 namespace test {
 
 class DeviceRun : public ::testing::Test {
-protected:
+  protected:
     using Registration = void (*)(engine::meta::Registry&);
 
     // The engine's types, then each layer's list, registered once for the whole test.
     explicit DeviceRun(std::initializer_list<Registration> layers) {
         engine::meta::registerEngineTypes(registry);
-        for (Registration layer : layers) layer(registry);
+        for (Registration layer : layers)
+            layer(registry);
     }
     ~DeviceRun() override {
-        if (engine) engine->shutdown();
+        if (engine)
+            engine->shutdown();
     }
 
     // Ends the current run as a quit does and starts a new one on the same device.
     void startRun() {
-        if (engine) engine->shutdown();
+        if (engine)
+            engine->shutdown();
         engine.reset();
-        engine = std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log, &records});
+        engine =
+            std::make_unique<engine::Engine>(registry, engine::Device{prefs, clock, log, &records});
     }
 
     // The analytics design events and the ad calls ("interstitial 6") recorded so far.
     std::vector<std::string> events() const {
         std::vector<std::string> out;
-        for (const auto* r : records.since("analytics", "designEvent")) out.push_back(r->args.at(0));
+        for (const auto* r : records.since("analytics", "designEvent"))
+            out.push_back(r->args.at(0));
         return out;
     }
     std::vector<std::string> adCalls() const {

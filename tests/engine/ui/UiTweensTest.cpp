@@ -1,12 +1,12 @@
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiTweens.h"
+#include "engine/tween/TweenManager.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::test {
 namespace {
 
 class UiTweensTest : public UiFixture {
-protected:
+  protected:
     UiTweensTest() { engine->addSystem(std::make_unique<tween::TweenManager>(*engine)); }
 };
 

@@ -29,7 +29,9 @@ namespace device = kits::device;
 
 class AdsUtilityTest : public ::test::DeviceRun {
   protected:
-    AdsUtilityTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) { startRun(); }
+    AdsUtilityTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
+        startRun();
+    }
     // Lines logged since the start of the test, in order.
     std::vector<std::string> logLines() const {
         std::vector<std::string> out;

@@ -1,3 +1,4 @@
+#include "game/level/LevelManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
@@ -10,11 +11,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "kits/KitTypes.h"
 #include "game/level/ChapterScript.h"
 #include "game/level/LevelData.h"
-#include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "kits/KitTypes.h"
 #include "kits/vehicles/FollowCamera.h"
 #include "tests/support/DeviceRun.h"
 
@@ -32,7 +32,7 @@ using game::LevelManager;
 
 // The level fixture scene loaded for a chosen chapter, level, car and bike.
 class LevelManagerTest : public ::test::DeviceRun {
-protected:
+  protected:
     LevelManagerTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
         startRun();
         engine->world().setSceneBuilder(loader.builder());
@@ -57,12 +57,15 @@ protected:
         GameObject* o = at(path);
         return o && o->activeInHierarchy();
     }
-    std::string text(const std::string& path) { return at(path)->getComponent<engine::ui::Text>()->text; }
+    std::string text(const std::string& path) {
+        return at(path)->getComponent<engine::ui::Text>()->text;
+    }
     // Index of the first log line containing `needle`, or -1.
     int logIndex(std::string_view needle) const {
         const auto& lines = log.lines();
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].text.find(needle) != std::string::npos) return static_cast<int>(i);
+            if (lines[i].text.find(needle) != std::string::npos)
+                return static_cast<int>(i);
         return -1;
     }
 
@@ -78,7 +81,8 @@ TEST_F(LevelManagerTest, BuildsTheChosenChaptersLevelsAndActivatesTheChosenOne) 
     ASSERT_EQ(lm.Levels.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const std::string path = "/Chapters/Chapter1/Level" + std::to_string(i + 1);
-        EXPECT_EQ(lm.Levels[static_cast<std::size_t>(i)].get(), at(path)->getComponent<game::LevelData>());
+        EXPECT_EQ(lm.Levels[static_cast<std::size_t>(i)].get(),
+                  at(path)->getComponent<game::LevelData>());
         EXPECT_EQ(active(path), i == 3) << path;
     }
     EXPECT_EQ(lm.currentLevel, lm.Levels[3]);
@@ -107,7 +111,8 @@ TEST_F(LevelManagerTest, KeepsOnlyTheChosenCarAsItemZeroAndTheCarCameraFollowsIt
         int car;
         const char* kept; // nullptr: none kept
     };
-    for (const Case c : {Case{2, "/Cars/Car2"}, Case{1, "/Cars/Car1"}, Case{3, "/Cars/Car3"}, Case{0, nullptr}}) {
+    for (const Case c :
+         {Case{2, "/Cars/Car2"}, Case{1, "/Cars/Car1"}, Case{3, "/Cars/Car3"}, Case{0, nullptr}}) {
         SCOPED_TRACE(c.car);
         engine->world().shutdown();
         choose(0, 1, c.car, 0);
@@ -115,7 +120,9 @@ TEST_F(LevelManagerTest, KeepsOnlyTheChosenCarAsItemZeroAndTheCarCameraFollowsIt
         GameObject* chosen = c.kept ? at(c.kept) : nullptr;
         if (chosen) {
             EXPECT_EQ(lm.cars[0].get(), chosen);
-            EXPECT_EQ(lm.carCameraObject->getComponent<kits::vehicles::FollowCamera>()->target.get(), chosen);
+            EXPECT_EQ(
+                lm.carCameraObject->getComponent<kits::vehicles::FollowCamera>()->target.get(),
+                chosen);
         }
         engine->frame(); // destroys are deferred to the end of the frame
         for (int i = 1; i <= 3; ++i) {
@@ -139,7 +146,8 @@ TEST_F(LevelManagerTest, KeepsOnlyTheChosenBike) {
         engine->frame();
         EXPECT_EQ(at("/Bikes/Bike1") != nullptr, bike == 1);
         EXPECT_EQ(at("/Bikes/Bike2") != nullptr, bike == 2);
-        EXPECT_EQ(lm.CurrentBike.get(), bike == 0 ? nullptr : at("/Bikes/Bike" + std::to_string(bike)));
+        EXPECT_EQ(lm.CurrentBike.get(),
+                  bike == 0 ? nullptr : at("/Bikes/Bike" + std::to_string(bike)));
     }
 }
 
@@ -209,12 +217,9 @@ TEST_F(LevelManagerTest, StartStepLogsTheStartEventPerChapterAndLevel) {
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {1, 4, {"User_Started_2_4"}},
-        {0, 1, {"User_Started_1_1"}},
-        {2, 1, {"User_Started_3_1"}},
-        {3, 1, {"User_Started_FreeMode"}},
-        {3, 2, {"User_Started_ZombieMode"}},
-        {3, 3, {}},
+        {1, 4, {"User_Started_2_4"}},        {0, 1, {"User_Started_1_1"}},
+        {2, 1, {"User_Started_3_1"}},        {3, 1, {"User_Started_FreeMode"}},
+        {3, 2, {"User_Started_ZombieMode"}}, {3, 3, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chapter) + "/" + std::to_string(c.level));
@@ -292,18 +297,64 @@ TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
     ASSERT_NE(type, nullptr);
     std::vector<std::string> names;
     for (const auto& f : type->ownFields())
-        if (!f.isStatic) names.push_back(f.name);
-    const std::vector<std::string> expected = {
-        "chapterIndex", "playerType", "PlayerMain", "ShooterObject", "fpsCamera", "Bike", "cars",
-        "carControls", "carCameraObject", "populationObject", "freeModeAdLoader", "parkingFiller",
-        "bikeExitButton", "bikeSpawnButton", "joystick", "run", "zoomButton", "fadeImage", "enemyCount",
-        "coinsCount", "completeCoinsText", "pauseText", "killed", "CurrentBike", "rt", "Game_Elements",
-        "SFX_Elements", "chapters", "Levels", "Canvas", "Current", "isTimerEnabled", "isFreeMode",
-        "BikeExitBtn", "BikeSpawnBtn", "isShooter", "shooterPlayer", "shooterWeapons",
-        "shooterNpcRegistry", "objectiveText", "LevelTime", "Objectives", "Instruction", "bikeButton",
-        "carButton", "shootingButton", "collectedCoins", "cross", "isfirst", "currentPlayerID",
-        "transitionImage", "currentLevel", "iscomplete", "ispause", "allAudioSource",
-        "civilainCasualityCount"};
+        if (!f.isStatic)
+            names.push_back(f.name);
+    const std::vector<std::string> expected = {"chapterIndex",
+                                               "playerType",
+                                               "PlayerMain",
+                                               "ShooterObject",
+                                               "fpsCamera",
+                                               "Bike",
+                                               "cars",
+                                               "carControls",
+                                               "carCameraObject",
+                                               "populationObject",
+                                               "freeModeAdLoader",
+                                               "parkingFiller",
+                                               "bikeExitButton",
+                                               "bikeSpawnButton",
+                                               "joystick",
+                                               "run",
+                                               "zoomButton",
+                                               "fadeImage",
+                                               "enemyCount",
+                                               "coinsCount",
+                                               "completeCoinsText",
+                                               "pauseText",
+                                               "killed",
+                                               "CurrentBike",
+                                               "rt",
+                                               "Game_Elements",
+                                               "SFX_Elements",
+                                               "chapters",
+                                               "Levels",
+                                               "Canvas",
+                                               "Current",
+                                               "isTimerEnabled",
+                                               "isFreeMode",
+                                               "BikeExitBtn",
+                                               "BikeSpawnBtn",
+                                               "isShooter",
+                                               "shooterPlayer",
+                                               "shooterWeapons",
+                                               "shooterNpcRegistry",
+                                               "objectiveText",
+                                               "LevelTime",
+                                               "Objectives",
+                                               "Instruction",
+                                               "bikeButton",
+                                               "carButton",
+                                               "shootingButton",
+                                               "collectedCoins",
+                                               "cross",
+                                               "isfirst",
+                                               "currentPlayerID",
+                                               "transitionImage",
+                                               "currentLevel",
+                                               "iscomplete",
+                                               "ispause",
+                                               "allAudioSource",
+                                               "civilainCasualityCount"};
     EXPECT_EQ(names, expected);
     EXPECT_NE(type->field("Instance"), nullptr);
     const engine::meta::TypeInfo* playerType = registry.find("PlayerType");

@@ -8,12 +8,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "kits/KitTypes.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
 #include "game/state/GameManager.h"
+#include "kits/KitTypes.h"
 #include "kits/shooter/ShooterEvents.h"
 #include "tests/support/DeviceRun.h"
 
@@ -34,7 +34,7 @@ using kits::shooter::ShooterEvents;
 // The level fixture scene with the result HUD, panels and sounds the outcome code drives,
 // running at normal speed (the objective dialog is taken as dismissed).
 class LevelOutcomeTest : public ::test::DeviceRun {
-protected:
+  protected:
     LevelOutcomeTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
         startRun();
         engine::installServices(*engine);
@@ -52,9 +52,11 @@ protected:
         lm.SFX_Elements.Background_SFX = &world.createObject("Background", &sounds);
         lm.SFX_Elements.CoundDownSFX = &world.createObject("Countdown", &sounds);
         lm.SFX_Elements.CoundDownSFX->setActive(false);
-        lm.SFX_Elements.FXAudioSource = world.createObject("FX", &sounds).addComponent<engine::audio::AudioSource>();
+        lm.SFX_Elements.FXAudioSource =
+            world.createObject("FX", &sounds).addComponent<engine::audio::AudioSource>();
         lm.enemyCount = world.createObject("Kills", at("/Hud")).addComponent<engine::ui::Text>();
-        lm.completeCoinsText = world.createObject("Coins", at("/Dialogs/Complete")).addComponent<engine::ui::Text>();
+        lm.completeCoinsText =
+            world.createObject("Coins", at("/Dialogs/Complete")).addComponent<engine::ui::Text>();
         engine->frame(); // the start step
         GameManager::Instance().GameStatus = "";
         engine->time().timeScale = 1.f;
@@ -79,30 +81,38 @@ protected:
     }
     void runFor(double realSeconds) {
         const double end = engine->time().realtime + realSeconds;
-        while (engine->time().realtime < end) engine->frame();
+        while (engine->time().realtime < end)
+            engine->frame();
     }
-    engine::audio::AudioSystem& audio() const { return *engine->system<engine::audio::AudioSystem>(); }
+    engine::audio::AudioSystem& audio() const {
+        return *engine->system<engine::audio::AudioSystem>();
+    }
     void markAll() {
         engine->records().clearMark();
         audio().clearMark();
     }
     std::vector<std::string> clips() const {
         std::vector<std::string> out;
-        for (const auto& p : audio().playsSinceMark()) out.push_back(p.clip);
+        for (const auto& p : audio().playsSinceMark())
+            out.push_back(p.clip);
         return out;
     }
     std::vector<engine::audio::SoundPlay> playsOf(const std::string& clip) const {
         std::vector<engine::audio::SoundPlay> out;
         for (const auto& p : audio().playsSinceMark())
-            if (p.clip == clip) out.push_back(p);
+            if (p.clip == clip)
+                out.push_back(p);
         return out;
     }
     int interstitials() const {
         int n = 0;
-        for (const std::string& call : adCalls()) n += call.rfind("interstitial", 0) == 0;
+        for (const std::string& call : adCalls())
+            n += call.rfind("interstitial", 0) == 0;
         return n;
     }
-    std::string text(const std::string& path) { return at(path)->getComponent<engine::ui::Text>()->text; }
+    std::string text(const std::string& path) {
+        return at(path)->getComponent<engine::ui::Text>()->text;
+    }
 
     engine::SceneLoader loader{registry, PURSUIT_TEST_DATA};
     engine::audio::AudioSource* music = nullptr;
@@ -120,7 +130,8 @@ TEST_F(LevelOutcomeTest, KillCounterShowsTheTargetExceptInEndlessLevels) {
         lm.currentLevel->kills = 3;
         // The kit's hit-point report counts the kill; it leaves the objectives alone.
         GameObject& enemy = engine->world().createObject("Enemy");
-        for (int i = 0; i < 3; ++i) ShooterEvents::current().enemyDied(enemy);
+        for (int i = 0; i < 3; ++i)
+            ShooterEvents::current().enemyDied(enemy);
         EXPECT_EQ(lm.killed, 3);
         EXPECT_EQ(lm.enemyCount->text, c.shown);
         EXPECT_EQ(lm.Objectives, c.chapter == 1 ? 3 : 0);
@@ -145,7 +156,8 @@ TEST_F(LevelOutcomeTest, LevelCheckTriesObjectivesFirstAndHonoursEndlessLevels) 
         // Objectives done is a win, jingle and panel, whatever the status says.
         {"objectives done outranks a loss", 1, 4, 0, "Loose", false, "complete", true},
         {"lost", 1, 4, 2, "Loose", false, "failed", false},
-        {"parked with bays left: failure jingle, won panel", 1, 4, 2, "Parked", false, "failed", true},
+        {"parked with bays left: failure jingle, won panel", 1, 4, 2, "Parked", false, "failed",
+         true},
         {"undecided", 1, 4, 2, "", false, nullptr, false},
         {"undecided with no status", 1, 4, 2, std::nullopt, false, nullptr, false},
         {"endless ignores objective checks", 3, 1, 0, "Loose", false, nullptr, false},
@@ -160,7 +172,8 @@ TEST_F(LevelOutcomeTest, LevelCheckTriesObjectivesFirstAndHonoursEndlessLevels) 
         GameManager::Instance().GameStatus = c.status;
         markAll();
         lm.OnLevelCheck(c.isFPSDeath);
-        EXPECT_EQ(clips(), c.jingle ? std::vector<std::string>{c.jingle} : std::vector<std::string>{});
+        EXPECT_EQ(clips(),
+                  c.jingle ? std::vector<std::string>{c.jingle} : std::vector<std::string>{});
         EXPECT_EQ(active("/Sounds/Background"), c.jingle == nullptr);
         EXPECT_EQ(lm.iscomplete, c.jingle != nullptr);
         runFor(2.2);
@@ -178,7 +191,8 @@ TEST_F(LevelOutcomeTest, ThreeRagdollKillsWinWithPanelEventRewardAndInterstitial
     GameObject& enemy = engine->world().createObject("Enemy");
     markAll();
 
-    for (int i = 0; i < 2; ++i) ShooterEvents::current().enemyRagdoll(enemy);
+    for (int i = 0; i < 2; ++i)
+        ShooterEvents::current().enemyRagdoll(enemy);
     EXPECT_EQ(lm.Objectives, 1);
     EXPECT_TRUE(clips().empty());
     ShooterEvents::current().enemyRagdoll(enemy);
@@ -189,10 +203,12 @@ TEST_F(LevelOutcomeTest, ThreeRagdollKillsWinWithPanelEventRewardAndInterstitial
 
     // The panel waits 2 s of game time; the timer stops with it.
     const double decided = engine->time().time;
-    while (!active("/Dialogs/Complete")) engine->frame();
+    while (!active("/Dialogs/Complete"))
+        engine->frame();
     EXPECT_GE(engine->time().time - decided, 2.0);
     EXPECT_LT(engine->time().time - decided, 2.1);
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"hideBanner", "banner 1", "hideBanner", "banner 2"}));
+    EXPECT_EQ(adCalls(),
+              (std::vector<std::string>{"hideBanner", "banner 1", "hideBanner", "banner 2"}));
     EXPECT_EQ(events(), std::vector<std::string>{"User_Completed_2_4"});
     EXPECT_FALSE(lm.isInvoking("GameTimer"));
     EXPECT_FALSE(active("/Dialogs/Failed"));
@@ -216,7 +232,8 @@ TEST_F(LevelOutcomeTest, ThreeRagdollKillsWinWithPanelEventRewardAndInterstitial
     const auto ticks = playsOf(sound.coinAddSound);
     ASSERT_EQ(ticks.size(), 6u);
     EXPECT_NEAR(ticks.front().realTime - panel, 0.5, 0.05);
-    for (std::size_t i = 1; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i].realTime - ticks[i - 1].realTime, 0.12, 0.02);
+    for (std::size_t i = 1; i < ticks.size(); ++i)
+        EXPECT_NEAR(ticks[i].realTime - ticks[i - 1].realTime, 0.12, 0.02);
 }
 
 TEST_F(LevelOutcomeTest, APlayerDeathLosesWithTheFailedPanelAndPaysNothing) {
@@ -270,7 +287,8 @@ TEST_F(LevelOutcomeTest, UpdateLevelUnlocksOnlyAfterTheNewestLevelAndCompletesTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine->world().shutdown();
-        for (const char* key : {"LEVEL_CARD_ANIMATION", "ChapterLockStatus1", "UnlockedLevels_1"}) prefs.deleteKey(key);
+        for (const char* key : {"LEVEL_CARD_ANIMATION", "ChapterLockStatus1", "UnlockedLevels_1"})
+            prefs.deleteKey(key);
         LevelManager& lm = load(1, c.current);
         GameData::UnlockLevel(1, c.unlocked);
         lm.UpdateLevel();
@@ -286,21 +304,25 @@ TEST_F(LevelOutcomeTest, TheTimerLosesOnlyAtExactlyZero) {
         int calls;
         bool countdown, lost;
     };
-    for (const Case c : {Case{20.f, 4, false, false}, Case{20.f, 5, true, false}, Case{20.f, 19, true, false},
-                         Case{20.f, 20, false, true}, Case{20.5f, 40, true, false}}) {
+    for (const Case c :
+         {Case{20.f, 4, false, false}, Case{20.f, 5, true, false}, Case{20.f, 19, true, false},
+          Case{20.f, 20, false, true}, Case{20.5f, 40, true, false}}) {
         SCOPED_TRACE(std::to_string(c.time) + " x" + std::to_string(c.calls));
         engine->world().shutdown();
         LevelManager& lm = load(1, 4);
         lm.LevelTime = c.time;
         markAll();
-        for (int i = 0; i < c.calls; ++i) lm.GameTimer();
+        for (int i = 0; i < c.calls; ++i)
+            lm.GameTimer();
         EXPECT_EQ(active("/Sounds/Countdown"), c.countdown);
         EXPECT_EQ(GameManager::Instance().GameStatus == "Loose", c.lost);
-        EXPECT_EQ(clips(), c.lost ? std::vector<std::string>{"failed"} : std::vector<std::string>{});
+        EXPECT_EQ(clips(),
+                  c.lost ? std::vector<std::string>{"failed"} : std::vector<std::string>{});
     }
 }
 
-TEST_F(LevelOutcomeTest, TheTimerStopsOnceTheLevelIsDecidedAndATimeOutInAnEndlessLevelDecidesNothing) {
+TEST_F(LevelOutcomeTest,
+       TheTimerStopsOnceTheLevelIsDecidedAndATimeOutInAnEndlessLevelDecidesNothing) {
     LevelManager& lm = load(1, 4);
     lm.LevelTime = 10.f;
     lm.Objectives = 0;

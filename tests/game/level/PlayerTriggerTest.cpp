@@ -1,5 +1,6 @@
 // Trigger zones that offer a vehicle: which colliders count, the one shared zone, and why a
 // mode switch is not a walk out of the zone.
+#include "game/level/PlayerTrigger.h"
 #include "engine/loop/Services.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/TriggerDelivery.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/World.h"
 #include "game/GameTypes.h"
 #include "game/level/LevelManager.h"
-#include "game/level/PlayerTrigger.h"
 #include "game/state/GameManager.h"
 #include "kits/KitTypes.h"
 #include "tests/support/DeviceRun.h"
@@ -24,7 +24,7 @@ using game::PlayerTrigger;
 using game::PlayerType;
 
 class PlayerTriggerTest : public ::test::DeviceRun {
-protected:
+  protected:
     PlayerTriggerTest() : DeviceRun({&kits::registerKitTypes, &game::registerGameTypes}) {
         startRun();
         engine::installServices(*engine);
@@ -71,8 +71,9 @@ TEST_F(PlayerTriggerTest, OnlyThePlayersCollidersInAnotherModeAreOffered) {
         PlayerType mode;
         bool offered;
     };
-    for (const Case c : {Case{"Player", PlayerType::Shooter, true}, Case{"Bike", PlayerType::Bike, true},
-                         Case{"Untagged", PlayerType::Shooter, false}, Case{"Player", PlayerType::Car, false}}) {
+    for (const Case c :
+         {Case{"Player", PlayerType::Shooter, true}, Case{"Bike", PlayerType::Bike, true},
+          Case{"Untagged", PlayerType::Shooter, false}, Case{"Player", PlayerType::Car, false}}) {
         SCOPED_TRACE(std::string(c.tag) + " " + std::to_string(static_cast<int>(c.mode)));
         lm->carButton->setActive(false);
         PlayerTrigger::setCurrentTrigger(nullptr);
@@ -80,7 +81,8 @@ TEST_F(PlayerTriggerTest, OnlyThePlayersCollidersInAnotherModeAreOffered) {
         GameObject& who = body("Who", c.tag);
         enter(who, carZone);
         EXPECT_EQ(lm->carButton->activeSelf(), c.offered);
-        EXPECT_EQ(PlayerTrigger::currentTrigger(), c.offered ? carZone.getComponent<PlayerTrigger>() : nullptr);
+        EXPECT_EQ(PlayerTrigger::currentTrigger(),
+                  c.offered ? carZone.getComponent<PlayerTrigger>() : nullptr);
         EXPECT_FALSE(lm->bikeButton->activeSelf());
         who.destroy();
     }

@@ -154,8 +154,8 @@ TEST_F(CityLayoutTest, EveryRoadPointAndLaneIsClearOfTheBuildings) {
         Vec3 at{0.f};
         EXPECT_TRUE(legClear(world(static_cast<std::size_t>(lane.from)),
                              world(static_cast<std::size_t>(lane.to)), 1.f, &at))
-            << "lane " << lane.from << " to " << lane.to << " blocked at (" << at.x << ", "
-            << at.z << ")";
+            << "lane " << lane.from << " to " << lane.to << " blocked at (" << at.x << ", " << at.z
+            << ")";
     }
 }
 

@@ -1,5 +1,6 @@
 // The run's sound manager: one instance kept across scene loads, stored volumes, and the
 // sounds the other screens ask it for.
+#include "game/presentation/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -11,7 +12,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneLoader.h"
 #include "game/GameTypes.h"
-#include "game/presentation/SoundManager.h"
 #include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ class SoundManagerTest : public ::test::DeviceRun {
     std::vector<SoundPlay> playsOf(const std::string& clip) {
         std::vector<SoundPlay> out;
         for (const SoundPlay& p : audio().plays())
-            if (p.clip == clip) out.push_back(p);
+            if (p.clip == clip)
+                out.push_back(p);
         return out;
     }
     std::vector<SoundManager*> managers() { return engine->world().findAll<SoundManager>(true); }
@@ -142,8 +143,10 @@ TEST_F(SoundManagerTest, StoredVolumesReachTheSourcesOnUpdate) {
         SCOPED_TRACE(c.name);
         prefs.deleteKey("MusicVolume");
         prefs.deleteKey("SoundVolume");
-        if (c.storeMusic) prefs.setFloat("MusicVolume", c.music);
-        if (c.storeSound) prefs.setFloat("SoundVolume", c.sound);
+        if (c.storeMusic)
+            prefs.setFloat("MusicVolume", c.music);
+        if (c.storeSound)
+            prefs.setFloat("SoundVolume", c.sound);
         m.UpdateComponents();
         EXPECT_FLOAT_EQ(m.musicVolume, c.wantMusic);
         EXPECT_FLOAT_EQ(m.soundVolume, c.wantSound);
@@ -208,8 +211,8 @@ TEST_F(SoundManagerTest, EffectsPlayOnTheirSources) {
 TEST_F(SoundManagerTest, SoundsEnableTheirSourcesExceptTheCoinCount) {
     load(0);
     SoundManager& m = manager();
-    for (AudioSource* s : {m.clickSound.get(), m.whooshSource.get(), m.coinAddSource.get(),
-                           m.MyaudioSource.get()})
+    for (AudioSource* s :
+         {m.clickSound.get(), m.whooshSource.get(), m.coinAddSource.get(), m.MyaudioSource.get()})
         s->setEnabled(false);
     audio().clearMark();
     m.WhooshSound();

@@ -21,13 +21,14 @@ using game::GameManager;
 
 // One run of the app on a store that outlives it, as a device has.
 class GameStateTest : public ::test::DeviceRun {
-protected:
+  protected:
     GameStateTest() : DeviceRun({&game::registerGameTypes}) { startRun(); }
 };
 
 TEST_F(GameStateTest, AnEmptyStoreReadsTheFirstRunDefaults) {
     EXPECT_EQ(GameData::Coins(), 83'886'080);
-    for (int chapter = 0; chapter <= 2; ++chapter) EXPECT_EQ(GameData::GetUnlockedLevels(chapter), 1);
+    for (int chapter = 0; chapter <= 2; ++chapter)
+        EXPECT_EQ(GameData::GetUnlockedLevels(chapter), 1);
     EXPECT_EQ(GameData::GetUnlockedLevels(3), 10);
     EXPECT_EQ(GameData::GetCarStatus(0), 1);
     EXPECT_EQ(GameData::GetBikeStatus(0), 1);
@@ -143,7 +144,8 @@ TEST_F(GameStateTest, TheRegistryReachesStaticsAndTheSingleton) {
                                           engine::meta::Value(1), error));
     EXPECT_EQ(GameManager::currentChapter(), 1);
     engine::meta::Value status;
-    ASSERT_TRUE(engine::meta::readMember(*gm, gm->singleton(), *gm->field("GameStatus"), status, error));
+    ASSERT_TRUE(
+        engine::meta::readMember(*gm, gm->singleton(), *gm->field("GameStatus"), status, error));
     EXPECT_TRUE(status.isNull());
     ASSERT_TRUE(engine::meta::writeMember(*gm, gm->singleton(), *gm->field("GameStatus"),
                                           engine::meta::Value(std::string()), error));

@@ -49,7 +49,8 @@ TEST_F(MinimapTest, MarkersHideShowAndRemoveByName) {
     EXPECT_TRUE(listed(map->visibleMarkers(), enemy));
 
     ASSERT_TRUE(call(*bus, "Remove").ok);
-    EXPECT_EQ(map->markers(), (std::vector<MinimapMarker*>{enemy})); // gone at once, not at frame end
+    EXPECT_EQ(map->markers(),
+              (std::vector<MinimapMarker*>{enemy})); // gone at once, not at frame end
     frames(1);
     EXPECT_EQ(busObject.getComponent<MinimapMarker>(), nullptr);
     EXPECT_EQ(map->markers(), (std::vector<MinimapMarker*>{enemy}));
@@ -58,7 +59,8 @@ TEST_F(MinimapTest, MarkersHideShowAndRemoveByName) {
     EXPECT_TRUE(listed(map->markers(), offMap));
     const engine::meta::FieldInfo* count = map->type()->field("markerCount");
     ASSERT_NE(count, nullptr);
-    EXPECT_TRUE(engine::meta::valuesEqual(count->get(static_cast<engine::Component*>(map)), engine::meta::Value(2)));
+    EXPECT_TRUE(engine::meta::valuesEqual(count->get(static_cast<engine::Component*>(map)),
+                                          engine::meta::Value(2)));
 }
 
 } // namespace

@@ -37,7 +37,8 @@ TEST_F(ShooterCharacterTest, EnemyDamageKillsAtZeroAndReportsEachDeathOnce) {
         ragdolls.clear();
         EnemyCharacter& e = enemy("Gangster");
         e.ragdollOnDeath = c.ragdoll;
-        for (float blow : c.blows) e.ApplyDamage(blow, nullptr, false);
+        for (float blow : c.blows)
+            e.ApplyDamage(blow, nullptr, false);
         EXPECT_FLOAT_EQ(e.hitPoints, c.hitPoints);
         EXPECT_EQ(e.dead, c.dead);
         EXPECT_EQ(died.size(), c.dead ? 1u : 0u);

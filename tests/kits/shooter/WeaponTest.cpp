@@ -70,14 +70,16 @@ TEST_F(ShooterWeaponTest, TheRackEquipsTheSniperSlotOrTheStoredOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         prefs.deleteKey("CurrentWeapon_Index");
-        if (c.stored) prefs.setInt("CurrentWeapon_Index", *c.stored);
+        if (c.stored)
+            prefs.setInt("CurrentWeapon_Index", *c.stored);
         WeaponManager& manager = rack(8, c.sniper);
         frames(1);
         EXPECT_EQ(manager.currentWeapon, c.expected);
         for (int slot = 0; slot < 8; ++slot) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(manager.weaponAt(slot)->owned, slot == c.expected);
-            EXPECT_EQ(manager.weaponOrder[static_cast<std::size_t>(slot)]->activeSelf(), slot == c.expected);
+            EXPECT_EQ(manager.weaponOrder[static_cast<std::size_t>(slot)]->activeSelf(),
+                      slot == c.expected);
         }
         EXPECT_EQ(manager.current(), manager.weaponAt(c.expected));
         manager.gameObject().destroy();
@@ -125,7 +127,8 @@ TEST_F(ShooterWeaponTest, AShotHitsTheEnemyInFrontOnly) {
         EXPECT_EQ(gun->ammoInMagazine, before - 1) << "a miss spends a cartridge too";
         EXPECT_FLOAT_EQ(target.hitPoints, c.hit ? 60.f : 100.f);
         target.gameObject().destroy();
-        if (wall) wall->destroy();
+        if (wall)
+            wall->destroy();
         frames(1);
     }
 }

@@ -19,7 +19,8 @@ class AIDriverTest : public kits::test::VehicleFixture {
     AIDriver& driver(CarController& car, const std::vector<Vec3>& points, bool loop) {
         auto* ai = car.gameObject().addComponent<AIDriver>();
         ai->loop = loop;
-        for (const Vec3& p : points) ai->waypoints.emplace_back(&spawn("Waypoint", p));
+        for (const Vec3& p : points)
+            ai->waypoints.emplace_back(&spawn("Waypoint", p));
         return *ai;
     }
 
@@ -33,9 +34,11 @@ class AIDriverTest : public kits::test::VehicleFixture {
             frames(1);
             for (std::size_t i = 0; i < ai.waypoints.size(); ++i)
                 if (ai.waypoints[i])
-                    closest[i] = std::min(closest[i], groundDistance(ai.transform().position(),
-                                                                     ai.waypoints[i]->transform().position()));
-            if (ai.currentWaypoint != before || ai.finished()) passed.push_back(before);
+                    closest[i] = std::min(closest[i],
+                                          groundDistance(ai.transform().position(),
+                                                         ai.waypoints[i]->transform().position()));
+            if (ai.currentWaypoint != before || ai.finished())
+                passed.push_back(before);
         }
         return passed;
     }
@@ -50,7 +53,8 @@ TEST_F(AIDriverTest, ReachesItsWaypointsInOrderAndStopsAtTheEnd) {
     AIDriver& ai = driver(car, kRoute, false);
     EXPECT_EQ(drive(ai, 60 * 120), (std::vector<int>{0, 1, 2}));
     ASSERT_TRUE(ai.finished());
-    for (float d : closest) EXPECT_LE(d, ai.reachDistance);
+    for (float d : closest)
+        EXPECT_LE(d, ai.reachDistance);
     EXPECT_FLOAT_EQ(car.throttle, 0.f);
     seconds(5.0);
     EXPECT_FLOAT_EQ(car.speed(), 0.f);
@@ -62,7 +66,8 @@ TEST_F(AIDriverTest, LoopingStartsOverAfterTheLastWaypoint) {
     AIDriver& ai = driver(car, kRoute, true);
     const std::vector<int> passed = drive(ai, 60 * 120);
     ASSERT_GE(passed.size(), 5u);
-    EXPECT_EQ(std::vector<int>(passed.begin(), passed.begin() + 5), (std::vector<int>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(std::vector<int>(passed.begin(), passed.begin() + 5),
+              (std::vector<int>{0, 1, 2, 0, 1}));
     EXPECT_FALSE(ai.finished());
 }
 

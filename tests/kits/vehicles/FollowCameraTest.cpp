@@ -22,12 +22,14 @@ TEST_F(FollowCameraTest, EndsBehindTheCarItFollowsAndLooksAtIt) {
     auto* cam = spawn("CarCamera", Vec3(100.f, 50.f, 100.f)).addComponent<FollowCamera>();
     cam->target = &car.gameObject();
     frames(1);
-    EXPECT_LT(engine::math::distance(cam->transform().position(), Vec3(0.f, 3.f, -7.f)), 1e-3f); // joined at once
+    EXPECT_LT(engine::math::distance(cam->transform().position(), Vec3(0.f, 3.f, -7.f)),
+              1e-3f); // joined at once
 
     car.throttle = 1.f;
     car.steer = 0.5f;
     seconds(3.0);
-    EXPECT_GT(engine::math::distance(cam->transform().position(), cam->desiredPosition()), 0.1f); // trails
+    EXPECT_GT(engine::math::distance(cam->transform().position(), cam->desiredPosition()),
+              0.1f); // trails
     car.throttle = 0.f;
     car.steer = 0.f;
     seconds(4.0);

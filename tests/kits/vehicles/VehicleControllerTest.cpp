@@ -1,7 +1,7 @@
 // Car and bike kinematics, enabling, engine sounds and driveTo.
+#include "kits/vehicles/VehicleController.h"
 #include "engine/audio/AudioSource.h"
 #include "kits/vehicles/Steering.h"
-#include "kits/vehicles/VehicleController.h"
 #include "tests/kits/vehicles/VehicleFixture.h"
 
 #include <cmath>
@@ -55,7 +55,8 @@ TEST_F(VehicleControllerTest, SteeringTurnsTowardItsSideForCarAndBike) {
         float throttle;
         int turnSign; // of the heading change; 0: no turn
     };
-    const Case cases[] = {{1.f, 1.f, 1}, {-1.f, 1.f, -1}, {0.f, 1.f, 0}, {1.f, -1.f, -1}, {1.f, 0.f, 0}};
+    const Case cases[] = {
+        {1.f, 1.f, 1}, {-1.f, 1.f, -1}, {0.f, 1.f, 0}, {1.f, -1.f, -1}, {1.f, 0.f, 0}};
     for (bool bike : {false, true}) {
         for (const Case& c : cases) {
             VehicleController& v = bike ? static_cast<VehicleController&>(vehicle<BikeController>())
@@ -64,7 +65,8 @@ TEST_F(VehicleControllerTest, SteeringTurnsTowardItsSideForCarAndBike) {
             v.throttle = c.throttle;
             seconds(1.0);
             const float turned = yawOf(v);
-            SCOPED_TRACE(testing::Message() << "bike " << bike << " steer " << c.steer << " throttle " << c.throttle);
+            SCOPED_TRACE(testing::Message()
+                         << "bike " << bike << " steer " << c.steer << " throttle " << c.throttle);
             if (c.turnSign == 0) {
                 EXPECT_NEAR(turned, 0.f, 1e-3f);
             } else {
@@ -82,7 +84,8 @@ TEST_F(VehicleControllerTest, SteeringTurnsTowardItsSideForCarAndBike) {
 TEST_F(VehicleControllerTest, TheBikeTurnsTighterThanTheCar) {
     auto& car = vehicle<CarController>();
     auto& bike = vehicle<BikeController>(Vec3(20.f, 0.f, 0.f));
-    for (VehicleController* v : {static_cast<VehicleController*>(&car), static_cast<VehicleController*>(&bike)}) {
+    for (VehicleController* v :
+         {static_cast<VehicleController*>(&car), static_cast<VehicleController*>(&bike)}) {
         v->throttle = 0.5f;
         v->steer = 1.f;
     }
@@ -122,7 +125,8 @@ TEST_F(VehicleControllerTest, EngineSoundsInChildrenFollowTheControllerEnabledSt
     idle->clip = "engine_idle";
     idle->playOnAwake = false;
     idle->setLoop(true);
-    auto* horn = car.gameObject().addComponent<engine::audio::AudioSource>(); // on the vehicle itself
+    auto* horn =
+        car.gameObject().addComponent<engine::audio::AudioSource>(); // on the vehicle itself
     horn->clip = "horn";
     horn->playOnAwake = false;
 
@@ -136,12 +140,14 @@ TEST_F(VehicleControllerTest, EngineSoundsInChildrenFollowTheControllerEnabledSt
 }
 
 TEST_F(VehicleControllerTest, DriveToArrivesAndStopsForPointsAllAround) {
-    const Vec3 targets[] = {{0.f, 0.f, 60.f}, {40.f, 0.f, 5.f}, {-15.f, 0.f, -30.f}, {3.f, 0.f, 0.f}};
+    const Vec3 targets[] = {
+        {0.f, 0.f, 60.f}, {40.f, 0.f, 5.f}, {-15.f, 0.f, -30.f}, {3.f, 0.f, 0.f}};
     for (bool bike : {false, true}) {
         for (const Vec3& target : targets) {
             VehicleController& v = bike ? static_cast<VehicleController&>(vehicle<BikeController>())
                                         : static_cast<VehicleController&>(vehicle<CarController>());
-            SCOPED_TRACE(testing::Message() << "bike " << bike << " target " << target.x << "," << target.z);
+            SCOPED_TRACE(testing::Message()
+                         << "bike " << bike << " target " << target.x << "," << target.z);
             v.driveTo(target);
             float topSpeed = 0.f;
             int frame = 0;
@@ -150,7 +156,8 @@ TEST_F(VehicleControllerTest, DriveToArrivesAndStopsForPointsAllAround) {
                 topSpeed = std::max(topSpeed, std::fabs(v.speed()));
             }
             EXPECT_FALSE(v.isDrivingTo());
-            EXPECT_LE(kits::vehicles::groundDistance(v.transform().position(), target), v.reachDistance + 0.5f);
+            EXPECT_LE(kits::vehicles::groundDistance(v.transform().position(), target),
+                      v.reachDistance + 0.5f);
             EXPECT_LE(topSpeed, v.maxSpeed);
             EXPECT_FLOAT_EQ(v.speed(), 0.f);
             const Vec3 arrived = v.transform().position();
