@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -174,13 +175,23 @@ int monkey(Options& o, std::ostream& out, std::ostream& err) {
     return runMonkey(o.monkey, out, err) == 0 ? exitOk : exitFailed;
 }
 
-int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+// The app a person plays, on their store and the system's clock; none when the store path is
+// refused.
+std::unique_ptr<GameApp> playerApp(const Options& o, std::ostream& err) {
     std::optional<engine::Prefs> prefs = playerStore(o, err);
     if (!prefs)
-        return exitUsage;
+        return nullptr;
     AppSettings settings;
     settings.contentRoot = o.content;
-    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
+    return std::make_unique<GameApp>(std::move(settings), std::move(*prefs),
+                                     engine::WallClock::system());
+}
+
+int play(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    const std::unique_ptr<GameApp> player = playerApp(o, err);
+    if (!player)
+        return exitUsage;
+    GameApp& app = *player;
     app.log().setEcho(&out, engine::LogLevel::Info);
     const scenario::CommandTable commands = scenario::standardCommands();
     Console console(app, commands, in, out);
@@ -197,14 +208,11 @@ int playInWindow(const Options& o, std::ostream& out, std::ostream& err) {
         return exitUsage;
     }
     w.script = o.windowScript;
-    std::optional<engine::Prefs> prefs = playerStore(o, err);
-    if (!prefs)
+    const std::unique_ptr<GameApp> app = playerApp(o, err);
+    if (!app)
         return exitUsage;
-    AppSettings settings;
-    settings.contentRoot = o.content;
-    GameApp app(std::move(settings), std::move(*prefs), engine::WallClock::system());
-    app.log().setEcho(&out, engine::LogLevel::Warning);
-    return window::runWindow(app, w, out, err);
+    app->log().setEcho(&out, engine::LogLevel::Warning);
+    return window::runWindow(*app, w, out, err);
 #else
     (void)o;
     (void)out;
