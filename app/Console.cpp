@@ -120,8 +120,8 @@ bool Console::handle(const std::string& raw) {
         engine.frame();
         out_ << "(one frame ran to load the next scene)\n";
     }
-    const scenario::CommandSpec* spec = commands_.find(command.name);
-    if (!command.action.is<scenario::Screen>() && spec && !spec->consoleOnly)
+    const scenario::CommandEntry* entry = commands_.find(command.name);
+    if (!command.action.is<scenario::Screen>() && entry && !entry->consoleOnly)
         showScreen();
     return true;
 }

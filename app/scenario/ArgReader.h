@@ -1,6 +1,6 @@
 #pragma once
 // The words of one command after its name, read by the command's own parse (see
-// CommandSpec). Every reader returns nothing on failure and keeps the first message;
+// CommandEntry). Every reader returns nothing on failure and keeps the first message;
 // messages start with the command's words read so far ("expect ad interstitial expects ...").
 
 #include "app/scenario/ScriptAst.h"

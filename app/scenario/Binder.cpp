@@ -453,12 +453,12 @@ Binder::Binder(const engine::meta::Registry& registry, const CommandTable& comma
 
 std::vector<std::string> Binder::bind(const Command& command) const {
     std::vector<std::string> messages;
-    const CommandSpec* spec = commands_.find(command.name);
-    if (!spec || !spec->run) {
+    const CommandEntry* entry = commands_.find(command.name);
+    if (!entry || !entry->run) {
         messages.push_back(commands_.unavailableMessage(command));
-    } else if (spec->bind) {
+    } else if (entry->bind) {
         LineBinder b(registry_, messages);
-        spec->bind(command.action, b);
+        entry->bind(command.action, b);
     }
     std::vector<std::string> out;
     for (const std::string& m : messages)

@@ -30,41 +30,41 @@ Outcome Session::run(const Command& command) {
 
 CommandTable::CommandTable() : screen_([](Session& s) { return screenText(s.app()); }) {}
 
-void CommandTable::add(CommandSpec spec) {
-    const auto [at, fresh] = byName_.emplace(spec.name, specs_.size());
+void CommandTable::add(CommandEntry entry) {
+    const auto [at, fresh] = byName_.emplace(entry.name, entries_.size());
     if (!fresh) {
-        specs_[at->second] = std::move(spec); // a later layer replaces the descriptor
+        entries_[at->second] = std::move(entry); // a later layer replaces the descriptor
         return;
     }
-    specs_.push_back(std::move(spec));
+    entries_.push_back(std::move(entry));
 }
 
 void CommandTable::setRun(const std::string& name, RunFn run) {
     const auto at = byName_.find(name);
     if (at != byName_.end())
-        specs_[at->second].run = std::move(run);
+        entries_[at->second].run = std::move(run);
 }
 
-const CommandSpec* CommandTable::find(std::string_view name) const {
+const CommandEntry* CommandTable::find(std::string_view name) const {
     const auto at = byName_.find(name);
-    return at == byName_.end() ? nullptr : &specs_[at->second];
+    return at == byName_.end() ? nullptr : &entries_[at->second];
 }
 
 bool CommandTable::has(const Command& command) const {
-    const CommandSpec* spec = find(command.name);
-    return spec && spec->run;
+    const CommandEntry* entry = find(command.name);
+    return entry && entry->run;
 }
 
 Outcome CommandTable::run(Session& session, const Command& command) const {
-    const CommandSpec* spec = find(command.name);
-    if (!spec || !spec->run)
+    const CommandEntry* entry = find(command.name);
+    if (!entry || !entry->run)
         return Outcome::failed(unavailableMessage(command));
-    return spec->run(session, command.action);
+    return entry->run(session, command.action);
 }
 
 std::string CommandTable::unavailableMessage(const Command& command) const {
-    const CommandSpec* spec = find(command.name);
-    const std::string needs = spec && !spec->needs.empty() ? spec->needs : "a handler";
+    const CommandEntry* entry = find(command.name);
+    const std::string needs = entry && !entry->needs.empty() ? entry->needs : "a handler";
     return "\"" + command.name + "\" is not available yet: it needs " + needs;
 }
 

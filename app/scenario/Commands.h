@@ -1,10 +1,10 @@
 #pragma once
 // The one table of scenario commands, shared by `pursuit run` and the console.
 //
-// Each command is one descriptor (CommandSpec): its name, help line, example, parse, bind
+// Each command is one descriptor (CommandEntry): its name, help line, example, parse, bind
 // and run, written together in the file of the layer that runs it:
 //
-//   table.add(CommandSpec{"expect missing", Section::Checking, "expect missing PATH",
+//   table.add(CommandEntry{"expect missing", Section::Checking, "expect missing PATH",
 //                         "no object at that path in the loaded scenes", "expect missing /A",
 //                         parse, bindAs<ExpectMissing>(...), runAs<ExpectMissing>(...)});
 //
@@ -91,7 +91,7 @@ using ParseFn = std::function<std::optional<Action>(ArgReader&)>;
 using BindFn = std::function<void(const Action&, BindContext&)>;
 using RunFn = std::function<Outcome(Session&, const Action&)>;
 
-struct CommandSpec {
+struct CommandEntry {
     std::string name{}; // the leading bare words that select it: "expect no sound"
     Section section = Section::Running;
     std::string syntax{};  // the help line's form: "expect no sound NAME"
@@ -117,11 +117,11 @@ class CommandTable {
   public:
     CommandTable();
 
-    void add(CommandSpec spec);
+    void add(CommandEntry entry);
     // Gives a descriptor's run from the layer that can run it.
     void setRun(const std::string& name, RunFn run);
-    const std::vector<CommandSpec>& specs() const { return specs_; }
-    const CommandSpec* find(std::string_view name) const;
+    const std::vector<CommandEntry>& entries() const { return entries_; }
+    const CommandEntry* find(std::string_view name) const;
 
     bool has(const Command& command) const;
     Outcome run(Session& session, const Command& command) const;
@@ -139,7 +139,7 @@ class CommandTable {
     std::string screen(Session& session) const { return screen_(session); }
 
   private:
-    std::vector<CommandSpec> specs_;
+    std::vector<CommandEntry> entries_;
     std::map<std::string, std::size_t, std::less<>> byName_;
     std::vector<std::function<void(Session&)>> clearHooks_;
     std::function<std::string(Session&)> screen_;

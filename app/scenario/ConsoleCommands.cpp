@@ -21,8 +21,8 @@ namespace app::scenario {
 namespace {
 
 // "  expect sound NAME [N]: a clip or source played ..."
-std::string helpLine(const CommandSpec& spec) {
-    return "  " + spec.syntax + ": " + spec.summary + "\n";
+std::string helpLine(const CommandEntry& entry) {
+    return "  " + entry.syntax + ": " + entry.summary + "\n";
 }
 
 bool startsWithWords(const std::string& name, const std::string& topic) {
@@ -40,19 +40,19 @@ std::string helpText(const CommandTable& table, const std::string& topic) {
         for (const Section section : {Section::SetUp, Section::Running, Section::Acting,
                                       Section::Checking, Section::Console}) {
             out += std::string(sectionTitle(section)) + ":\n";
-            for (const CommandSpec& spec : table.specs())
-                if (spec.section == section)
-                    out += helpLine(spec);
+            for (const CommandEntry& entry : table.entries())
+                if (entry.section == section)
+                    out += helpLine(entry);
         }
         return out;
     }
-    for (const CommandSpec& spec : table.specs()) {
-        if (!startsWithWords(spec.name, topic))
+    for (const CommandEntry& entry : table.entries()) {
+        if (!startsWithWords(entry.name, topic))
             continue;
-        out += helpLine(spec);
-        if (!spec.details.empty())
-            out += spec.details + "\n";
-        out += "    e.g. " + spec.example + "\n";
+        out += helpLine(entry);
+        if (!entry.details.empty())
+            out += entry.details + "\n";
+        out += "    e.g. " + entry.example + "\n";
     }
     if (out.empty())
         return "no help for " + quoteText(topic) + "; type help for the list of commands\n";

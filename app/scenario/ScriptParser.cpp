@@ -47,14 +47,14 @@ Parsed parseTokens(const std::vector<Token>& tokens, const CommandTable& table) 
     const Token& first = tokens.front();
     if (first.quoted)
         return {std::nullopt, {}, "a command starts with a bare word, got " + shown(first)};
-    const CommandSpec* best = nullptr;
+    const CommandEntry* best = nullptr;
     std::size_t bestWords = 0;
     std::size_t partial = 0;
-    for (const CommandSpec& spec : table.specs()) {
-        const std::vector<std::string_view> words = wordsOf(spec.name);
+    for (const CommandEntry& entry : table.entries()) {
+        const std::vector<std::string_view> words = wordsOf(entry.name);
         const std::size_t n = sharedWords(tokens, words);
         if (n == words.size() && n > bestWords) {
-            best = &spec;
+            best = &entry;
             bestWords = n;
         } else if (n < words.size()) {
             partial = std::max(partial, n);
@@ -63,8 +63,8 @@ Parsed parseTokens(const std::vector<Token>& tokens, const CommandTable& table) 
     if (partial > bestWords) {
         std::vector<std::string_view> next;
         std::string prefix;
-        for (const CommandSpec& spec : table.specs()) {
-            const std::vector<std::string_view> words = wordsOf(spec.name);
+        for (const CommandEntry& entry : table.entries()) {
+            const std::vector<std::string_view> words = wordsOf(entry.name);
             if (words.size() > partial && sharedWords(tokens, words) == partial &&
                 std::find(next.begin(), next.end(), words[partial]) == next.end())
                 next.push_back(words[partial]);
@@ -77,8 +77,8 @@ Parsed parseTokens(const std::vector<Token>& tokens, const CommandTable& table) 
     }
     if (!best) {
         std::vector<std::string_view> names;
-        for (const CommandSpec& spec : table.specs()) {
-            const std::string_view word = wordsOf(spec.name).front();
+        for (const CommandEntry& entry : table.entries()) {
+            const std::string_view word = wordsOf(entry.name).front();
             if (std::find(names.begin(), names.end(), word) == names.end())
                 names.push_back(word);
         }

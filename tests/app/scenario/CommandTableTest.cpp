@@ -17,25 +17,25 @@ TEST(CommandTable, EveryCommandHasAHelpLineAndAWorkingExample) {
     const CommandTable table = standardCommands();
     const Binder binder(GameApp::registry(), table);
     std::set<std::string> names;
-    for (const CommandSpec& spec : table.specs()) {
-        SCOPED_TRACE(spec.name);
-        EXPECT_TRUE(names.insert(spec.name).second) << "a second descriptor of the same name";
-        EXPECT_FALSE(spec.syntax.empty());
-        EXPECT_FALSE(spec.summary.empty());
-        EXPECT_EQ(spec.syntax.rfind(spec.name, 0), 0u) << "the help line starts with the name";
-        ASSERT_TRUE(spec.parse);
-        const ParseResult parsed = parseLine(spec.example, "example", 1, table);
+    for (const CommandEntry& entry : table.entries()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_TRUE(names.insert(entry.name).second) << "a second descriptor of the same name";
+        EXPECT_FALSE(entry.syntax.empty());
+        EXPECT_FALSE(entry.summary.empty());
+        EXPECT_EQ(entry.syntax.rfind(entry.name, 0), 0u) << "the help line starts with the name";
+        ASSERT_TRUE(entry.parse);
+        const ParseResult parsed = parseLine(entry.example, "example", 1, table);
         ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
         ASSERT_EQ(parsed.commands.size(), 1u);
-        EXPECT_EQ(parsed.commands[0].name, spec.name) << "the example is of another command";
-        if (!spec.run) {
-            EXPECT_FALSE(spec.needs.empty()) << "a command without a run says what it waits for";
-        } else if (spec.name != "load-file") { // its file is taken from the current directory
+        EXPECT_EQ(parsed.commands[0].name, entry.name) << "the example is of another command";
+        if (!entry.run) {
+            EXPECT_FALSE(entry.needs.empty()) << "a command without a run says what it waits for";
+        } else if (entry.name != "load-file") { // its file is taken from the current directory
             EXPECT_EQ(binder.bind(parsed.commands[0]), std::vector<std::string>{});
         }
-        const std::string help = helpText(table, spec.name);
-        EXPECT_NE(help.find(spec.syntax), std::string::npos) << help;
-        EXPECT_NE(help.find(spec.example), std::string::npos) << help;
+        const std::string help = helpText(table, entry.name);
+        EXPECT_NE(help.find(entry.syntax), std::string::npos) << help;
+        EXPECT_NE(help.find(entry.example), std::string::npos) << help;
     }
 }
 
