@@ -1,6 +1,7 @@
 #include "app/MonkeyMoves.h"
 
 #include "app/GameApp.h"
+#include "app/scenario/PressHit.h"
 #include "app/scenario/ScriptAst.h"
 #include "engine/meta/TypeInfo.h"
 #include "engine/ui/Button.h"
@@ -145,9 +146,13 @@ std::optional<std::string> MonkeyMoves::press(GameApp& app) {
     for (const engine::ui::Canvas* canvas : engine::ui::visibleRootCanvases(app.engine().world()))
         collectButtons(canvas->gameObject(), buttons);
     std::vector<std::string> paths;
-    for (const engine::ui::Button* b : buttons)
+    for (const engine::ui::Button* b : buttons) {
+        // A button under a dialog or an overlay is out of a finger's reach.
+        if (scenario::coverOf(app.engine().world(), *b))
+            continue;
         if (std::optional<std::string> path = pathOf(b->gameObject()))
             paths.push_back(*path);
+    }
     if (paths.empty())
         return std::nullopt;
     return "press " + paths[random_.below(paths.size())];

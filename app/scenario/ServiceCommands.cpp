@@ -7,6 +7,7 @@
 #include "app/scenario/Binder.h"
 #include "app/scenario/Commands.h"
 #include "app/scenario/Excerpt.h"
+#include "app/scenario/PressHit.h"
 #include "app/scenario/Suggest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -73,11 +74,16 @@ std::string hiddenLabel(const engine::ui::Button& b) {
     return label;
 }
 
+// The button as a failure names it: its label and its path.
+std::string label(const engine::ui::Button& b) {
+    const std::string label = hiddenLabel(b);
+    return "the button " + quoteText(label.empty() ? b.label() : label) + " (" +
+           b.gameObject().path() + ")";
+}
+
 // Why a button found by name or label cannot be pressed now.
 std::string whyNot(const engine::ui::Button& b) {
-    const std::string label = hiddenLabel(b);
-    const std::string what = "the button " + quoteText(label.empty() ? b.label() : label) + " (" +
-                             b.gameObject().path() + ")";
+    const std::string what = label(b);
     if (!b.gameObject().activeInHierarchy())
         return what + " is hidden: it cannot be pressed until it shows";
     if (!b.enabled())
@@ -115,8 +121,13 @@ Outcome press(Session& s, const Press& c) {
     }
     if (!button)
         return Outcome::failed(noButton(s, c.nameOrPath));
-    if (!button->click())
+    if (!button->isActiveAndEnabled() || !button->isInteractable())
         return Outcome::failed(whyNot(*button));
+    // A finger meets what is drawn on top: a dialog's backdrop, a loading screen.
+    if (const std::optional<std::string> cover = coverOf(world, *button))
+        return Outcome::failed(label(*button) + " is covered by " + *cover +
+                               ": a press there reaches that instead (wait until it goes)");
+    button->click();
     return Outcome::done();
 }
 
@@ -453,7 +464,8 @@ void registerServiceCommands(CommandTable& t) {
     t.add({"press",
            Section::Acting,
            "press NAME-OR-LABEL-OR-PATH",
-           "clicks an active, interactable button, running its bound operations",
+           "clicks an active, interactable button that nothing covers, running its bound "
+           "operations",
            "press Play",
            parsePress,
            {},
@@ -461,7 +473,8 @@ void registerServiceCommands(CommandTable& t) {
            {},
            false,
            "  A button is found by its object name, the label it shows (press Get off) or its "
-           "path."});
+           "path.\n  A press lands where a finger would: a dialog's backdrop or a loading "
+           "screen over the button takes it, and the press fails naming what covers it."});
     t.add({"touch button",
            Section::Acting,
            "touch button \"NAME\" down|up",

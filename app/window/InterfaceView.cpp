@@ -14,6 +14,7 @@
 #include "kits/touch/TouchControls.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace app::window {
 
@@ -70,6 +71,8 @@ void InterfaceView::build(const engine::World& world, WindowSize window, Point p
         root.rect = {{window.width / 2, window.height / 2}, {window.width, window.height}};
         root.root = true;
         root.alpha = engine::ui::groupAlpha(o);
+        // The canvas's own image covers the window: a dialog's dim backdrop.
+        root.backLight = image(o, root.rect, root.alpha).value_or(0.f);
         children(o, root);
     }
     list_ = nullptr;
@@ -124,14 +127,9 @@ void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
         return;
     }
     Frame inside = at;
-    if (const engine::ui::Image* image = engine::ui::visibleImage(o)) {
-        const float fill =
-            image->imageType == engine::ui::ImageType::Filled || image->fillAmount() < 1.f
-                ? image->fillAmount()
-                : 1.f;
-        list_->image({at.rect.centre, at.rect.size, toRgba(image->color, at.alpha), fill});
-        inside.backLight = luminance(image->color) * image->color.a * at.alpha;
-    }
+    inside.backLight = image(o, at.rect, at.alpha).value_or(at.backLight);
+    if (const auto* j = enabledOn<kits::touch::TouchJoystick>(o))
+        joystick(*j, at.rect, at.alpha);
     if (auto* scroll = enabledOn<engine::ui::ScrollRect>(o)) {
         list_->rect({at.rect.centre, at.rect.size, 0.f, palette::outline, false});
         targets_.push_back({TargetKind::ScrollView, at.rect,
@@ -197,6 +195,80 @@ void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
         {TargetKind::Slider, at.rect, engine::Ref<engine::Component>(s), o.name(), true});
 }
 
+std::optional<float> InterfaceView::image(const engine::GameObject& o, const PixelRect& rect,
+                                          float alpha) {
+    const engine::ui::Image* image = engine::ui::visibleImage(o);
+    if (!image)
+        return std::nullopt;
+    const float fill =
+        image->imageType == engine::ui::ImageType::Filled || image->fillAmount() < 1.f
+            ? image->fillAmount()
+            : 1.f;
+    list_->image({rect.centre, rect.size, toRgba(image->color, alpha), fill});
+    // A control's own image is the control's face: the control takes the touch there.
+    const bool ownControl =
+        enabledOn<engine::ui::ScrollRect>(o) || enabledOn<kits::touch::TouchButton>(o) ||
+        enabledOn<kits::touch::TouchJoystick>(o) || enabledOn<kits::touch::TouchPad>(o);
+    if (image->raycastTarget && !ownControl && engine::ui::groupsBlockRaycasts(o))
+        targets_.push_back({TargetKind::Blocker, rect,
+                            engine::Ref<engine::Component>(const_cast<engine::ui::Image&>(*image)),
+                            o.name(), false});
+    return luminance(image->color) * image->color.a * alpha;
+}
+
+// A stick, a steering wheel or a pedal, so a player sees what to touch and which way: its
+// outline, a knob where it is held, its name, and the ends of a one-axis control marked.
+void InterfaceView::joystick(const kits::touch::TouchJoystick& j, const PixelRect& rect,
+                             float alpha) {
+    const bool across = !j.horizontalAxis.empty(), upDown = !j.verticalAxis.empty();
+    const Rgba line = palette::outline.withAlpha(static_cast<std::uint8_t>(200 * alpha));
+    list_->rect({rect.centre, rect.size, 0.f, line, false});
+    const float halfX = rect.size.x / 2, halfY = rect.size.y / 2;
+    if (across && !upDown)
+        list_->line({{rect.centre.x - halfX * 0.8f, rect.centre.y},
+                     {rect.centre.x + halfX * 0.8f, rect.centre.y},
+                     line,
+                     true});
+    if (upDown && !across)
+        list_->line({{rect.centre.x, rect.centre.y - halfY * 0.8f},
+                     {rect.centre.x, rect.centre.y + halfY * 0.8f},
+                     line,
+                     true});
+    const engine::Vec2 v = j.value();
+    const Point knob{rect.centre.x + v.x * halfX * 0.8f, rect.centre.y - v.y * halfY * 0.8f};
+    const float radius = std::max(std::min(halfX, halfY) * 0.35f, 6.f);
+    list_->circle({knob, radius, line, true, 1.f});
+    const float size = std::max(std::min(kMaxTextSize * scale_, halfY * 0.4f), 10.f);
+    const Rgba text = palette::outline.withAlpha(static_cast<std::uint8_t>(255 * alpha));
+    const Point nameAt{rect.centre.x, rect.centre.y + halfY - size};
+    list_->text({nameAt, j.gameObject().name(), size, text, TextAlign::Centre});
+    const float endSize = size * 1.4f;
+    if (across && !upDown) {
+        list_->text({{rect.centre.x - halfX + endSize, rect.centre.y},
+                     "<",
+                     endSize,
+                     text,
+                     TextAlign::Centre});
+        list_->text({{rect.centre.x + halfX - endSize, rect.centre.y},
+                     ">",
+                     endSize,
+                     text,
+                     TextAlign::Centre});
+    }
+    if (upDown && !across) {
+        list_->text({{rect.centre.x, rect.centre.y - halfY + endSize},
+                     "+",
+                     endSize,
+                     text,
+                     TextAlign::Centre});
+        list_->text({{rect.centre.x, rect.centre.y + halfY - endSize * 1.8f},
+                     "-",
+                     endSize,
+                     text,
+                     TextAlign::Centre});
+    }
+}
+
 void InterfaceView::touchTargets(const engine::GameObject& o, const PixelRect& rect) {
     if (auto* b = enabledOn<kits::touch::TouchButton>(o))
         targets_.push_back({TargetKind::TouchButton, rect, engine::Ref<engine::Component>(*b),
@@ -209,10 +281,22 @@ void InterfaceView::touchTargets(const engine::GameObject& o, const PixelRect& r
             {TargetKind::TouchPad, rect, engine::Ref<engine::Component>(*p), o.name(), true});
 }
 
-const PointerTarget* InterfaceView::targetAt(Point p) const {
+const PointerTarget* InterfaceView::hitAt(Point p) const {
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
         if (it->rect.contains(p) && it->control)
             return &*it;
+    return nullptr;
+}
+
+const PointerTarget* InterfaceView::targetAt(Point p) const {
+    const PointerTarget* t = hitAt(p);
+    return t && t->kind != TargetKind::Blocker ? t : nullptr;
+}
+
+const PointerTarget* InterfaceView::targetOf(const engine::Component& control) const {
+    for (const PointerTarget& t : targets_)
+        if (t.control.get() == &control)
+            return &t;
     return nullptr;
 }
 

@@ -18,6 +18,8 @@
 #include "app/window/DrawList.h"
 #include "engine/scene/Ref.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,10 @@ class Component;
 class GameObject;
 class World;
 } // namespace engine
+
+namespace kits::touch {
+class TouchJoystick;
+}
 
 namespace app::window {
 
@@ -37,7 +43,15 @@ struct PixelRect {
     }
 };
 
-enum class TargetKind { Button, Slider, ScrollView, TouchButton, TouchJoystick, TouchPad };
+enum class TargetKind {
+    Button,
+    Slider,
+    ScrollView,
+    TouchButton,
+    TouchJoystick,
+    TouchPad,
+    Blocker // an image that takes the touch: nothing under it can be worked there
+};
 
 // A place the pointer can work, topmost last.
 struct PointerTarget {
@@ -61,8 +75,13 @@ class InterfaceView {
     // Draws the interface into `list` and lists its pointer targets.
     void build(const engine::World& world, WindowSize window, Point pointer, DrawList& list);
     const std::vector<PointerTarget>& targets() const { return targets_; }
-    // The topmost target under `p`, or null.
+    // The topmost control under `p`, or null (also where an image over the controls there
+    // takes the touch).
     const PointerTarget* targetAt(Point p) const;
+    // What a finger at `p` meets first, a blocker included, or null.
+    const PointerTarget* hitAt(Point p) const;
+    // The target a control is drawn as, or null when it is not on screen.
+    const PointerTarget* targetOf(const engine::Component& control) const;
     // The visible button whose label (or name) is `label`, or null.
     const PointerTarget* buttonLabelled(const std::string& label) const;
 
@@ -79,6 +98,9 @@ class InterfaceView {
     void button(const engine::GameObject& o, const Frame& at);
     void slider(const engine::GameObject& o, const Frame& at);
     void touchTargets(const engine::GameObject& o, const PixelRect& rect);
+    // Draws its visible image, if any; the image's light for the text on it.
+    std::optional<float> image(const engine::GameObject& o, const PixelRect& rect, float alpha);
+    void joystick(const kits::touch::TouchJoystick& j, const PixelRect& rect, float alpha);
 
     DrawList* list_ = nullptr;
     WindowSize window_;

@@ -35,4 +35,12 @@ bool groupsAllowInteraction(const GameObject& object) {
     return true;
 }
 
+bool groupsBlockRaycasts(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
+            if (g->enabled() && !g->blocksRaycasts)
+                return false;
+    return true;
+}
+
 } // namespace engine::ui

@@ -29,5 +29,7 @@ class CanvasGroup : public Component {
 float groupAlpha(const GameObject& object);
 // False when an enabled group on `object` or above it is not interactable.
 bool groupsAllowInteraction(const GameObject& object);
+// False when an enabled group on `object` or above it lets touches through.
+bool groupsBlockRaycasts(const GameObject& object);
 
 } // namespace engine::ui

@@ -11,6 +11,7 @@ namespace engine::ui {
 void Image::describe(meta::TypeBuilder<Image>& t) {
     t.field("color", &Image::color)
         .field("sprite", &Image::sprite)
+        .field("raycastTarget", &Image::raycastTarget)
         .field("type", &Image::imageType)
         .property("fillAmount", &Image::fillAmount, &Image::setFillAmount)
         .op("SetNativeSize", &Image::setNativeSize);

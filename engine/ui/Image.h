@@ -18,6 +18,9 @@ class Image : public Component {
 
     Color color{};
     std::string sprite; // empty: no sprite
+    // Whether a touch on it stops there: an overlay's backdrop keeps presses off what is
+    // behind it. Off for decorations (a light streak), which `screen` then leaves out.
+    bool raycastTarget = true;
     // Registered as "type"; named apart from Component::type(), the registry's description.
     ImageType imageType = ImageType::Simple;
 

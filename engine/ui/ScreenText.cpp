@@ -69,7 +69,7 @@ class Writer {
             return pad + o.name() + ": " + fixed2(s->value()) + " (" + shortest(s->minValue()) +
                    ".." + shortest(s->maxValue()) + ")\n";
         const Text* text = visibleText(o);
-        if (const Image* image = visibleImage(o)) {
+        if (const Image* image = readableImage(o, text)) {
             std::string out = pad + o.name() + fill(*image) + "\n";
             if (text)
                 out += pad + "  " + quoted(text->text) + "\n";
@@ -93,6 +93,15 @@ class Writer {
     }
 
     const Text* visibleText(const GameObject& o) const { return ui::visibleText(o, label_); }
+
+    // An image that takes no touch, says nothing and shows no fill is decoration (a light
+    // streak): left out like a plain container.
+    static const Image* readableImage(const GameObject& o, const Text* text) {
+        const Image* i = visibleImage(o);
+        if (i && !i->raycastTarget && !text && fill(*i).empty())
+            return nullptr;
+        return i;
+    }
 
     static std::string fill(const Image& i) {
         return i.imageType == ImageType::Filled || i.fillAmount() < 1.f

@@ -15,7 +15,9 @@
 // A button's label is its first visible text, which is then not listed again; a text inside
 // an image object is listed one level below it. Hidden, and so left out with what is inside:
 // inactive objects, disabled canvases, canvas groups at alpha 0. Disabled texts and images,
-// and fully transparent ones, are not listed. With no canvas to show: "(nothing on screen)".
+// and fully transparent ones, are not listed, nor decorations: images that take no touch
+// (raycastTarget off), with no fill and no text, listed only for what is inside them. With no
+// canvas to show: "(nothing on screen)".
 
 #include <string>
 

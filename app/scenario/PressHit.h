@@ -1,0 +1,23 @@
+#pragma once
+// Where a press lands: a finger on a button's place meets the topmost thing drawn there, as
+// the game window lays the interface out. An overlay or a dialog over the button (its
+// backdrop, a loading screen) takes the press, and the button is not reached.
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class World;
+}
+namespace engine::ui {
+class Button;
+}
+
+namespace app::scenario {
+
+// What covers the middle of `button`, described for the player ("LoadScreen
+// (/Loading/LoadScreen) showing \"Loading...\""), or nothing when a press there reaches it
+// (or it is not laid out on a screen canvas, so nothing can be over it).
+std::optional<std::string> coverOf(const engine::World& world, const engine::ui::Button& button);
+
+} // namespace app::scenario
