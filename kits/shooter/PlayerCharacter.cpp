@@ -39,6 +39,16 @@ void PlayerCharacter::UpdateCrosshair(bool enemyDetected) {
         enemyDetected ? engine::Color{1.f, 0.f, 0.f, 1.f} : engine::Color{1.f, 1.f, 1.f, 1.f};
 }
 
+void PlayerCharacter::onEnable() {
+    if (engine::ui::Image* image = crosshairImage.get())
+        image->setEnabled(true);
+}
+
+void PlayerCharacter::onDisable() {
+    if (engine::ui::Image* image = crosshairImage.get())
+        image->setEnabled(false);
+}
+
 void PlayerCharacter::die() {
     dead = true;
     ShooterEvents::current().playerDied(gameObject());

@@ -35,6 +35,11 @@ class PlayerCharacter : public engine::Component {
     // Crosshair sprite, red over an enemy and white otherwise.
     void UpdateCrosshair(bool enemyDetected);
 
+    // The crosshair is the on-foot gun's: its image shows while the character is up and goes
+    // with it (at the wheel, on the bike). Its object's own flag stays the level's to switch.
+    void onEnable() override;
+    void onDisable() override;
+
     // Who hit the player last, and whether it was a melee blow.
     engine::Ref<engine::GameObject> lastAttacker;
     bool lastHitWasMelee = false;
