@@ -20,17 +20,17 @@ bool isWithin(const engine::GameObject& o, const engine::GameObject& ancestor) {
     return false;
 }
 
-// The first text shown on or under the covering object: what the player reads there.
+// The first text shown on or under the covering object, a button's label aside: what the
+// player reads there ("Loading...").
 std::string shownText(const engine::GameObject& o) {
-    std::string text;
-    o.visitSubtree(false, [&](const engine::GameObject& c) {
-        if (const engine::ui::Text* t = engine::ui::visibleText(c); t && !t->text.empty()) {
-            text = t->text;
-            return false;
-        }
-        return true;
-    });
-    return text;
+    if (engine::ui::hidesSubtree(o) || o.getComponent<engine::ui::Button>())
+        return {};
+    if (const engine::ui::Text* t = engine::ui::visibleText(o); t && !t->text.empty())
+        return t->text;
+    for (const auto& c : o.children())
+        if (std::string text = shownText(*c); !text.empty())
+            return text;
+    return {};
 }
 
 std::string describe(const window::PointerTarget& t) {

@@ -130,5 +130,27 @@ TEST_F(ScreenTextTest, AButtonKeepsItsOtherChildrenAndAnImageItsText) {
                         "    \"500\"\n");
 }
 
+// A decoration (an image that takes no touch, with no fill or text) is not something to read
+// or press: left out, though what is inside it and the readable images around it stay.
+TEST_F(ScreenTextTest, DecorationsAreLeftOutButNotWhatTheyHold) {
+    GameObject& menu = canvas("Menu");
+    ui::Button& play = button(menu, "Play", "Play");
+    image(play.gameObject(), "Shine").raycastTarget = false;
+    image(play.gameObject(), "Lock");
+    ui::Image& frame = image(menu, "Frame");
+    frame.raycastTarget = false;
+    text(frame.gameObject(), "inside");
+    ui::Image& bar = image(menu, "Bar");
+    bar.raycastTarget = false;
+    bar.setFillAmount(0.5f);
+
+    EXPECT_EQ(screen(), "[canvas Menu]\n"
+                        "  [ ] Play\n"
+                        "    Lock\n"
+                        "  Frame\n"
+                        "    \"inside\"\n"
+                        "  Bar fill 0.50\n");
+}
+
 } // namespace
 } // namespace engine::test
