@@ -22,7 +22,7 @@ std::vector<std::pair<Rgba, std::string>> FrameView::legend() {
         {palette::bus, "the escorted bus"},
         {palette::civilian, "civilians (dots); a hostage ringed red: do not shoot"},
         {palette::dead, "a fallen enemy (cross), a fallen civilian (dot)"},
-        {palette::coin, "coins to pick up; the minimap's markers (bottom right corner)"},
+        {palette::coin, "coins to pick up; the minimap's markers (top left corner)"},
     };
 }
 

@@ -25,6 +25,7 @@ constexpr float kRowWidth = 600.f;
 constexpr float kTextShare = 0.45f;  // of the element's height, at most
 constexpr float kMaxTextSize = 40.f; // reference pixels
 constexpr float kLightBackground = 0.6f;
+constexpr float kCharWidth = 0.6f; // of the text's height, about, for a line's width
 
 float luminance(const engine::Color& c) {
     return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -135,11 +136,14 @@ void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
         targets_.push_back({TargetKind::ScrollView, at.rect,
                             engine::Ref<engine::Component>(*scroll), o.name(), true});
     }
-    if (const engine::ui::Text* text = engine::ui::visibleText(o)) {
+    if (const engine::ui::Text* text = engine::ui::visibleText(o, skipText_)) {
         const bool light = inside.backLight > kLightBackground && luminance(text->color) > 0.5f;
         const engine::Color c =
             light ? engine::Color{0.08f, 0.08f, 0.1f, text->color.a} : text->color;
-        const float size = std::min(at.rect.size.y * kTextShare * 2.f, kMaxTextSize * scale_);
+        float size = std::min(at.rect.size.y * kTextShare * 2.f, kMaxTextSize * scale_);
+        // Inside a button a text keeps to its width (a day's reward on its card).
+        if (insideButton_ > 0)
+            size = fitted(text->text, size, at.rect.size.x);
         list_->text({at.rect.centre, text->text, std::max(size, 8.f), toRgba(c, at.alpha),
                      TextAlign::Centre});
     }
@@ -162,23 +166,41 @@ void InterfaceView::button(const engine::GameObject& o, const Frame& at) {
     list_->image({at.rect.centre, at.rect.size, toRgba(face, at.alpha), 1.f});
     list_->rect({at.rect.centre, at.rect.size, 0.f,
                  pressable ? palette::outline : palette::greyedText, false});
-    const engine::Color textColour = pressable ? engine::Color{1, 1, 1, 1} : palette::greyedTextC;
-    list_->text({at.rect.centre, b.label(),
-                 std::max(std::min(at.rect.size.y * kTextShare, kMaxTextSize * scale_), 8.f),
-                 toRgba(textColour, at.alpha), TextAlign::Centre});
     targets_.push_back({TargetKind::Button, at.rect,
                         engine::Ref<engine::Component>(const_cast<engine::ui::Button&>(b)),
                         b.label(), pressable});
-    // The label is drawn; what else is inside (an icon, a touch area) still is.
+    // What else is inside (a reward, a countdown badge, an icon, a touch area) is drawn as
+    // part of the button: it takes no touch of its own, the button does.
+    const engine::ui::Text* labelText = b.labelText();
     Frame inside = at;
     inside.backLight = luminance(face);
+    const ButtonInside scope(*this, labelText);
     for (const auto& c : o.children()) {
-        if (engine::ui::hidesSubtree(*c) || c->getComponent<engine::ui::Text>() == b.labelText())
+        if (engine::ui::hidesSubtree(*c))
             continue;
         Frame child = inside;
         child.rect = place(*c, inside, 0, 1);
-        touchTargets(*c, child.rect);
+        object(*c, child);
     }
+    // The label last, on top, where its own rect puts it; dark on a light badge or highlight.
+    const engine::GameObject* labelObject = labelText ? &labelText->gameObject() : nullptr;
+    const PixelRect labelRect =
+        labelObject && labelObject != &o && labelObject->transform().isRect()
+            ? place(*labelObject, inside, 0, 1)
+            : at.rect;
+    const bool onLight = scope.light() > kLightBackground;
+    const engine::Color textColour = !pressable ? palette::greyedTextC
+                                     : onLight  ? engine::Color{0.08f, 0.08f, 0.1f, 1.f}
+                                                : engine::Color{1, 1, 1, 1};
+    const std::string label = b.label();
+    list_->text({labelRect.centre, label,
+                 fitted(label, at.rect.size.y * kTextShare, at.rect.size.x),
+                 toRgba(textColour, at.alpha), TextAlign::Centre});
+}
+
+float InterfaceView::fitted(const std::string& text, float size, float width) const {
+    const float wide = kCharWidth * static_cast<float>(std::max<std::size_t>(text.size(), 1));
+    return std::max(std::min({size, kMaxTextSize * scale_, width * 0.92f / wide}), 8.f);
 }
 
 void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
@@ -209,11 +231,14 @@ std::optional<float> InterfaceView::image(const engine::GameObject& o, const Pix
     const bool ownControl =
         enabledOn<engine::ui::ScrollRect>(o) || enabledOn<kits::touch::TouchButton>(o) ||
         enabledOn<kits::touch::TouchJoystick>(o) || enabledOn<kits::touch::TouchPad>(o);
-    if (image->raycastTarget && !ownControl && engine::ui::groupsBlockRaycasts(o))
+    const float light = luminance(image->color) * image->color.a * alpha;
+    if (insideButton_ > 0)
+        lightInside_ = std::max(lightInside_, light);
+    else if (image->raycastTarget && !ownControl && engine::ui::groupsBlockRaycasts(o))
         targets_.push_back({TargetKind::Blocker, rect,
                             engine::Ref<engine::Component>(const_cast<engine::ui::Image&>(*image)),
                             o.name(), false});
-    return luminance(image->color) * image->color.a * alpha;
+    return light;
 }
 
 // A stick, a steering wheel or a pedal, so a player sees what to touch and which way: its

@@ -28,6 +28,9 @@ class GameObject;
 class World;
 } // namespace engine
 
+namespace engine::ui {
+class Text;
+}
 namespace kits::touch {
 class TouchJoystick;
 }
@@ -102,6 +105,36 @@ class InterfaceView {
     std::optional<float> image(const engine::GameObject& o, const PixelRect& rect, float alpha);
     void joystick(const kits::touch::TouchJoystick& j, const PixelRect& rect, float alpha);
 
+    // While a button's inside is drawn: its label is drawn apart, its images take no touch,
+    // and the lightest of them tells the label's colour.
+    class ButtonInside {
+      public:
+        ButtonInside(InterfaceView& view, const engine::ui::Text* label)
+            : view_(view), savedText_(view.skipText_), savedLight_(view.lightInside_) {
+            ++view_.insideButton_;
+            view_.skipText_ = label;
+            view_.lightInside_ = 0.f;
+        }
+        ~ButtonInside() {
+            --view_.insideButton_;
+            view_.skipText_ = savedText_;
+            view_.lightInside_ = savedLight_;
+        }
+        ButtonInside(const ButtonInside&) = delete;
+        ButtonInside& operator=(const ButtonInside&) = delete;
+        float light() const { return view_.lightInside_; }
+
+      private:
+        InterfaceView& view_;
+        const engine::ui::Text* savedText_;
+        float savedLight_;
+    };
+    // The size of a one-line text that fits `width`, at most `size`.
+    float fitted(const std::string& text, float size, float width) const;
+
+    int insideButton_ = 0;
+    const engine::ui::Text* skipText_ = nullptr;
+    float lightInside_ = 0.f;
     DrawList* list_ = nullptr;
     WindowSize window_;
     Point pointer_;

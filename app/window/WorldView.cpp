@@ -32,6 +32,7 @@ constexpr float kMarkerSize = 1.5f; // units, a character's triangle
 constexpr float kMinMarkerPixels = 14.f;
 constexpr float kMinimapSize = 180.f; // pixels
 constexpr float kMinimapUnitsAcross = 160.f;
+constexpr float kMinimapTop = 0.12f; // of the window's height
 constexpr float kCivilianRadius = 0.5f; // units
 constexpr float kCoinRadius = 0.4f;
 constexpr float kRotorRadius = 5.f;
@@ -277,7 +278,8 @@ void WorldView::minimap(const engine::World& world, DrawList& list) const {
         markers = map->visibleMarkers();
     if (markers.empty())
         return;
-    const Point corner{width_ - kMinimapSize / 2 - 12.f, height_ - kMinimapSize / 2 - 12.f};
+    // Top left under the HUD's top row: the bottom corners hold the sticks and pedals.
+    const Point corner{kMinimapSize / 2 + 12.f, height_ * kMinimapTop + kMinimapSize / 2};
     list.rect({corner, {kMinimapSize, kMinimapSize}, 0.f, palette::minimapBack, true});
     list.rect({corner, {kMinimapSize, kMinimapSize}, 0.f, palette::outline, false});
     const float scale = kMinimapSize / kMinimapUnitsAcross;
