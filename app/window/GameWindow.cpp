@@ -367,6 +367,9 @@ bool Window::screenshot(const std::string& path) {
             notes << "button \"" << t.label << "\" " << t.rect.centre.x << " " << t.rect.centre.y
                   << " " << t.rect.size.x << " " << t.rect.size.y << " "
                   << (t.pressable ? "pressable" : "locked") << "\n";
+        else if (t.kind == TargetKind::TouchJoystick || t.kind == TargetKind::TouchButton)
+            notes << "control \"" << t.label << "\" " << t.rect.centre.x << " " << t.rect.centre.y
+                  << " " << t.rect.size.x << " " << t.rect.size.y << "\n";
     if (const engine::GameObject* f = view_.world().followed()) {
         const engine::Vec3 p = f->transform().position();
         notes << "followed \"" << f->name() << "\" " << p.x << " " << p.z << "\n";

@@ -247,7 +247,8 @@ void InterfaceView::joystick(const kits::touch::TouchJoystick& j, const PixelRec
                              float alpha) {
     const bool across = !j.horizontalAxis.empty(), upDown = !j.verticalAxis.empty();
     const Rgba line = palette::outline.withAlpha(static_cast<std::uint8_t>(200 * alpha));
-    list_->rect({rect.centre, rect.size, 0.f, line, false});
+    list_->rect({rect.centre, rect.size, 0.f,
+                 palette::outline.withAlpha(static_cast<std::uint8_t>(255 * alpha)), false});
     const float halfX = rect.size.x / 2, halfY = rect.size.y / 2;
     if (across && !upDown)
         list_->line({{rect.centre.x - halfX * 0.8f, rect.centre.y},

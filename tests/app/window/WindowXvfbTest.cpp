@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 struct Notes {
     int width = 0, height = 0, scene = -1;
-    std::map<std::string, std::vector<float>> buttons; // label: x y w h
+    std::map<std::string, std::vector<float>> buttons;  // label: x y w h
+    std::map<std::string, std::vector<float>> controls; // touch sticks, pedals, buttons
     std::string followed;
     float followedX = 0.f, followedZ = 0.f;
 };
@@ -56,6 +57,11 @@ Notes readNotes(const fs::path& png) {
             std::vector<float> r(4);
             words >> r[0] >> r[1] >> r[2] >> r[3];
             n.buttons[label] = r;
+        } else if (kind == "control") {
+            const std::string label = quotedWord(words);
+            std::vector<float> r(4);
+            words >> r[0] >> r[1] >> r[2] >> r[3];
+            n.controls[label] = r;
         } else if (kind == "followed") {
             n.followed = quotedWord(words);
             words >> n.followedX >> n.followedZ;
@@ -108,6 +114,7 @@ class Shot {
 
 const SDL_Color kPlayerCyan{40, 230, 240, 255};
 const SDL_Color kOutline{235, 235, 240, 255};
+const SDL_Color kCrosshairRed{255, 0, 0, 255};
 
 // A button the notes place: its outline drawn along its top edge, its label inside.
 void expectButtonDrawn(const Shot& shot, const Notes& notes, const std::string& label) {
@@ -120,6 +127,19 @@ void expectButtonDrawn(const Shot& shot, const Notes& notes, const std::string& 
                         top + static_cast<int>(r[3]) - 2),
               20)
         << label << ": its text";
+}
+
+// A touch control the notes place: outlined along its top edge, its name written inside.
+void expectControlDrawn(const Shot& shot, const Notes& notes, const std::string& name) {
+    ASSERT_EQ(notes.controls.count(name), 1u) << name;
+    const std::vector<float>& r = notes.controls.at(name);
+    const int left = static_cast<int>(std::lround(r[0] - r[2] / 2));
+    const int top = static_cast<int>(std::lround(r[1] - r[3] / 2));
+    EXPECT_TRUE(shot.hasNear(static_cast<int>(std::lround(r[0])), top, 1, kOutline)) << name;
+    EXPECT_GT(shot.busy(left + 2, top + 2, left + static_cast<int>(r[2]) - 2,
+                        top + static_cast<int>(r[3]) - 2),
+              40)
+        << name << ": its knob and name";
 }
 
 bool overlap(const std::vector<float>& a, const std::vector<float>& b) {
@@ -167,6 +187,20 @@ TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) 
     const auto [status, output] = runWindow(dir, fs::path(PURSUIT_TEST_DATA) / "window_play.wscn");
     ASSERT_EQ(status, 0) << output;
 
+    // The daily bonus offered over the menu: the menu's buttons behind its dim backdrop show
+    // no bright outline; the days are drawn on the dialog.
+    const Notes bonus = readNotes(dir / "bonus.png");
+    Shot bonusShot(dir / "bonus.png");
+    ASSERT_TRUE(bonusShot.ok());
+    for (const char* label : {"Bikes", "Exit"}) {
+        ASSERT_EQ(bonus.buttons.count(label), 1u) << label;
+        const std::vector<float>& r = bonus.buttons.at(label);
+        EXPECT_FALSE(bonusShot.hasNear(static_cast<int>(std::lround(r[0] - r[2] / 2 + 4)),
+                                       static_cast<int>(std::lround(r[1] - r[3] / 2)), 1, kOutline))
+            << label << " is dimmed behind the dialog";
+    }
+    expectButtonDrawn(bonusShot, bonus, "Day 1");
+
     // The main menu, reached through the consent question and the loading bar, the daily
     // bonus claimed: every button drawn where the notes place it, none over another.
     const Notes menu = readNotes(dir / "menu.png");
@@ -195,6 +229,13 @@ TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) 
         Shot s(dir / name);
         ASSERT_TRUE(s.ok());
         EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << name;
+        EXPECT_FALSE(s.hasNear(480, 270, 4, kCrosshairRed)) << name << ": no crosshair on a bike";
+    }
+    {
+        // The bike's handlebar and throttle, drawn where a finger would work them.
+        Shot s(dir / "ride1.png");
+        for (const char* control : {"Handlebar", "Throttle"})
+            expectControlDrawn(s, ride1, control);
     }
 
     // The result panel of the won parking: its buttons outlined where the notes place them.
@@ -228,6 +269,9 @@ TEST(WindowUnderXvfb, AScriptedPlayerClicksWalksAndWinsWithTheScreensShowingIt) 
         Shot s(dir / "drive2.png");
         ASSERT_TRUE(s.ok());
         EXPECT_TRUE(s.hasNear(480, 270, 14, kPlayerCyan)) << "the driven car is cyan";
+        EXPECT_FALSE(s.hasNear(480, 270, 4, kCrosshairRed)) << "no crosshair at the wheel";
+        for (const char* control : {"Steering", "Pedals"})
+            expectControlDrawn(s, drive2, control);
     }
 
     fs::remove_all(dir);
