@@ -146,9 +146,10 @@ std::optional<std::string> MonkeyMoves::press(GameApp& app) {
     for (const engine::ui::Canvas* canvas : engine::ui::visibleRootCanvases(app.engine().world()))
         collectButtons(canvas->gameObject(), buttons);
     std::vector<std::string> paths;
+    const scenario::PressReach reach(app.engine().world());
     for (const engine::ui::Button* b : buttons) {
         // A button under a dialog or an overlay is out of a finger's reach.
-        if (scenario::coverOf(app.engine().world(), *b))
+        if (reach.coverOf(*b))
             continue;
         if (std::optional<std::string> path = pathOf(b->gameObject()))
             paths.push_back(*path);

@@ -2,7 +2,6 @@
 
 #include "app/scenario/ScriptAst.h"
 #include "app/window/DrawList.h"
-#include "app/window/InterfaceView.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -45,17 +44,19 @@ std::string describe(const window::PointerTarget& t) {
 
 } // namespace
 
-std::optional<std::string> coverOf(const engine::World& world, const engine::ui::Button& button) {
+PressReach::PressReach(const engine::World& world) {
     // The layout's reference size: every screen of that shape lays out alike.
     const window::WindowSize size{window::InterfaceView::kReferenceWidth,
                                   window::InterfaceView::kReferenceHeight};
-    window::InterfaceView view;
     window::DrawList list;
-    view.build(world, size, {-1.f, -1.f}, list);
-    const window::PointerTarget* own = view.targetOf(button);
+    view_.build(world, size, {-1.f, -1.f}, list);
+}
+
+std::optional<std::string> PressReach::coverOf(const engine::ui::Button& button) const {
+    const window::PointerTarget* own = view_.targetOf(button);
     if (!own)
         return std::nullopt;
-    const window::PointerTarget* hit = view.hitAt(own->rect.centre);
+    const window::PointerTarget* hit = view_.hitAt(own->rect.centre);
     if (!hit || hit == own || isWithin(hit->control->gameObject(), button.gameObject()))
         return std::nullopt;
     return describe(*hit);

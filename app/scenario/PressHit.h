@@ -3,6 +3,8 @@
 // the game window lays the interface out. An overlay or a dialog over the button (its
 // backdrop, a loading screen) takes the press, and the button is not reached.
 
+#include "app/window/InterfaceView.h"
+
 #include <optional>
 #include <string>
 
@@ -15,9 +17,17 @@ class Button;
 
 namespace app::scenario {
 
-// What covers the middle of `button`, described for the player ("LoadScreen
-// (/Loading/LoadScreen) showing \"Loading...\""), or nothing when a press there reaches it
-// (or it is not laid out on a screen canvas, so nothing can be over it).
-std::optional<std::string> coverOf(const engine::World& world, const engine::ui::Button& button);
+// The interface as laid out now; build a new one after frames have run.
+class PressReach {
+  public:
+    explicit PressReach(const engine::World& world);
+    // What covers the middle of `button`, described for the player ("LoadScreen
+    // (/Loading/LoadScreen) showing \"Loading...\""), or nothing when a press there reaches
+    // it (or it is not laid out on a screen canvas, so nothing can be over it).
+    std::optional<std::string> coverOf(const engine::ui::Button& button) const;
+
+  private:
+    window::InterfaceView view_;
+};
 
 } // namespace app::scenario

@@ -1,6 +1,7 @@
 #include "app/scenario/ScreenText.h"
 
 #include "app/GameApp.h"
+#include "app/scenario/PressHit.h"
 #include "app/scenario/ScriptAst.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -16,7 +17,10 @@ std::string screenText(GameApp& app) {
                "]\n";
     else
         out += "[no scene loaded]\n";
-    return out + engine::ui::renderScreen(world);
+    // A button under a dialog's backdrop or a loading screen is out of a press's reach: [x].
+    const PressReach reach(world);
+    return out + engine::ui::renderScreen(
+                     world, [&](const engine::ui::Button& b) { return !reach.coverOf(b); });
 }
 
 } // namespace app::scenario

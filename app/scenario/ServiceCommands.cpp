@@ -124,9 +124,10 @@ Outcome press(Session& s, const Press& c) {
     if (!button->isActiveAndEnabled() || !button->isInteractable())
         return Outcome::failed(whyNot(*button));
     // A finger meets what is drawn on top: a dialog's backdrop, a loading screen.
-    if (const std::optional<std::string> cover = coverOf(world, *button))
+    if (const std::optional<std::string> cover = PressReach(world).coverOf(*button))
         return Outcome::failed(label(*button) + " is covered by " + *cover +
-                               ": a press there reaches that instead (wait until it goes)");
+                               ": a press there reaches that instead (close it, or wait until "
+                               "it goes)");
     button->click();
     return Outcome::done();
 }

@@ -52,6 +52,8 @@ const Slider* enabledSlider(const GameObject& o) {
 
 class Writer {
   public:
+    explicit Writer(const std::function<bool(const Button&)>& reachable) : reachable_(reachable) {}
+
     std::string children(const GameObject& o, int depth) {
         std::string out;
         for (const auto& c : o.children())
@@ -83,7 +85,8 @@ class Writer {
 
   private:
     std::string button(const Button& b, const std::string& pad, int depth) {
-        const bool pressable = b.isActiveAndEnabled() && b.isInteractable();
+        const bool pressable =
+            b.isActiveAndEnabled() && b.isInteractable() && (!reachable_ || reachable_(b));
         const Text* saved = label_;
         label_ = b.labelText();
         std::string out = pad + (pressable ? "[ ] " : "[x] ") + b.label() + "\n";
@@ -110,13 +113,14 @@ class Writer {
     }
 
     const Text* label_ = nullptr; // the label of the button being written, listed on its line
+    const std::function<bool(const Button&)>& reachable_;
 };
 
 } // namespace
 
-std::string renderScreen(const World& world) {
+std::string renderScreen(const World& world, const std::function<bool(const Button&)>& reachable) {
     std::string out;
-    Writer writer;
+    Writer writer(reachable);
     for (const Canvas* c : visibleRootCanvases(world)) {
         const GameObject& o = c->gameObject();
         out += "[canvas " + o.name() + "]\n" + writer.children(o, 1);

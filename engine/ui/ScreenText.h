@@ -19,6 +19,7 @@
 // (raycastTarget off), with no fill and no text, listed only for what is inside them. With no
 // canvas to show: "(nothing on screen)".
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,11 @@ class World;
 
 namespace engine::ui {
 
-std::string renderScreen(const World& world);
+class Button;
+
+// `reachable`, when given, tells whether a press on a button would reach it (nothing drawn
+// over it): a button it refuses is listed [x].
+std::string renderScreen(const World& world,
+                         const std::function<bool(const Button&)>& reachable = {});
 
 } // namespace engine::ui

@@ -33,9 +33,9 @@ TEST_F(PressCommandTest, ACoveringOverlayTakesThePressAndIsNamed) {
         engine().world().findByPath(c.overlay)->setActive(true);
         const Outcome o = run("press \"Level 1\"");
         EXPECT_FALSE(o.ok);
-        EXPECT_EQ(o.detail, std::string("the button \"Level 1\" (/Menu/Card) is covered by ") +
-                                c.cover +
-                                ": a press there reaches that instead (wait until it goes)");
+        EXPECT_EQ(o.detail,
+                  std::string("the button \"Level 1\" (/Menu/Card) is covered by ") + c.cover +
+                      ": a press there reaches that instead (close it, or wait until it goes)");
         EXPECT_FALSE(shown("/Menu/Count")) << "the covered button did not run";
         engine().world().findByPath(c.overlay)->setActive(false);
     }
@@ -51,6 +51,15 @@ TEST_F(PressCommandTest, TheDialogsOwnButtonsAndTheOverlaysOnTopOfThemArePressed
     const Outcome o = run("press Close");
     EXPECT_FALSE(o.ok);
     EXPECT_NE(o.detail.find("is covered by Loading (/Loading)"), std::string::npos) << o.detail;
+}
+
+TEST_F(PressCommandTest, TheScreenListsACoveredButtonAsOneAPressWouldNotRun) {
+    engine().world().findByPath("/Dialog")->setActive(true);
+    ASSERT_TRUE(run("screen").ok);
+    const std::string screen = out.str();
+    EXPECT_NE(screen.find("[x] Level 1"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[ ] Close"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Streak"), std::string::npos) << "a decoration is not listed";
 }
 
 TEST_F(PressCommandTest, DecorationsAndGroupsThatLetTouchesThroughCoverNothing) {
