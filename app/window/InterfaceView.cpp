@@ -213,6 +213,13 @@ void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
     const Point knob{at.rect.centre.x - at.rect.size.x / 2 + at.rect.size.x * share,
                      at.rect.centre.y};
     list_->circle({knob, at.rect.size.y * 0.5f, palette::outline, true, 1.f});
+    // Its name before the track, as `screen` gives it ("Music"): which slider is which.
+    const float size = std::max(std::min(at.rect.size.y * kTextShare, kMaxTextSize * scale_), 8.f);
+    list_->text({{at.rect.centre.x - at.rect.size.x / 2 - size, at.rect.centre.y},
+                 o.name(),
+                 size,
+                 toRgba(engine::Color{1, 1, 1, 1}, at.alpha),
+                 TextAlign::Right});
     targets_.push_back(
         {TargetKind::Slider, at.rect, engine::Ref<engine::Component>(s), o.name(), true});
 }
