@@ -27,20 +27,23 @@ float groupAlpha(const GameObject& object) {
     return alpha;
 }
 
-bool groupsAllowInteraction(const GameObject& object) {
+namespace {
+// No enabled group on `object` or above it has `flag` off.
+bool allGroupsAllow(const GameObject& object, bool CanvasGroup::*flag) {
     for (const GameObject* o = &object; o; o = o->parent())
         for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
-            if (g->enabled() && !g->interactable)
+            if (g->enabled() && !(g->*flag))
                 return false;
     return true;
 }
+} // namespace
+
+bool groupsAllowInteraction(const GameObject& object) {
+    return allGroupsAllow(object, &CanvasGroup::interactable);
+}
 
 bool groupsBlockRaycasts(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        for (const CanvasGroup* g : o->getComponents<CanvasGroup>())
-            if (g->enabled() && !g->blocksRaycasts)
-                return false;
-    return true;
+    return allGroupsAllow(object, &CanvasGroup::blocksRaycasts);
 }
 
 } // namespace engine::ui
