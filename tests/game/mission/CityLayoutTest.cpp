@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/GameTypes.h"
 #include "game/level/LevelData.h"
+#include "game/mission/StartEnemy.h"
 #include "game/mission/VehicleParking_Handler.h"
 #include "kits/KitTypes.h"
 #include "kits/path/PathMover.h"
@@ -169,6 +170,28 @@ TEST_F(CityLayoutTest, EveryParkingLevelSwitchesItsBaysOnInOrder) {
             }
         }
     EXPECT_EQ(levels, 4);
+}
+
+// A hold-out's attackers come for the player from the start: its enemy group hunts once the
+// player is within 50 units of the group's own position (StartEnemy), and the player starts
+// at the spawn point. (A group left at height 0, 58 m above the street, would never hunt.)
+TEST_F(CityLayoutTest, EveryHoldOutsAttackersHuntFromThePlayersArrival) {
+    const std::string holdOuts[] = {"/Chapters/Chapter2/Level3", "/Chapters/Chapter2/Level6",
+                                    "/Chapters/Chapter2/Level9"};
+    for (const std::string& path : holdOuts) {
+        const GameObject* level = engine->world().findByPath(path);
+        ASSERT_NE(level, nullptr) << path;
+        const auto* data = level->getComponent<game::LevelData>();
+        ASSERT_TRUE(data && data->isUnlimitedKills && data->AIEnemies && data->SpawnPoint) << path;
+        const auto* group = data->AIEnemies->getComponent<game::StartEnemy>();
+        ASSERT_NE(group, nullptr) << path;
+        EXPECT_LT(engine::math::distance(group->transform().position(),
+                                         data->SpawnPoint->transform().position()),
+                  50.f)
+            << path;
+        EXPECT_GE(data->AIEnemies->childCount(), static_cast<std::size_t>(data->Objective))
+            << path << ": enough attackers to reach the target";
+    }
 }
 
 } // namespace
