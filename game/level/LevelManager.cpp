@@ -324,6 +324,8 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .op("MakeMeACar", &L::MakeMeACar)
         .op("MakeMeABike", &L::MakeMeABike)
         .op("MakeMeAShooter", &L::MakeMeAShooter)
+        .op("leaveBike", &L::leaveBike)
+        .op("rideAgain", &L::rideAgain)
         .op("ButtonsManager", &L::ButtonsManager)
         .op("DelayedChangePlayer", &L::DelayedChangePlayer)
         .op("DelayedKinematica", &L::DelayedKinematica)

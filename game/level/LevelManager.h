@@ -110,6 +110,11 @@ class LevelManager : public engine::Component {
     void MakeMeACar();
     void MakeMeABike();
     void MakeMeAShooter();
+    // The rider stands up on foot beside the bike and is offered "Get on"; the chase's catch
+    // and the HUD's exit button both end a ride this way.
+    void leaveBike();
+    // The "Get on" button: the bike is brought back beside the player, who mounts it.
+    void rideAgain();
     void ButtonsManager(PlayerType desiredPlayerType, bool value);
     engine::Routine DelayedChangePlayer(float delay);
     engine::Routine DelayedKinematica(float delay);

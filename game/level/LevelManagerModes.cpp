@@ -244,6 +244,23 @@ void LevelManager::MakeMeAShooter() {
     startRoutine(DelayedChangePlayer(transitionHoldOnFoot));
 }
 
+void LevelManager::leaveBike() {
+    if (isShooter)
+        return;
+    MakeMeAShooter();
+    setActive(bikeExitButton, false);
+    setActive(bikeSpawnButton, true);
+    crosshire(true);
+}
+
+void LevelManager::rideAgain() {
+    if (playerType == PlayerType::Bike || !CurrentBike)
+        return;
+    setActive(bikeSpawnButton, false);
+    setActive(bikeExitButton, true); // shows with the bike's controls once mounted
+    MakeMeABike();
+}
+
 void LevelManager::setCurrentTriggerActive(bool active) const {
     if (PlayerTrigger* zone = PlayerTrigger::currentTrigger())
         zone->gameObject().setActive(active);

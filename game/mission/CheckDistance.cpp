@@ -94,13 +94,8 @@ void CheckDistance::ChaseComplete() {
         return;
     isout = true;
     startRoutine(Out());
-    LevelManager* controller = LevelManager::Instance();
-    if (!controller || controller->isShooter)
-        return;
-    controller->MakeMeAShooter(); // takes the player off the bike (or out of the car)
-    engine::setActive(controller->bikeExitButton, false);
-    engine::setActive(controller->bikeSpawnButton, true);
-    controller->crosshire(true);
+    if (LevelManager* controller = LevelManager::Instance())
+        controller->leaveBike(); // off the bike (or out of the car), on foot
 }
 
 engine::Routine CheckDistance::Out() {

@@ -7,10 +7,17 @@
 
 namespace game {
 
+// A rider who gets off stands on foot beside where the bike was, with "Get on" offered: a bare
+// dismount would leave the player with no avatar and no controls.
 void SetBike::Bikeexit() {
     LevelManager* controller = LevelManager::Instance();
     if (!controller || !controller->CurrentBike)
         return;
+    if (controller->playerType == PlayerType::Bike) {
+        controller->leaveBike();
+        return;
+    }
+    // Not in the bike's mode (a bike mounted outside a stage): the bare dismount.
     if (auto* drop = controller->CurrentBike->getComponent<BikeDrop>())
         drop->BikeExitbtn();
 }
