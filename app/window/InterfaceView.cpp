@@ -267,7 +267,7 @@ void InterfaceView::joystick(const kits::touch::TouchJoystick& j, const PixelRec
                      {rect.centre.x, rect.centre.y + halfY * 0.8f},
                      line,
                      true});
-    const engine::Vec2 v = j.value();
+    const engine::Vec2 v = j.shown();
     const Point knob{rect.centre.x + v.x * halfX * 0.8f, rect.centre.y - v.y * halfY * 0.8f};
     const float radius = std::max(std::min(halfX, halfY) * 0.35f, 6.f);
     list_->circle({knob, radius, line, true, 1.f});

@@ -62,6 +62,16 @@ void TouchJoystick::drag(engine::Vec2 offset) {
     setAxes(horizontalAxis, verticalAxis, value_);
 }
 
+engine::Vec2 TouchJoystick::shown() const {
+    const TouchInput& in = TouchInput::current();
+    const auto read = [&](const std::string& name, float own) {
+        return name.empty() ? own : in.axis(name);
+    };
+    const engine::Vec2 v{read(horizontalAxis, value_.x), read(verticalAxis, value_.y)};
+    const float length = glm::length(v);
+    return length > 1.f ? v / length : v;
+}
+
 void TouchJoystick::onEnable() {
     publishAxes(horizontalAxis, verticalAxis, true);
 }

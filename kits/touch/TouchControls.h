@@ -46,6 +46,9 @@ class TouchJoystick : public engine::Component {
     void drag(engine::Vec2 offset);
     void release() { drag({0.f, 0.f}); }
     engine::Vec2 value() const { return value_; }
+    // Where its knob shows: what its axes read now, from a finger or from the keys that feed
+    // the same axes (the window's W A S D at the wheel).
+    engine::Vec2 shown() const;
 
     void onEnable() override;
     void onDisable() override;

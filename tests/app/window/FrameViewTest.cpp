@@ -399,6 +399,21 @@ TEST_F(InterfaceCoverTest, SticksAndPedalsAreDrawnNamedWithTheKnobWhereTheyAreHe
     input.mouseMove({centre.x + stick->rect.size.x / 2, centre.y}, {100, 0}, view.interface());
     frame();
     EXPECT_TRUE(knobAt({centre.x + reach, centre.y})) << "pushed right, the knob goes right";
+    input.mouseButton(MouseButton::Left, false, centre, view.interface());
+
+    // At the wheel the keys feed the wheel's axes: its knob shows them.
+    const PointerTarget* wheel = nullptr;
+    for (const PointerTarget& t : view.interface().targets())
+        if (t.kind == TargetKind::TouchJoystick && t.label == "Wheel")
+            wheel = &t;
+    ASSERT_NE(wheel, nullptr);
+    const Point wheelAt = wheel->rect.centre;
+    const float wheelReach = wheel->rect.size.x / 2 * 0.8f;
+    input.sync();
+    input.key(Key::D, true, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    frame();
+    EXPECT_TRUE(knobAt({wheelAt.x + wheelReach, wheelAt.y})) << "D turns the wheel's knob right";
 }
 
 } // namespace
