@@ -66,6 +66,11 @@ class LoopMachine : public Component {
 
 void perFrame(benchmark::State& state);
 
+// The every-frame sizes: how the cost grows from 1,000 to 100,000.
+void growth(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+}
+
 // One frame to let every routine make its first wait, then whole frames measured.
 void measureFrames(Headless& h, benchmark::State& state) {
     h.engine.frame();
@@ -88,12 +93,7 @@ void BM_RoutinesEveryFrame(benchmark::State& state) {
     }
     measureFrames(h, state);
 }
-BENCHMARK(BM_RoutinesEveryFrame)
-    ->ArgName("routines")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinesEveryFrame)->ArgName("routines")->Apply(growth);
 
 void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
     Headless h;
@@ -101,12 +101,7 @@ void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
         h.engine.world().createObject("r").addComponent<LoopMachine>();
     measureFrames(h, state);
 }
-BENCHMARK(BM_StateMachineEveryFrameBaseline)
-    ->ArgName("machines")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateMachineEveryFrameBaseline)->ArgName("machines")->Apply(growth);
 
 // --- both in one frame ---------------------------------------------------------------------
 
@@ -179,12 +174,7 @@ void BM_RoutinesBesideStateMachines(benchmark::State& state) {
     state.counters["routine_ns"] = routine;
     state.counters["ratio"] = routine / machine;
 }
-BENCHMARK(BM_RoutinesBesideStateMachines)
-    ->ArgName("each")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinesBesideStateMachines)->ArgName("each")->Apply(growth);
 
 // --- mixed deadlines -----------------------------------------------------------------------
 
