@@ -83,6 +83,11 @@ std::uint64_t idOf(const auto& w) {
     return w.id;
 }
 
+// How many turns ahead a routine's frame and owner are fetched. With 100,000 routines a pass
+// works out of memory, and 16 turns hide its latency better than 8 (measured; no change at
+// 10,000).
+constexpr std::size_t kFetchAhead = 16;
+
 // The root frame's lines a resume touches: the header with the state (the promise follows the
 // two words of the header), then the suspend point and locals of a frame over one line.
 inline void prefetchFrame(const RoutineState* state) {
@@ -325,8 +330,8 @@ std::size_t Scheduler::resumeSteady(const Pass& pass) {
         s->resumeLeaf();
         return table.endings() == endingsAtStart && s->wait == WaitKind::NextFrame;
     };
-    constexpr std::ptrdiff_t kAhead = 8;
     const Listed* at = begin;
+    constexpr auto kAhead = static_cast<std::ptrdiff_t>(kFetchAhead);
     const Listed* const lastAhead = end - begin > kAhead ? end - kAhead : begin;
     // Bound by fetching each routine's frame and the owner its body works on: ask for both
     // ahead of their turn.
@@ -412,9 +417,9 @@ void Scheduler::resumeRoutines() {
     const auto ahead = [this, n](std::size_t at) {
         // The pass is bound by fetching each routine's frame and the owner its body works on:
         // ask for both ahead of their turn.
-        if (at + 8 < n) {
-            prefetchFrame(nextFrame_[at + 8].state);
-            __builtin_prefetch(nextFrame_[at + 8].owner);
+        if (at + kFetchAhead < n) {
+            prefetchFrame(nextFrame_[at + kFetchAhead].state);
+            __builtin_prefetch(nextFrame_[at + kFetchAhead].owner);
         }
     };
     if (timed_.empty() && polling_.empty() && !pass.check) {
