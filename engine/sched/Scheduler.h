@@ -6,7 +6,9 @@
 // next-frame list, a deadline heap per clock, a polled list only for until() and scene-load
 // waits), so a pass costs the routines whose wait may be over, not every routine. Each started
 // routine has a row in a table that holds what a resume does not need: its owner's handle and
-// epoch when it started, and whether it was stopped.
+// epoch when it started, and whether it was stopped. In the common pass (every listed routine
+// waits for the next frame again and nothing ends) the scheduler reads 16 bytes of the list and
+// the wait in the routine's frame per resume, and writes nothing.
 //
 // Ending is lazy and O(1): each entry remembers its component's epoch, which the world bumps
 // when the object is deactivated or destroyed; a stale entry is dropped without running.
