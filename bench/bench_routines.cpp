@@ -1,8 +1,14 @@
 // Routines per frame: N routines resuming every frame (a co_await nextFrame() loop), side by
-// side with the same behaviour written by hand as a state machine in update(); N routines
-// waiting on mixed game-time and real-time deadlines, against a hand-written list of absolute
-// deadlines per clock; and how the per-frame cost grows from 1,000 to 100,000. Every figure
-// is one whole engine frame.
+// side with the same behaviour written by hand as a state machine in update(); the two in one
+// engine, each frame timing both; N routines waiting on mixed game-time and real-time
+// deadlines, against a hand-written list of absolute deadlines per clock; and how the
+// per-frame cost grows from 1,000 to 100,000. Every figure is one whole engine frame.
+//
+// What each side does per frame and object: a routine is resumed by the scheduler (which looks
+// once at whether any object ended and once at the wait made), adds one to its component's
+// counter and waits for the next frame; a state machine is called by the world's update list
+// (which checks that its component is enabled on an active object and has started), switches
+// on its state and adds one to its counter.
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
@@ -13,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -59,6 +66,11 @@ class LoopMachine : public Component {
 
 void perFrame(benchmark::State& state);
 
+// The every-frame sizes: how the cost grows from 1,000 to 100,000.
+void growth(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+}
+
 // One frame to let every routine make its first wait, then whole frames measured.
 void measureFrames(Headless& h, benchmark::State& state) {
     h.engine.frame();
@@ -81,12 +93,7 @@ void BM_RoutinesEveryFrame(benchmark::State& state) {
     }
     measureFrames(h, state);
 }
-BENCHMARK(BM_RoutinesEveryFrame)
-    ->ArgName("routines")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoutinesEveryFrame)->ArgName("routines")->Apply(growth);
 
 void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
     Headless h;
@@ -94,12 +101,80 @@ void BM_StateMachineEveryFrameBaseline(benchmark::State& state) {
         h.engine.world().createObject("r").addComponent<LoopMachine>();
     measureFrames(h, state);
 }
-BENCHMARK(BM_StateMachineEveryFrameBaseline)
-    ->ArgName("machines")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateMachineEveryFrameBaseline)->ArgName("machines")->Apply(growth);
+
+// --- both in one frame ---------------------------------------------------------------------
+
+// The two every-frame figures above come from separate runs, so a busy machine moves each on its
+// own. Here both live in one engine and each frame times both halves: the machines' updates
+// (frame step 5) and the routines' resumes (step 6), between stamps taken by a component whose
+// update runs first and by routines started first and last. The medians per frame are reported
+// with their ratio.
+using Clock = std::chrono::steady_clock;
+
+struct Stamps {
+    Clock::time_point updates, routines, end;
+    std::vector<double> machineNs, routineNs;
+};
+
+class UpdateStamp : public Component {
+  public:
+    Stamps* stamps = nullptr;
+    void update() override { stamps->updates = Clock::now(); }
+};
+
+double nanoseconds(Clock::duration d) {
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(d).count());
+}
+
+class RoutineStamp : public Component {
+  public:
+    Routine first(Stamps* stamps) {
+        for (;;) {
+            co_await nextFrame();
+            stamps->routines = Clock::now();
+        }
+    }
+    Routine last(Stamps* stamps) {
+        for (;;) {
+            co_await nextFrame();
+            stamps->end = Clock::now();
+            stamps->machineNs.push_back(nanoseconds(stamps->routines - stamps->updates));
+            stamps->routineNs.push_back(nanoseconds(stamps->end - stamps->routines));
+        }
+    }
+};
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_RoutinesBesideStateMachines(benchmark::State& state) {
+    Headless h;
+    Stamps stamps;
+    h.engine.world().createObject("stamp").addComponent<UpdateStamp>()->stamps = &stamps;
+    auto* stamp = h.engine.world().createObject("stamp").addComponent<RoutineStamp>();
+    stamp->startRoutine(stamp->first(&stamps));
+    for (int i = 0; i < state.range(0); ++i) {
+        h.engine.world().createObject("m").addComponent<LoopMachine>();
+        auto* c = h.engine.world().createObject("r").addComponent<Looper>();
+        c->startRoutine(c->loop());
+    }
+    stamp->startRoutine(stamp->last(&stamps));
+    h.engine.frame();
+    stamps.machineNs.clear();
+    stamps.routineNs.clear();
+    for (auto _ : state)
+        h.engine.frame();
+    const double n = static_cast<double>(state.range(0));
+    const double machine = median(stamps.machineNs) / n;
+    const double routine = median(stamps.routineNs) / n;
+    state.counters["machine_ns"] = machine;
+    state.counters["routine_ns"] = routine;
+    state.counters["ratio"] = routine / machine;
+}
+BENCHMARK(BM_RoutinesBesideStateMachines)->ArgName("each")->Apply(growth);
 
 // --- mixed deadlines -----------------------------------------------------------------------
 

@@ -18,7 +18,8 @@ namespace {
 
 // Frames are packed (a pass walks them all) in slabs that start on a cache line.
 constexpr std::size_t kGrain = 32;
-constexpr std::align_val_t kSlabAlign{64};
+constexpr std::size_t kLine = 64;
+constexpr std::align_val_t kSlabAlign{kLine};
 constexpr std::size_t kLargest = 1024; // larger frames come from the heap
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kSlabBytes = 64 * 1024;
@@ -39,10 +40,15 @@ struct Pool {
     std::size_t left = 0;
 
     void* take(std::size_t bytes) {
-        if (left < bytes) {
+        // A frame of whole lines starts on a line, so a one-line frame is one fetch.
+        const std::size_t pad = bytes % kLine == 0 ? (kLine - left % kLine) % kLine : 0;
+        if (left < pad + bytes) {
             bump = new (kSlabAlign) std::byte[kSlabBytes];
             slabs.emplace_back(bump);
             left = kSlabBytes;
+        } else {
+            bump += pad;
+            left -= pad;
         }
         void* out = bump;
         bump += bytes;

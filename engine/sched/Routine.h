@@ -32,35 +32,46 @@ namespace engine {
 class Scheduler;
 
 enum class WaitKind : std::uint8_t {
-    None,
+    NextFrame, // also what a routine that made no wait of ours (a foreign awaitable) is taken for
     GameTime,
     RealTime,
-    NextFrame,
     Until,
     SceneLoad,
     Finished
 };
 
-// Shared by a routine and every routine it awaits, in the started routine's own frame (on the
-// line with the frame's header): the routine that runs next (kept by start, ChildAwaiter and
-// FinalAwaiter, so a wait need not write it), the wait it made, written by the awaiter, and filed
-// in the scheduler's queues by whoever resumed it (only the scheduler resumes routines). Who owns
-// it and whether it was stopped live in the scheduler's table.
+// A routine's promise, 24 bytes, so that a small routine's whole frame (its header, this, its
+// locals and suspend point) fits one cache line. In a started routine it is the routine's state,
+// shared with every routine it awaits: the routine that runs next (kept by start, ChildAwaiter and
+// FinalAwaiter, so a wait need not write it) and the wait it made. In an awaited child the same
+// words point at its root's state and at the routine awaiting it. Who owns a routine and whether
+// it was stopped live in the scheduler's table.
+//
+// The wait is the next frame unless a wait says otherwise: the scheduler sets it back before it
+// resumes a routine from any other queue, so the common wait writes nothing at all.
 struct RoutineState {
-    std::coroutine_handle<> leaf; // the innermost suspended routine, resumed next
-    double seconds = 0.0;         // a timed wait's length
-    const void* on = nullptr;     // until(): its predicate; a scene-load wait: the load
-    WaitKind wait = WaitKind::None;
+    union {
+        void* leaf;         // a started routine's: the innermost suspended routine's frame
+        RoutineState* root; // a child's: its started routine's state
+    };
+    union {
+        double seconds;     // a timed wait's length
+        const void* on;     // until(): its predicate; a scene-load wait: the load
+        void* continuation; // a child's: the routine awaiting it
+    };
+    WaitKind wait = WaitKind::NextFrame;
+    bool awaited = false; // a child, whose words above are root and continuation
+
+    RoutineState() : leaf(nullptr), seconds(0.0) {}
+    // The state a wait made in this routine is recorded in.
+    RoutineState& rootState() { return awaited ? *root : *this; }
+    void resumeLeaf() const { std::coroutine_handle<>::from_address(leaf).resume(); }
 };
 
 class [[nodiscard]] Routine {
   public:
     struct promise_type {
-        RoutineState* state = nullptr;
-        std::coroutine_handle<> continuation;
-        // A started routine's state lives in its own frame, on the line a resume touches
-        // anyway. Awaited children point at their root's.
-        RoutineState own;
+        RoutineState state;
 
         // Frames of one routine kind side by side: see FramePool.h.
         static void* operator new(std::size_t size) { return framepool::allocate(size); }
@@ -75,14 +86,12 @@ class [[nodiscard]] Routine {
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-                promise_type& p = h.promise();
-                if (p.continuation) {
-                    if (p.state)
-                        p.state->leaf = p.continuation;
-                    return p.continuation;
+                RoutineState& s = h.promise().state;
+                if (s.awaited) {
+                    s.root->leaf = s.continuation;
+                    return std::coroutine_handle<>::from_address(s.continuation);
                 }
-                if (p.state)
-                    p.state->wait = WaitKind::Finished;
+                s.wait = WaitKind::Finished;
                 return std::noop_coroutine();
             }
             void await_resume() noexcept {}
@@ -114,10 +123,12 @@ class [[nodiscard]] Routine {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-            child.promise().state = parent.promise().state;
-            child.promise().continuation = parent;
-            if (RoutineState* s = parent.promise().state)
-                s->leaf = child;
+            RoutineState& root = parent.promise().state.rootState();
+            RoutineState& s = child.promise().state;
+            s.awaited = true;
+            s.root = &root;
+            s.continuation = parent.address();
+            root.leaf = child.address();
             return child;
         }
         void await_resume() const noexcept {}
@@ -148,14 +159,11 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
-    // Inline: every resumed routine makes its next wait here, so this is on the per-frame path.
     // The leaf is already this routine: only the leaf runs (see ChildAwaiter, FinalAwaiter).
-    [[gnu::always_inline]] void await_suspend(Routine::Handle h) const noexcept {
-        RoutineState* s = h.promise().state;
-        if (!s)
-            return;
-        s->wait = kind;
-        s->seconds = seconds;
+    void await_suspend(Routine::Handle h) const noexcept {
+        RoutineState& s = h.promise().state.rootState();
+        s.wait = kind;
+        s.seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -169,15 +177,11 @@ inline WaitAwaiter realtime(double t) {
     return {WaitKind::RealTime, t};
 }
 
-// The wait most routines make every frame: it writes nothing but the wait.
+// The wait most routines make every frame. It writes nothing: the recorded wait is the next frame
+// already (see RoutineState), so the suspend is GCC's own switch alone.
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
-    [[gnu::always_inline]] void await_suspend(Routine::Handle h) const noexcept {
-        RoutineState* s = h.promise().state;
-        if (!s)
-            return;
-        s->wait = WaitKind::NextFrame;
-    }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
     void await_resume() const noexcept {}
 };
 inline NextFrameAwaiter nextFrame() {

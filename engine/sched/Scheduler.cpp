@@ -38,19 +38,15 @@ void Routine::promise_type::unhandled_exception() noexcept {
 // The awaiter outlives the wait (it sits in the suspended frame), so the state points at
 // what it holds.
 void UntilAwaiter::await_suspend(Routine::Handle h) const noexcept {
-    RoutineState* s = h.promise().state;
-    if (!s)
-        return;
-    s->wait = WaitKind::Until;
-    s->on = &predicate;
+    RoutineState& s = h.promise().state.rootState();
+    s.wait = WaitKind::Until;
+    s.on = &predicate;
 }
 
 void LoadAwaiter::await_suspend(Routine::Handle h) const noexcept {
-    RoutineState* s = h.promise().state;
-    if (!s)
-        return;
-    s->wait = WaitKind::SceneLoad;
-    s->on = load.get();
+    RoutineState& s = h.promise().state.rootState();
+    s.wait = WaitKind::SceneLoad;
+    s.on = load.get();
 }
 
 namespace {
@@ -87,12 +83,17 @@ std::uint64_t idOf(const auto& w) {
     return w.id;
 }
 
-// The root frame's lines a resume touches: the header with the state, then the suspend point
-// and locals (a small frame's whole).
+// How many turns ahead a routine's frame and owner are fetched. With 100,000 routines a pass
+// works out of memory, and 16 turns hide its latency better than 8 (measured; no change at
+// 10,000).
+constexpr std::size_t kFetchAhead = 16;
+
+// The root frame's lines a resume touches: the header with the state (the promise follows the
+// two words of the header), then the suspend point and locals of a frame over one line.
 inline void prefetchFrame(const RoutineState* state) {
-    const char* at = reinterpret_cast<const char*>(state);
-    __builtin_prefetch(at - 32);
-    __builtin_prefetch(at + 32);
+    const char* frame = reinterpret_cast<const char*>(state) - 2 * sizeof(void*);
+    __builtin_prefetch(frame);
+    __builtin_prefetch(frame + 64);
 }
 } // namespace
 
@@ -119,9 +120,8 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     }
     const std::uint32_t slot = takeRow(entries_, freeEntries_);
     Routine::Handle h = routine.release();
-    RoutineState& s = h.promise().own;
-    s.leaf = h;
-    h.promise().state = &s;
+    RoutineState& s = h.promise().state;
+    s.leaf = h.address();
     const std::uint64_t id = nextRoutineId_++;
     entries_[slot] =
         Entry{h, &owner, id, owner.slotIndex(), owner.generation(), owner.epoch(), false};
@@ -140,8 +140,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
 
 void Scheduler::file(const Waiter& w) {
     switch (w.state->wait) {
-    case WaitKind::None: // a foreign awaitable: looked at again next frame
-    case WaitKind::NextFrame:
+    case WaitKind::NextFrame: // or a foreign awaitable: looked at again next frame
         if (!incoming_.empty() && incoming_.back().id > w.id)
             incomingUnsorted_ = true;
         incoming_.push_back(w);
@@ -188,7 +187,15 @@ void Scheduler::sweep() {
 void Scheduler::compactQueues() {
     staleFiled_ = false;
     const auto stale = [this](const Waiter& w) { return entries_[w.slot].id != w.id; };
-    std::erase_if(nextFrame_, stale);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < nextFrame_.size(); ++i) {
+        if (entries_[nextFrameIds_[i].slot].id != nextFrameIds_[i].id)
+            continue;
+        keepListed(i, kept);
+        ++kept;
+    }
+    nextFrame_.resize(kept);
+    nextFrameIds_.resize(kept);
     std::erase_if(incoming_, stale);
     std::erase_if(polled_, stale);
     for (std::vector<Timer>* heap : {&gameTimers_, &realTimers_}) {
@@ -215,6 +222,27 @@ void Scheduler::popDueTimers(std::vector<Timer>& heap, double now) {
     held_.clear();
 }
 
+void Scheduler::mergeIntoList(const std::vector<Waiter>& arrived) {
+    mergedList_.clear();
+    mergedIds_.clear();
+    std::size_t i = 0;
+    const std::size_t n = nextFrame_.size();
+    for (const Waiter& w : arrived) {
+        for (; i < n && nextFrameIds_[i].id < w.id; ++i) {
+            mergedList_.push_back(nextFrame_[i]);
+            mergedIds_.push_back(nextFrameIds_[i]);
+        }
+        mergedList_.push_back({w.state, w.owner});
+        mergedIds_.push_back({w.id, w.slot});
+    }
+    mergedList_.insert(mergedList_.end(), nextFrame_.begin() + static_cast<std::ptrdiff_t>(i),
+                       nextFrame_.end());
+    mergedIds_.insert(mergedIds_.end(), nextFrameIds_.begin() + static_cast<std::ptrdiff_t>(i),
+                      nextFrameIds_.end());
+    std::swap(nextFrame_, mergedList_);
+    std::swap(nextFrameIds_, mergedIds_);
+}
+
 void Scheduler::collectDue() {
     const auto less = [](const Waiter& a, const Waiter& b) { return a.id < b.id; };
     // Next-frame waits made since the last pass join the list, in start order; those made in
@@ -233,12 +261,8 @@ void Scheduler::collectDue() {
                 scratch_.push_back(w);
         }
         incoming_.resize(kept);
-        if (!scratch_.empty()) {
-            timed_.clear();
-            std::merge(nextFrame_.begin(), nextFrame_.end(), scratch_.begin(), scratch_.end(),
-                       std::back_inserter(timed_), less);
-            std::swap(nextFrame_, timed_);
-        }
+        if (!scratch_.empty())
+            mergeIntoList(scratch_);
     }
     timed_.clear();
     popDueTimers(gameTimers_, time_.time);
@@ -281,8 +305,10 @@ inline bool Scheduler::resume(const Waiter& w, Pass& pass) {
         }
     }
     // In the common pass every filed routine is alive (the pass began with a sweep if anything
-    // had ended), so it resumes without a look at its row.
-    w.state->leaf.resume();
+    // had ended), so it resumes without a look at its row. A routine's wait is the next frame
+    // unless the one it makes now says otherwise.
+    w.state->wait = WaitKind::NextFrame;
+    w.state->resumeLeaf();
     if (pass.check || somethingEnded(pass)) {
         pass.check = true;
         if (!survived(w))
@@ -291,71 +317,60 @@ inline bool Scheduler::resume(const Waiter& w, Pass& pass) {
     return w.state->wait == WaitKind::NextFrame;
 }
 
-std::size_t Scheduler::resumeUnchecked(std::size_t& keptOut, Pass& pass) {
+std::size_t Scheduler::resumeSteady(const Pass& pass) {
     // Nothing else moves the list during a pass: routines started or refiled now go to
     // incoming_ or the other queues. Per routine: its resume, one look at whether anything
-    // ended (a stop counts as an ending on the table), and the wait it made.
-    Waiter* const list = nextFrame_.data();
-    const std::size_t n = nextFrame_.size();
+    // ended (a stop counts as an ending on the table), and one at the wait it made.
+    const Listed* const begin = nextFrame_.data();
+    const Listed* const end = begin + nextFrame_.size();
     const ObjectTable& table = *pass.table;
     const std::uint64_t endingsAtStart = pass.endingsAtStart;
-    constexpr std::size_t kAhead = 8;
-    std::size_t kept = 0;
-    const auto one = [&](std::size_t i) {
-        RoutineState* const s = list[i].state;
-        s->leaf.resume();
-        if (table.endings() != endingsAtStart) [[unlikely]] {
-            pass.check = true;
-            const Waiter w = list[i];
-            if (survived(w)) {
-                if (s->wait == WaitKind::NextFrame)
-                    list[kept++] = w;
-                else
-                    file({w.state, w.owner, w.id, w.slot, pass.frame});
-            }
-            return false;
-        }
-        if (s->wait == WaitKind::NextFrame) [[likely]] {
-            if (kept != i)
-                list[kept] = list[i];
-            ++kept;
-        } else {
-            const Waiter& w = list[i];
-            file({w.state, w.owner, w.id, w.slot, pass.frame});
-        }
-        return true;
+    const auto steady = [&](const Listed& listed) {
+        RoutineState* const s = listed.state;
+        s->resumeLeaf();
+        return table.endings() == endingsAtStart && s->wait == WaitKind::NextFrame;
     };
-    std::size_t i = 0;
+    const Listed* at = begin;
+    constexpr auto kAhead = static_cast<std::ptrdiff_t>(kFetchAhead);
+    const Listed* const lastAhead = end - begin > kAhead ? end - kAhead : begin;
     // Bound by fetching each routine's frame and the owner its body works on: ask for both
     // ahead of their turn.
-    for (; i + kAhead < n; ++i) {
-        prefetchFrame(list[i + kAhead].state);
-        __builtin_prefetch(list[i + kAhead].owner);
-        if (!one(i)) {
-            keptOut = kept;
-            return i + 1;
-        }
+    for (; at < lastAhead; ++at) {
+        prefetchFrame(at[kAhead].state);
+        __builtin_prefetch(at[kAhead].owner);
+        if (!steady(*at)) [[unlikely]]
+            return static_cast<std::size_t>(at - begin);
     }
-    for (; i < n; ++i) {
-        if (!one(i)) {
-            keptOut = kept;
-            return i + 1;
-        }
+    for (; at != end; ++at)
+        if (!steady(*at)) [[unlikely]]
+            return static_cast<std::size_t>(at - begin);
+    return nextFrame_.size();
+}
+
+void Scheduler::settleListed(std::size_t i, std::size_t& kept, Pass& pass) {
+    const Waiter w = listedAt(i, pass.frame);
+    if (somethingEnded(pass)) {
+        pass.check = true;
+        if (!survived(w))
+            return;
     }
-    keptOut = kept;
-    return n;
+    if (w.state->wait == WaitKind::NextFrame) {
+        keepListed(i, kept);
+        ++kept;
+    } else {
+        file(w);
+    }
 }
 
 // A routine of the next-frame list that waits for the next frame again keeps its place, so the
 // common resume writes nothing but its own frame.
 inline void Scheduler::resumeListed(std::size_t i, std::size_t& kept, Pass& pass) {
-    const Waiter w = nextFrame_[i];
+    const Waiter w = listedAt(i, pass.frame);
     if (resume(w, pass)) {
-        if (kept != i)
-            nextFrame_[kept] = w;
+        keepListed(i, kept);
         ++kept;
     } else if (entries_[w.slot].id == w.id) {
-        file({w.state, w.owner, w.id, w.slot, pass.frame});
+        file(w);
     }
 }
 
@@ -402,18 +417,22 @@ void Scheduler::resumeRoutines() {
     const auto ahead = [this, n](std::size_t at) {
         // The pass is bound by fetching each routine's frame and the owner its body works on:
         // ask for both ahead of their turn.
-        if (at + 8 < n) {
-            prefetchFrame(nextFrame_[at + 8].state);
-            __builtin_prefetch(nextFrame_[at + 8].owner);
+        if (at + kFetchAhead < n) {
+            prefetchFrame(nextFrame_[at + kFetchAhead].state);
+            __builtin_prefetch(nextFrame_[at + kFetchAhead].owner);
         }
     };
-    if (timed_.empty() && polling_.empty() && !pass.check)
-        i = resumeUnchecked(kept, pass); // the common pass: the next-frame list alone
+    if (timed_.empty() && polling_.empty() && !pass.check) {
+        // The common pass: the next-frame list alone.
+        i = kept = resumeSteady(pass);
+        if (i < n)
+            settleListed(i++, kept, pass);
+    }
     // In start order, the three merged: each predicate is asked at its turn, since the
     // routines before it may have made it true.
     constexpr std::uint64_t kNoId = ~std::uint64_t{0};
     for (;;) {
-        const std::uint64_t a = i < n ? nextFrame_[i].id : kNoId;
+        const std::uint64_t a = i < n ? nextFrameIds_[i].id : kNoId;
         const std::uint64_t b = t < timed_.size() ? timed_[t].id : kNoId;
         const std::uint64_t c = j < polling_.size() ? polling_[j].id : kNoId;
         if (a == kNoId && b == kNoId && c == kNoId)
@@ -428,6 +447,7 @@ void Scheduler::resumeRoutines() {
         }
     }
     nextFrame_.resize(kept);
+    nextFrameIds_.resize(kept);
     inPass_ = false;
     // Endings during this pass were not checked against the routines before them.
     seenEndings_ = pass.endingsAtStart;
@@ -478,6 +498,7 @@ void Scheduler::clear() {
     entries_.clear();
     freeEntries_.clear();
     nextFrame_.clear();
+    nextFrameIds_.clear();
     incoming_.clear();
     gameTimers_.clear();
     realTimers_.clear();

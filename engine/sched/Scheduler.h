@@ -6,7 +6,9 @@
 // next-frame list, a deadline heap per clock, a polled list only for until() and scene-load
 // waits), so a pass costs the routines whose wait may be over, not every routine. Each started
 // routine has a row in a table that holds what a resume does not need: its owner's handle and
-// epoch when it started, and whether it was stopped.
+// epoch when it started, and whether it was stopped. In the common pass (every listed routine
+// waits for the next frame again and nothing ends) the scheduler reads 16 bytes of the list and
+// the wait in the routine's frame per resume, and writes nothing.
 //
 // Ending is lazy and O(1): each entry remembers its component's epoch, which the world bumps
 // when the object is deactivated or destroyed; a stale entry is dropped without running.
@@ -112,14 +114,28 @@ class Scheduler {
     // Takes in this pass's next-frame waits and fills timed_ with the timed waits that are
     // over, in start order.
     void collectDue();
+    void mergeIntoList(const std::vector<Waiter>& arrived);
     void popDueTimers(std::vector<Timer>& heap, double now);
     bool resume(const Waiter& w, Pass& pass);
     // After a resume in a pass where something ended: false if the routine has ended.
     bool survived(const Waiter& w);
-    // The common pass over the next-frame list, up to the first routine after which
-    // something has ended; returns where the careful walk goes on.
-    std::size_t resumeUnchecked(std::size_t& kept, Pass& pass);
+    // The common pass over the next-frame list: resumes routines while each waits for the next
+    // frame again and nothing ends; returns the first that did otherwise (already resumed), or
+    // the list's length.
+    std::size_t resumeSteady(const Pass& pass);
+    // Files routine `i` of the list after its resume in the common pass.
+    void settleListed(std::size_t i, std::size_t& kept, Pass& pass);
     void resumeListed(std::size_t i, std::size_t& kept, Pass& pass);
+    Waiter listedAt(std::size_t i, std::uint32_t frame) const {
+        return {nextFrame_[i].state, nextFrame_[i].owner, nextFrameIds_[i].id,
+                nextFrameIds_[i].slot, frame};
+    }
+    void keepListed(std::size_t from, std::size_t to) {
+        if (from != to) {
+            nextFrame_[to] = nextFrame_[from];
+            nextFrameIds_[to] = nextFrameIds_[from];
+        }
+    }
     void resumeFiled(const Waiter& w, Pass& pass);
     void pollOne(const Waiter& w, Pass& pass);
     bool pollReady(const Waiter& w) const;
@@ -167,8 +183,22 @@ class Scheduler {
     bool sweepPending_ = false;                     // a routine was stopped since the last pass
     bool staleFiled_ = false;                       // queues may hold waits of ended routines
     bool inPass_ = false;
-    std::vector<Waiter> nextFrame_; // in start order; a routine waiting again keeps its place
-    std::vector<Waiter> incoming_;  // next-frame waits filed since, in start order unless flagged
+    // The next-frame list, in start order; a routine waiting again keeps its place. Split by use:
+    // the common resume reads 16 bytes a routine (its state, and its owner to fetch ahead), the
+    // rows only the careful walk and the filing read sit apart.
+    struct Listed {
+        RoutineState* state;
+        Component* owner;
+    };
+    struct ListedId {
+        std::uint64_t id;
+        std::uint32_t slot;
+    };
+    std::vector<Listed> nextFrame_;
+    std::vector<ListedId> nextFrameIds_;
+    std::vector<Listed> mergedList_; // scratch of a merge into the list
+    std::vector<ListedId> mergedIds_;
+    std::vector<Waiter> incoming_; // next-frame waits filed since, in start order unless flagged
     bool incomingUnsorted_ = false;
     std::vector<Timer> gameTimers_; // heaps, soonest first
     std::vector<Timer> realTimers_;

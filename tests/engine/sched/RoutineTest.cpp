@@ -2,6 +2,7 @@
 #include "engine/meta/TypeBuilder.h"
 #include "tests/engine/support/EngineFixture.h"
 
+#include <coroutine>
 #include <functional>
 
 namespace engine::test {
@@ -91,6 +92,28 @@ class Runner : public Component {
         co_await nested;
         co_await nextFrame();
         mark("parent ends");
+    }
+    // Every kind of wait in turn, so each is recorded over the one before it; a foreign
+    // awaitable after a timed wait is looked at again in the next frame.
+    Routine everyKind() {
+        co_await seconds(2.0 / 60);
+        mark("timed");
+        co_await nextFrame();
+        mark("next");
+        std::suspend_always foreign;
+        co_await foreign;
+        mark("foreign");
+        auto wait = until([this] { return flag; });
+        co_await wait;
+        mark("until");
+        co_await realtime(1.0 / 60);
+        mark("real");
+    }
+    Routine everyKindAwaited() {
+        Routine inner = everyKind();
+        co_await inner;
+        co_await seconds(1.0 / 60);
+        mark("caller");
     }
     Routine grandparent() {
         Routine inner = child("inner", 1);
@@ -322,6 +345,28 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItAtOnceAndResumesTheCallerWhenItEnds) {
     };
     EXPECT_EQ(r.marks, expected);
     EXPECT_FALSE(scheduler().isRunning(h));
+}
+
+TEST_F(RoutineTest, EachWaitResumesByItsOwnRuleAfterAnyOtherKindAlsoInAnAwaitedRoutine) {
+    for (const bool awaited : {false, true}) {
+        SCOPED_TRACE(awaited ? "in an awaited routine" : "in the started routine");
+        Runner& r = runner();
+        r.flag = true;
+        const std::int64_t start = frameNow();
+        r.startRoutine(awaited ? r.everyKindAwaited() : r.everyKind());
+        frames(10);
+        std::vector<Runner::Mark> expected = {{"timed", start + 2},
+                                              {"next", start + 3},
+                                              {"foreign", start + 4},
+                                              {"until", start + 5},
+                                              {"real", start + 6}};
+        if (awaited)
+            expected.push_back({"caller", start + 7});
+        EXPECT_EQ(r.marks, expected);
+        EXPECT_EQ(scheduler().routineCount(), 0u);
+        r.gameObject().destroy();
+        frames(1);
+    }
 }
 
 TEST_F(RoutineTest, StoppingARoutineInsideAnAwaitedChildFreesBoth) {
