@@ -109,6 +109,8 @@ class PhysicsWorld : public EngineSystem {
     void add(Rigidbody& body);
     // A listed collider stopped taking part: its contacts end now.
     void colliderDisabled(Collider& collider);
+    // A rigid body came or went: the colliders look up which body they belong to again.
+    void bodiesChanged() { ++bodyEpoch_; }
 
   private:
     struct Side {
@@ -167,9 +169,11 @@ class PhysicsWorld : public EngineSystem {
     void findSolidCandidates(float dt);
     bool pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other);
     Rigidbody* bodyOf(const GameObject& object);
+    Rigidbody* bodyOf(Collider& collider);
     void gatherColliders();
-    Rigidbody* bodyOfLive(std::uint32_t index);
+    void refreshScenery();
     void findContacts();
+    void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
                        std::vector<std::uint64_t>& stayed);
     Contact* findContact(std::uint64_t key);
@@ -184,6 +188,7 @@ class PhysicsWorld : public EngineSystem {
     std::optional<float> ground_;
     Ref<PhysicsGround> groundOwner_;
     std::int64_t steps_ = 0;
+    std::uint64_t bodyEpoch_ = 1;
     std::uint32_t nextId_ = 1;
     bool listedExisting_ = false;
     bool stepping_ = false;
@@ -200,14 +205,20 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Shape> shapes_;
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
-    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i], once looked up
-    std::vector<std::uint8_t> bodyKnown_;
+    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
+    // The live colliders with a body (live_ indices) and the scenery, those without one. The
+    // scenery stands in a grid kept from step to step: built anew only when a scenery
+    // collider comes, goes or changes its bound or trigger flag.
+    std::vector<std::uint32_t> bodied_, scenery_;
+    std::vector<Proxy> sceneryProxies_, bodiedProxies_;
+    std::vector<BroadPhase::Pair> bodiedPairs_;
+    StaticGrid sceneryGrid_;
     std::vector<Mover> movers_;
     std::vector<std::uint32_t> parts_;  // live_ indices, by mover
     std::vector<std::int32_t> moverOf_; // per live_ index: the mover it belongs to, or -1
     // The solids each mover may meet in this step, when there are too many to look at all.
     bool lookAtAllSolids_ = true;
-    std::vector<Proxy> solidProxies_;
+    std::vector<Proxy> solidProxies_;      // the bodied solids, movers' parts widened
     std::vector<std::uint32_t> solidLive_; // live_ index of each solid proxy
     std::vector<BroadPhase::Pair> solidPairs_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nearSolids_; // (mover, live_ index)

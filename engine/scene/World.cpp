@@ -43,6 +43,7 @@ World::~World() {
 
 void World::placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene) {
     GameObject& o = *owned;
+    o.transform_.parentChanged(); // its world pose now hangs on another parent
     if (parent) {
         o.parent_ = parent;
         o.scene_ = parent->scene_;
@@ -200,6 +201,7 @@ void World::setParent(GameObject& child, GameObject* parent, bool keepWorldPose)
     const Quat rot = child.transform_.rotation();
     const Vec3 scale = child.transform_.lossyScale();
     Scene* scene = child.scene_;
+    ++reparentings_;
     std::unique_ptr<GameObject> owned = takeOut(child);
     placeObject(std::move(owned), parent, scene);
     child.visitSubtree(true, [&](const GameObject& o) {
