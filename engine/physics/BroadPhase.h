@@ -88,7 +88,8 @@ class StaticGrid : private BroadPhase {
     std::vector<Proxy> proxies_;
 };
 
-template <class F> void StaticGrid::overlapping(const Aabb& bounds, unsigned kinds, F&& visit) const {
+template <class F>
+void StaticGrid::overlapping(const Aabb& bounds, unsigned kinds, F&& visit) const {
     if (proxies_.empty())
         return;
     const CellSpan span = spanOf(bounds);

@@ -29,7 +29,7 @@ bool sameBits(Vec3 a, Vec3 b) {
 } // namespace
 
 const physics::Shape& Collider::worldShape() const {
-    const std::uint64_t changes = transform().changes();
+    const std::uint64_t changes = gameObject().transform().changes();
     const Vec3 size = sizeKey();
     if (!shapeKnown_ || shapeChanges_ != changes || !sameBits(shapeCenter_, center) ||
         !sameBits(shapeSize_, size)) {

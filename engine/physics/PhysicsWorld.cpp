@@ -142,7 +142,7 @@ void PhysicsWorld::gatherColliders() {
         c->liveIndex_ = index;
         c->liveStep_ = steps_;
         shapes_.push_back(c->worldShape());
-        proxies_.push_back({c->bounds(), c->isTrigger});
+        proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
         Rigidbody* body = bodyOf(*c);
         colliderBodies_.push_back(body);
         (body ? bodied_ : scenery_).push_back(index);
@@ -178,8 +178,9 @@ void PhysicsWorld::findBodiedPairs() {
         candidates_.emplace_back(bodied_[p], bodied_[q]);
     constexpr unsigned kTriggers = 2, kAll = 3;
     for (std::uint32_t i : bodied_)
-        sceneryGrid_.overlapping(proxies_[i].bounds, proxies_[i].seeks ? kAll : kTriggers,
-                                 [&](std::uint32_t k) { candidates_.emplace_back(i, scenery_[k]); });
+        sceneryGrid_.overlapping(
+            proxies_[i].bounds, proxies_[i].seeks ? kAll : kTriggers,
+            [&](std::uint32_t k) { candidates_.emplace_back(i, scenery_[k]); });
 }
 
 void PhysicsWorld::findContacts() {

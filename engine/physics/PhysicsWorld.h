@@ -41,6 +41,15 @@
 //
 // Queries: rays and lines meet solid, enabled colliders on active objects, on the layers of
 // the mask; triggers are not hit, nor colliders the ray starts inside.
+//
+// Cost: a step pays for the bodies, not for the city. Each collider keeps its world shape
+// until its transform (or an ancestor's), its center or its size changes (Collider.h), and the
+// body it belongs to until an object is re-parented or a body comes or goes. The scenery (the
+// live colliders with no body, which never meet each other) stands in a grid kept from step
+// to step and built anew only when a scenery bound or trigger flag differs from those it was
+// built of: a piece added, destroyed, switched on or off, moved or resized, however that came
+// about. The bodied colliders are paired among themselves and each is looked up in that grid.
+// Which pairs are found is the same as looking at every pair, so results do not depend on it.
 
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/BroadPhase.h"

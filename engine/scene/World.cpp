@@ -266,9 +266,13 @@ void World::destroyComponentNow(Component& c) {
             if (e == &c)
                 e = nullptr;
     };
-    erase(updaters_);
-    erase(lateUpdaters_);
-    erase(ikPassers_);
+    // Only the lists its hooks put it on: the per-frame lists are long.
+    if (c.hooks_ & hooks::kUpdate)
+        erase(updaters_);
+    if (c.hooks_ & hooks::kLateUpdate)
+        erase(lateUpdaters_);
+    if (c.hooks_ & hooks::kAnimatorIK)
+        erase(ikPassers_);
     erase(pendingStart_);
     listsDirty_ = true;
     objects_.detach(c);
