@@ -11,7 +11,7 @@ namespace engine::test {
 namespace {
 
 class PhysicsSceneryTest : public PhysicsFixture {
-  protected:
+  public:
     // Lots of buildings and parked bodies far away, so a step sorts out which solids lie near
     // each mover instead of looking at every one.
     void crowd() {
@@ -117,70 +117,69 @@ Scenery makeScenery(PhysicsSceneryTest& t, float lane, bool trigger) {
     return s;
 }
 
-TEST_F(PhysicsSceneryTest, ABodyStopsAtTheSceneryWhereItStandsAfterAChangeMidLevel) {
+// Every case, first in a quiet scene and then in a crowded one, each in a lane of its own: the
+// piece made, `before` applied, then `check` runs the level on.
+void forEachCase(PhysicsSceneryTest& t, bool trigger,
+                 const std::function<void(const SceneryCase&, Scenery&, float)>& check) {
     for (bool crowded : {false, true}) {
         if (crowded)
-            crowd();
+            t.crowd();
         float lane = crowded ? 500.f : 0.f;
         for (const SceneryCase& c : kCases) {
             SCOPED_TRACE(std::string(c.name) + (crowded ? ", crowded" : ""));
             lane += 20.f;
-            Scenery s = makeScenery(*this, lane, false);
+            Scenery s = makeScenery(t, lane, trigger);
             if (c.before)
-                c.before(*this, s);
-            GameObject& o = spawn("Mover");
-            place(o, {0, 0, lane});
-            Rigidbody& body = attach<Rigidbody>(o);
-            body.useGravity = false;
-            body.velocity = {5, 0, 0};
-            box(o);
-            step(10); // a metre on: the shapes and the grid are made by now
-            if (c.after)
-                c.after(*this, s);
-            // A ray above the mover meets the piece's near face where it now stands.
-            const auto hit = physics().raycast({0, 3, lane}, {1, 0, 0});
-            step(200);
-            const float x = o.transform().position().x;
-            if (c.x) {
-                EXPECT_NEAR(x, *c.x - 0.55f, 1e-3f) << "stopped at the near face";
-                ASSERT_TRUE(hit.has_value());
-                EXPECT_NEAR(hit->distance, *c.x - 0.05f, 1e-3f);
-            } else {
-                EXPECT_NEAR(x, 21.f, 1e-3f) << "went on at 5 m/s";
-                EXPECT_FALSE(hit.has_value());
-            }
-            o.setActive(false); // out of the way of the next lane's checks
+                c.before(t, s);
+            check(c, s, lane);
         }
     }
 }
 
-TEST_F(PhysicsSceneryTest, ATriggerInTheSceneryReportsABodyWhereItStandsAfterAChangeMidLevel) {
-    for (bool crowded : {false, true}) {
-        if (crowded)
-            crowd();
-        float lane = crowded ? 500.f : 0.f;
-        for (const SceneryCase& c : kCases) {
-            SCOPED_TRACE(std::string(c.name) + (crowded ? ", crowded" : ""));
-            lane += 20.f;
-            Scenery s = makeScenery(*this, lane, true);
-            if (c.before)
-                c.before(*this, s);
-            step(2);
-            if (c.after)
-                c.after(*this, s);
-            // One car where the piece first stood, one where it stands now.
-            GameObject& atFirst = car("AtFirst", {10.05f, 0, lane});
-            GameObject& atNow = car("AtNow", {c.x.value_or(-50.f), 0, lane});
-            rec().clear();
-            step();
-            const bool moved = c.x && *c.x != 10.05f;
-            EXPECT_EQ(rec().count("enter AtFirst", "Piece"), c.x && !moved ? 1 : 0);
-            EXPECT_EQ(rec().count("enter AtNow", "Piece"), c.x ? 1 : 0);
-            EXPECT_EQ(rec().count("enter Piece", "AtNow"), c.x ? 1 : 0) << "both sides hear it";
-            atFirst.setActive(false);
-            atNow.setActive(false);
+TEST_F(PhysicsSceneryTest, ABodyStopsAtTheSceneryWhereItStandsAfterAChangeMidLevel) {
+    forEachCase(*this, false, [this](const SceneryCase& c, Scenery& s, float lane) {
+        GameObject& o = spawn("Mover");
+        place(o, {0, 0, lane});
+        Rigidbody& body = attach<Rigidbody>(o);
+        body.useGravity = false;
+        body.velocity = {5, 0, 0};
+        box(o);
+        step(10); // a metre on: the shapes and the grid are made by now
+        if (c.after)
+            c.after(*this, s);
+        // A ray above the mover meets the piece's near face where it now stands.
+        const auto hit = physics().raycast({0, 3, lane}, {1, 0, 0});
+        step(200);
+        const float x = o.transform().position().x;
+        if (c.x) {
+            EXPECT_NEAR(x, *c.x - 0.55f, 1e-3f) << "stopped at the near face";
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_NEAR(hit->distance, *c.x - 0.05f, 1e-3f);
+        } else {
+            EXPECT_NEAR(x, 21.f, 1e-3f) << "went on at 5 m/s";
+            EXPECT_FALSE(hit.has_value());
         }
-    }
+        o.setActive(false); // out of the way of the next lane's checks
+    });
+}
+
+TEST_F(PhysicsSceneryTest, ATriggerInTheSceneryReportsABodyWhereItStandsAfterAChangeMidLevel) {
+    forEachCase(*this, true, [this](const SceneryCase& c, Scenery& s, float lane) {
+        step(2);
+        if (c.after)
+            c.after(*this, s);
+        // One car where the piece first stood, one where it stands now.
+        GameObject& atFirst = car("AtFirst", {10.05f, 0, lane});
+        GameObject& atNow = car("AtNow", {c.x.value_or(-50.f), 0, lane});
+        rec().clear();
+        step();
+        const bool moved = c.x && *c.x != 10.05f;
+        EXPECT_EQ(rec().count("enter AtFirst", "Piece"), c.x && !moved ? 1 : 0);
+        EXPECT_EQ(rec().count("enter AtNow", "Piece"), c.x ? 1 : 0);
+        EXPECT_EQ(rec().count("enter Piece", "AtNow"), c.x ? 1 : 0) << "both sides hear it";
+        atFirst.setActive(false);
+        atNow.setActive(false);
+    });
 }
 
 TEST_F(PhysicsSceneryTest, AColliderThatGainsOrLosesABodyStartsOrStopsMeetingTheScenery) {
