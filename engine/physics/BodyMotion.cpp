@@ -123,7 +123,7 @@ void PhysicsWorld::integrate(float dt) {
 
 // With many movers among many solids, a broad phase over the solids (each mover's bounds
 // widened by the way it may go in this step) gives each mover the few it may meet: the bodied
-// solids among themselves, and each mover's widened parts against the scenery grid.
+// solids among themselves, and each mover's widened parts against the scenery's solids.
 void PhysicsWorld::findSolidCandidates(float dt) {
     std::size_t solidParts = 0;
     for (const Mover& m : movers_)
@@ -134,7 +134,6 @@ void PhysicsWorld::findSolidCandidates(float dt) {
     solidProxies_.clear();
     solidLive_.clear();
     nearSolids_.clear();
-    constexpr unsigned kSolids = 1;
     for (std::uint32_t i : bodied_) {
         if (live_[i]->isTrigger)
             continue;
@@ -147,8 +146,8 @@ void PhysicsWorld::findSolidCandidates(float dt) {
             proxy.bounds.min -= Vec3(way);
             proxy.bounds.max += Vec3(way);
             proxy.seeks = true;
-            sceneryGrid_.overlapping(proxy.bounds, kSolids, [&](std::uint32_t k) {
-                nearSolids_.emplace_back(mover, scenery_[k]);
+            scenerySolids_.grid.overlapping(proxy.bounds, [&](std::uint32_t k) {
+                nearSolids_.emplace_back(mover, scenerySolids_.live[k]);
             });
         }
         solidProxies_.push_back(proxy);

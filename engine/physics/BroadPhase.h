@@ -75,32 +75,29 @@ class BroadPhase {
 class StaticGrid : private BroadPhase {
   public:
     void build(std::span<const Proxy> proxies);
-    // The proxies built in (their seeks flag marks the triggers among them).
+    // The proxies built in.
     std::span<const Proxy> proxies() const { return proxies_; }
 
     // Calls `visit(index)` once for each proxy whose bound overlaps `bounds` (closed), in no
-    // particular order. `kinds` picks by the seeks flag: bit 0 for those without it, bit 1
-    // for those with it.
-    template <class F> void overlapping(const Aabb& bounds, unsigned kinds, F&& visit) const;
+    // particular order.
+    template <class F> void overlapping(const Aabb& bounds, F&& visit) const;
 
   private:
-    bool wantedKind(std::uint32_t seeks, unsigned kinds) const { return (kinds >> seeks) & 1u; }
     std::vector<Proxy> proxies_;
 };
 
-template <class F>
-void StaticGrid::overlapping(const Aabb& bounds, unsigned kinds, F&& visit) const {
+template <class F> void StaticGrid::overlapping(const Aabb& bounds, F&& visit) const {
     if (proxies_.empty())
         return;
     const CellSpan span = spanOf(bounds);
     if (span.large) {
         for (std::uint32_t p = 0; p < proxies_.size(); ++p)
-            if (wantedKind(proxies_[p].seeks, kinds) && proxies_[p].bounds.overlaps(bounds))
+            if (proxies_[p].bounds.overlaps(bounds))
                 visit(p);
         return;
     }
     for (std::uint32_t l : large_)
-        if (wantedKind(proxies_[l].seeks, kinds) && proxies_[l].bounds.overlaps(bounds))
+        if (proxies_[l].bounds.overlaps(bounds))
             visit(l);
     for (std::int32_t x = span.x0; x <= span.x1; ++x)
         for (std::int32_t z = span.z0; z <= span.z1; ++z) {
@@ -108,7 +105,7 @@ void StaticGrid::overlapping(const Aabb& bounds, unsigned kinds, F&& visit) cons
             const std::uint32_t bucket = bucketOf(cell);
             for (std::uint32_t e = bucketStart_[bucket]; e < bucketStart_[bucket + 1]; ++e) {
                 const Entry& entry = sorted_[e];
-                if (entry.cell != cell || !wantedKind(entry.seeks, kinds))
+                if (entry.cell != cell)
                     continue;
                 // Once per proxy: in the cell holding the low corner of the overlap.
                 const LowCell& low = lowCells_[entry.proxy];

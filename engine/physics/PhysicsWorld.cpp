@@ -135,7 +135,8 @@ void PhysicsWorld::gatherColliders() {
     proxies_.clear();
     colliderBodies_.clear();
     bodied_.clear();
-    scenery_.clear();
+    scenerySolids_.clear();
+    sceneryTriggers_.clear();
     keepLive(colliders_, live_);
     for (Collider* c : live_) {
         const auto index = static_cast<std::uint32_t>(shapes_.size());
@@ -145,29 +146,37 @@ void PhysicsWorld::gatherColliders() {
         proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
         Rigidbody* body = bodyOf(*c);
         colliderBodies_.push_back(body);
-        (body ? bodied_ : scenery_).push_back(index);
+        if (body) {
+            bodied_.push_back(index);
+            continue;
+        }
+        Scenery& part = c->isTrigger ? sceneryTriggers_ : scenerySolids_;
+        part.live.push_back(index);
+        part.proxies.push_back(proxies_.back());
     }
-    refreshScenery();
+    scenerySolids_.refresh();
+    sceneryTriggers_.refresh();
+}
+
+void PhysicsWorld::Scenery::clear() {
+    live.clear();
+    proxies.clear();
 }
 
 namespace {
-bool sameProxy(const Proxy& a, const Proxy& b) {
-    return std::memcmp(&a.bounds, &b.bounds, sizeof a.bounds) == 0 && a.seeks == b.seeks;
+bool sameBounds(const Proxy& a, const Proxy& b) {
+    return std::memcmp(&a.bounds, &b.bounds, sizeof a.bounds) == 0;
 }
 } // namespace
 
-void PhysicsWorld::refreshScenery() {
-    sceneryProxies_.clear();
-    for (std::uint32_t i : scenery_)
-        sceneryProxies_.push_back(proxies_[i]);
-    const std::span<const Proxy> built = sceneryGrid_.proxies();
-    if (!std::equal(built.begin(), built.end(), sceneryProxies_.begin(), sceneryProxies_.end(),
-                    sameProxy))
-        sceneryGrid_.build(sceneryProxies_);
+void PhysicsWorld::Scenery::refresh() {
+    const std::span<const Proxy> built = grid.proxies();
+    if (!std::equal(built.begin(), built.end(), proxies.begin(), proxies.end(), sameBounds))
+        grid.build(proxies);
 }
 
 // The pairs of bounds that may touch with a trigger among them and a body on at least one side:
-// the bodied colliders among themselves, then each of them against the scenery grid.
+// the bodied colliders among themselves, then each of them against the scenery's grids.
 void PhysicsWorld::findBodiedPairs() {
     candidates_.clear();
     bodiedProxies_.clear();
@@ -176,11 +185,16 @@ void PhysicsWorld::findBodiedPairs() {
     broadPhase_.findPairs(bodiedProxies_, bodiedPairs_);
     for (const auto& [p, q] : bodiedPairs_)
         candidates_.emplace_back(bodied_[p], bodied_[q]);
-    constexpr unsigned kTriggers = 2, kAll = 3;
-    for (std::uint32_t i : bodied_)
-        sceneryGrid_.overlapping(
-            proxies_[i].bounds, proxies_[i].seeks ? kAll : kTriggers,
-            [&](std::uint32_t k) { candidates_.emplace_back(i, scenery_[k]); });
+    for (std::uint32_t i : bodied_) {
+        const Aabb& bounds = proxies_[i].bounds;
+        sceneryTriggers_.grid.overlapping(bounds, [&](std::uint32_t k) {
+            candidates_.emplace_back(i, sceneryTriggers_.live[k]);
+        });
+        if (proxies_[i].seeks)
+            scenerySolids_.grid.overlapping(bounds, [&](std::uint32_t k) {
+                candidates_.emplace_back(i, scenerySolids_.live[k]);
+            });
+    }
 }
 
 void PhysicsWorld::findContacts() {

@@ -180,7 +180,6 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* bodyOf(const GameObject& object);
     Rigidbody* bodyOf(Collider& collider);
     void gatherColliders();
-    void refreshScenery();
     void findContacts();
     void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
@@ -215,13 +214,20 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
     std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
-    // The live colliders with a body (live_ indices) and the scenery, those without one. The
-    // scenery stands in a grid kept from step to step: built anew only when a scenery
-    // collider comes, goes or changes its bound or trigger flag.
-    std::vector<std::uint32_t> bodied_, scenery_;
-    std::vector<Proxy> sceneryProxies_, bodiedProxies_;
+    // The live colliders with a body (live_ indices) and the scenery, those without one, its
+    // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
+    // to step: built anew only when one of its colliders comes, goes or changes its bound.
+    struct Scenery {
+        std::vector<std::uint32_t> live; // live_ index of each
+        std::vector<Proxy> proxies;
+        StaticGrid grid;
+        void clear();
+        void refresh();
+    };
+    std::vector<std::uint32_t> bodied_;
+    Scenery scenerySolids_, sceneryTriggers_;
+    std::vector<Proxy> bodiedProxies_;
     std::vector<BroadPhase::Pair> bodiedPairs_;
-    StaticGrid sceneryGrid_;
     std::vector<Mover> movers_;
     std::vector<std::uint32_t> parts_;  // live_ indices, by mover
     std::vector<std::int32_t> moverOf_; // per live_ index: the mover it belongs to, or -1
