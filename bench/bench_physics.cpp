@@ -3,7 +3,9 @@
 // BM_PhysicsStep reports the per-step cost at 100, 1,000 and 10,000 and fits it against
 // n log n; BM_PhysicsFrame is a whole frame of 1,000 against 1,000 (50 steps per 60 frames).
 // BM_PhysicsStep_City is one step of the gameplay scene with the whole city loaded and a car
-// driving across town by the roads, reported with the number of static colliders.
+// driving across town by the roads, reported with the number of static colliders; with the
+// argument 1, a building is also nudged to and fro in every step, so the scenery grid is built
+// anew each time (what a level pays while it animates a piece of scenery).
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -151,25 +153,32 @@ void BM_PhysicsStep_City(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         game.engine().frame();
     auto* physics = game.engine().system<physics::PhysicsWorld>();
+    auto staticColliders = [&game] {
+        std::vector<Collider*> out;
+        game.engine().world().forEachObject([&](GameObject& o) {
+            for (Collider* c : o.getComponents<Collider>())
+                if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
+                    out.push_back(c);
+            return true;
+        });
+        return out;
+    };
+    const std::vector<Collider*> statics = staticColliders();
+    Transform* nudged = state.range(0) && !statics.empty() ? &statics.back()->transform() : nullptr;
     int step = 0;
     for (auto _ : state) {
         // Across town and back, by the roads, with the controller steering between steps.
         if (step++ % 1500 == 0)
             car->driveTo((step / 1500) % 2 ? Vec3(0.f, -58.32f, 20.f)
                                            : Vec3(112.f, -58.32f, 132.f));
+        if (nudged)
+            nudged->translate({step % 2 ? 0.01f : -0.01f, 0.f, 0.f});
         car->update();
         physics->fixedStep(0.02f);
     }
-    long statics = 0;
-    game.engine().world().forEachObject([&](GameObject& o) {
-        for (const Collider* c : o.getComponents<Collider>())
-            if (c->isActiveAndEnabled() && !c->isTrigger && !c->attachedRigidbody())
-                ++statics;
-        return true;
-    });
-    state.counters["static_colliders"] = static_cast<double>(statics);
+    state.counters["static_colliders"] = static_cast<double>(staticColliders().size());
 }
-BENCHMARK(BM_PhysicsStep_City)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_City)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

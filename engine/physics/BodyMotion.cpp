@@ -122,7 +122,8 @@ void PhysicsWorld::integrate(float dt) {
 }
 
 // With many movers among many solids, a broad phase over the solids (each mover's bounds
-// widened by the way it may go in this step) gives each mover the few it may meet.
+// widened by the way it may go in this step) gives each mover the few it may meet: the bodied
+// solids among themselves, and each mover's widened parts against the scenery's solids.
 void PhysicsWorld::findSolidCandidates(float dt) {
     std::size_t solidParts = 0;
     for (const Mover& m : movers_)
@@ -132,23 +133,27 @@ void PhysicsWorld::findSolidCandidates(float dt) {
         return;
     solidProxies_.clear();
     solidLive_.clear();
-    for (std::uint32_t i = 0; i < live_.size(); ++i) {
+    nearSolids_.clear();
+    for (std::uint32_t i : bodied_) {
         if (live_[i]->isTrigger)
             continue;
         Proxy proxy = proxies_[i];
         if (moverOf_[i] >= 0) {
-            const Rigidbody& b = *movers_[static_cast<std::size_t>(moverOf_[i])].body;
+            const auto mover = static_cast<std::uint32_t>(moverOf_[i]);
+            const Rigidbody& b = *movers_[mover].body;
             const float way =
                 (glm::length(b.velocity) + glm::length(gravity_) * dt) * dt + kWayMargin;
             proxy.bounds.min -= Vec3(way);
             proxy.bounds.max += Vec3(way);
             proxy.seeks = true;
+            scenerySolids_.grid.overlapping(proxy.bounds, [&](std::uint32_t k) {
+                nearSolids_.emplace_back(mover, scenerySolids_.live[k]);
+            });
         }
         solidProxies_.push_back(proxy);
         solidLive_.push_back(i);
     }
     solidPhase_.findPairs(solidProxies_, solidPairs_);
-    nearSolids_.clear();
     for (const auto& [p, q] : solidPairs_) {
         const std::uint32_t a = solidLive_[p], b = solidLive_[q];
         if (moverOf_[a] == moverOf_[b])

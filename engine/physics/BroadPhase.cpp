@@ -9,11 +9,6 @@ namespace {
 
 constexpr std::int64_t kMaxCellsPerProxy = 64;
 
-std::uint64_t packCell(std::int32_t x, std::int32_t z) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-           static_cast<std::uint32_t>(z);
-}
-
 // splitmix64's finaliser: neighbouring cells land in unrelated buckets.
 std::uint64_t mix(std::uint64_t v) {
     v ^= v >> 30;
@@ -48,34 +43,42 @@ void BroadPhase::chooseCellSize(std::span<const Proxy> proxies) {
     cell_ = std::isfinite(median) ? std::max(2.f * median, 0.01f) : 1.f;
 }
 
+BroadPhase::CellSpan BroadPhase::spanOf(const Aabb& b) const {
+    CellSpan s{cellOf(b.min.x), cellOf(b.max.x), cellOf(b.min.z), cellOf(b.max.z), false};
+    const std::int64_t cells = (std::int64_t{s.x1} - s.x0 + 1) * (std::int64_t{s.z1} - s.z0 + 1);
+    s.large = cells > kMaxCellsPerProxy;
+    return s;
+}
+
+std::uint32_t BroadPhase::bucketOf(std::uint64_t cell) const {
+    const std::uint64_t mask = bucketStart_.size() - 2; // a power of two buckets, plus an end
+    return static_cast<std::uint32_t>(mix(cell) & mask);
+}
+
 void BroadPhase::fillBuckets(std::span<const Proxy> proxies) {
     entries_.clear();
     large_.clear();
     isLarge_.assign(proxies.size(), 0);
     lowCells_.resize(proxies.size());
     for (std::uint32_t i = 0; i < proxies.size(); ++i) {
-        const Aabb& b = proxies[i].bounds;
-        const std::int32_t x0 = cellOf(b.min.x), x1 = cellOf(b.max.x);
-        const std::int32_t z0 = cellOf(b.min.z), z1 = cellOf(b.max.z);
-        lowCells_[i] = {x0, z0};
-        const std::int64_t span = (std::int64_t{x1} - x0 + 1) * (std::int64_t{z1} - z0 + 1);
-        if (span > kMaxCellsPerProxy) {
+        const CellSpan span = spanOf(proxies[i].bounds);
+        lowCells_[i] = {span.x0, span.z0};
+        if (span.large) {
             large_.push_back(i);
             isLarge_[i] = 1;
             continue;
         }
         const std::uint32_t seeks = proxies[i].seeks ? 1u : 0u;
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t z = z0; z <= z1; ++z)
+        for (std::int32_t x = span.x0; x <= span.x1; ++x)
+            for (std::int32_t z = span.z0; z <= span.z1; ++z)
                 entries_.push_back({packCell(x, z), i, 0, seeks});
     }
     std::size_t buckets = 16;
     while (buckets < entries_.size() * 2)
         buckets *= 2;
-    const std::uint64_t mask = buckets - 1;
     bucketStart_.assign(buckets + 1, 0);
     for (Entry& e : entries_) {
-        e.bucket = static_cast<std::uint32_t>(mix(e.cell) & mask);
+        e.bucket = bucketOf(e.cell);
         ++bucketStart_[e.bucket + 1];
     }
     for (std::size_t b = 0; b < buckets; ++b)
@@ -132,6 +135,18 @@ void BroadPhase::findPairs(std::span<const Proxy> proxies, std::vector<Pair>& ou
     fillBuckets(proxies);
     pairsInBuckets(proxies, out);
     pairsWithLarge(proxies, out);
+}
+
+void StaticGrid::build(std::span<const Proxy> proxies) {
+    proxies_.assign(proxies.begin(), proxies.end());
+    if (proxies_.empty())
+        return;
+    chooseCellSize(proxies_);
+    fillBuckets(proxies_);
+    // The fill left each bucket's start at the next one's: move them back for lookups.
+    for (std::size_t b = bucketStart_.size() - 1; b > 0; --b)
+        bucketStart_[b] = bucketStart_[b - 1];
+    bucketStart_[0] = 0;
 }
 
 } // namespace engine::physics

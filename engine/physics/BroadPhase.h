@@ -8,12 +8,18 @@
 
 #include "engine/physics/Geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
 
 namespace engine::physics {
+
+inline std::uint64_t packCell(std::int32_t x, std::int32_t z) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
+           static_cast<std::uint32_t>(z);
+}
 
 struct Proxy {
     Aabb bounds;
@@ -29,7 +35,7 @@ class BroadPhase {
 
     float cellSize() const { return cell_; }
 
-  private:
+  protected:
     struct Entry {
         std::uint64_t cell;
         std::uint32_t proxy;
@@ -39,10 +45,14 @@ class BroadPhase {
     struct LowCell {
         std::int32_t x, z;
     };
+    struct CellSpan {
+        std::int32_t x0, x1, z0, z1;
+        bool large; // too many cells to list it in each
+    };
     void chooseCellSize(std::span<const Proxy> proxies);
     void fillBuckets(std::span<const Proxy> proxies);
-    void pairsInBuckets(std::span<const Proxy> proxies, std::vector<Pair>& out) const;
-    void pairsWithLarge(std::span<const Proxy> proxies, std::vector<Pair>& out) const;
+    CellSpan spanOf(const Aabb& bounds) const;
+    std::uint32_t bucketOf(std::uint64_t cell) const;
     std::int32_t cellOf(float v) const;
 
     float cell_ = 1.f;
@@ -53,6 +63,58 @@ class BroadPhase {
     std::vector<std::uint32_t> bucketStart_;
     std::vector<std::uint32_t> large_;
     std::vector<std::uint8_t> isLarge_;
+
+  private:
+    void pairsInBuckets(std::span<const Proxy> proxies, std::vector<Pair>& out) const;
+    void pairsWithLarge(std::span<const Proxy> proxies, std::vector<Pair>& out) const;
 };
+
+// The same grid over colliders that stay where they are (the scenery: colliders with no body),
+// built once and asked again and again: which of them may touch this bound? A step builds it
+// anew only when the scenery it was built of changed (see PhysicsWorld).
+class StaticGrid : private BroadPhase {
+  public:
+    void build(std::span<const Proxy> proxies);
+    // The proxies built in.
+    std::span<const Proxy> proxies() const { return proxies_; }
+
+    // Calls `visit(index)` once for each proxy whose bound overlaps `bounds` (closed), in no
+    // particular order.
+    template <class F> void overlapping(const Aabb& bounds, F&& visit) const;
+
+  private:
+    std::vector<Proxy> proxies_;
+};
+
+template <class F> void StaticGrid::overlapping(const Aabb& bounds, F&& visit) const {
+    if (proxies_.empty())
+        return;
+    const CellSpan span = spanOf(bounds);
+    if (span.large) {
+        for (std::uint32_t p = 0; p < proxies_.size(); ++p)
+            if (proxies_[p].bounds.overlaps(bounds))
+                visit(p);
+        return;
+    }
+    for (std::uint32_t l : large_)
+        if (proxies_[l].bounds.overlaps(bounds))
+            visit(l);
+    for (std::int32_t x = span.x0; x <= span.x1; ++x)
+        for (std::int32_t z = span.z0; z <= span.z1; ++z) {
+            const std::uint64_t cell = packCell(x, z);
+            const std::uint32_t bucket = bucketOf(cell);
+            for (std::uint32_t e = bucketStart_[bucket]; e < bucketStart_[bucket + 1]; ++e) {
+                const Entry& entry = sorted_[e];
+                if (entry.cell != cell)
+                    continue;
+                // Once per proxy: in the cell holding the low corner of the overlap.
+                const LowCell& low = lowCells_[entry.proxy];
+                if (std::max(low.x, span.x0) != x || std::max(low.z, span.z0) != z)
+                    continue;
+                if (proxies_[entry.proxy].bounds.overlaps(bounds))
+                    visit(entry.proxy);
+            }
+        }
+}
 
 } // namespace engine::physics

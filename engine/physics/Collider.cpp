@@ -6,6 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
+#include <cstring>
+
 namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -18,6 +20,27 @@ Collider::Pose Collider::worldPose() const {
     const Quat rotation = t.rotation();
     const Vec3 scale = t.lossyScale();
     return {position + rotation * (scale * center), rotation, scale};
+}
+
+namespace {
+bool sameBits(Vec3 a, Vec3 b) {
+    return std::memcmp(&a, &b, sizeof a) == 0; // NaNs and signed zeros as they are
+}
+} // namespace
+
+const physics::Shape& Collider::worldShape() const {
+    const std::uint64_t changes = gameObject().transform().changes();
+    const Vec3 size = sizeKey();
+    if (!shapeKnown_ || shapeChanges_ != changes || !sameBits(shapeCenter_, center) ||
+        !sameBits(shapeSize_, size)) {
+        shape_ = shapeAt(worldPose());
+        bounds_ = shape_.bounds();
+        shapeChanges_ = changes;
+        shapeCenter_ = center;
+        shapeSize_ = size;
+        shapeKnown_ = true;
+    }
+    return shape_;
 }
 
 std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 direction,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine::physics {
 
@@ -68,6 +69,7 @@ void PhysicsWorld::add(Collider& collider) {
         return;
     collider.listedIn_ = this;
     collider.physicsId_ = nextId_++;
+    collider.bodyKnown_ = false; // what it learnt in another world does not hold here
     colliders_.emplace_back(collider);
 }
 
@@ -107,37 +109,100 @@ Rigidbody* PhysicsWorld::bodyOf(const GameObject& object) {
     return nullptr;
 }
 
+// The body a live collider belongs to, looked up again only when an object was re-parented or
+// a body came or went since the last look.
+Rigidbody* PhysicsWorld::bodyOf(Collider& collider) {
+    const std::uint64_t reparentings = world().reparentings();
+    if (collider.bodyKnown_ && collider.bodyReparentings_ == reparentings &&
+        collider.bodyEpoch_ == bodyEpoch_) {
+        Rigidbody* body = collider.body_.get();
+        if (body || !collider.hasBody_)
+            return body;
+    }
+    Rigidbody* body = bodyOf(collider.gameObject());
+    collider.body_ = Ref<Rigidbody>(body);
+    collider.hasBody_ = body != nullptr;
+    collider.bodyKnown_ = true;
+    collider.bodyReparentings_ = reparentings;
+    collider.bodyEpoch_ = bodyEpoch_;
+    return body;
+}
+
 // -------------------------------------------------------------------------------- contacts
 
 void PhysicsWorld::gatherColliders() {
     shapes_.clear();
     proxies_.clear();
+    colliderBodies_.clear();
+    bodied_.clear();
+    scenerySolids_.clear();
+    sceneryTriggers_.clear();
     keepLive(colliders_, live_);
     for (Collider* c : live_) {
-        c->liveIndex_ = static_cast<std::uint32_t>(shapes_.size());
+        const auto index = static_cast<std::uint32_t>(shapes_.size());
+        c->liveIndex_ = index;
         c->liveStep_ = steps_;
         shapes_.push_back(c->worldShape());
-        proxies_.push_back({shapes_.back().bounds(), c->isTrigger});
+        proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
+        Rigidbody* body = bodyOf(*c);
+        colliderBodies_.push_back(body);
+        if (body) {
+            bodied_.push_back(index);
+            continue;
+        }
+        Scenery& part = c->isTrigger ? sceneryTriggers_ : scenerySolids_;
+        part.live.push_back(index);
+        part.proxies.push_back(proxies_.back());
     }
-    colliderBodies_.assign(live_.size(), nullptr);
-    bodyKnown_.assign(live_.size(), 0);
+    scenerySolids_.refresh();
+    sceneryTriggers_.refresh();
 }
 
-// Found only for colliders in a candidate pair, so a step pays for the few that touch.
-Rigidbody* PhysicsWorld::bodyOfLive(std::uint32_t index) {
-    if (!bodyKnown_[index]) {
-        bodyKnown_[index] = 1;
-        colliderBodies_[index] = bodyOf(live_[index]->gameObject());
+void PhysicsWorld::Scenery::clear() {
+    live.clear();
+    proxies.clear();
+}
+
+namespace {
+bool sameBounds(const Proxy& a, const Proxy& b) {
+    return std::memcmp(&a.bounds, &b.bounds, sizeof a.bounds) == 0;
+}
+} // namespace
+
+void PhysicsWorld::Scenery::refresh() {
+    const std::span<const Proxy> built = grid.proxies();
+    if (!std::equal(built.begin(), built.end(), proxies.begin(), proxies.end(), sameBounds))
+        grid.build(proxies);
+}
+
+// The pairs of bounds that may touch with a trigger among them and a body on at least one side:
+// the bodied colliders among themselves, then each of them against the scenery's grids.
+void PhysicsWorld::findBodiedPairs() {
+    candidates_.clear();
+    bodiedProxies_.clear();
+    for (std::uint32_t i : bodied_)
+        bodiedProxies_.push_back(proxies_[i]);
+    broadPhase_.findPairs(bodiedProxies_, bodiedPairs_);
+    for (const auto& [p, q] : bodiedPairs_)
+        candidates_.emplace_back(bodied_[p], bodied_[q]);
+    for (std::uint32_t i : bodied_) {
+        const Aabb& bounds = proxies_[i].bounds;
+        sceneryTriggers_.grid.overlapping(bounds, [&](std::uint32_t k) {
+            candidates_.emplace_back(i, sceneryTriggers_.live[k]);
+        });
+        if (proxies_[i].seeks)
+            scenerySolids_.grid.overlapping(bounds, [&](std::uint32_t k) {
+                candidates_.emplace_back(i, scenerySolids_.live[k]);
+            });
     }
-    return colliderBodies_[index];
 }
 
 void PhysicsWorld::findContacts() {
     found_.clear();
-    broadPhase_.findPairs(proxies_, candidates_);
+    findBodiedPairs();
     for (const auto& [i, j] : candidates_) {
-        Rigidbody* bi = bodyOfLive(i);
-        Rigidbody* bj = bodyOfLive(j);
+        Rigidbody* bi = colliderBodies_[i];
+        Rigidbody* bj = colliderBodies_[j];
         if ((!bi && !bj) || bi == bj)
             continue; // needs a body; one body's own parts never meet
         if (!overlap(shapes_[i], shapes_[j]))
@@ -329,10 +394,9 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
             continue;
         if (!inLayerMask(c->gameObject().layer(), layerMask))
             continue;
-        const Shape shape = c->worldShape();
-        if (!rayMayHit(shape.bounds(), origin, dir, reach))
+        if (!rayMayHit(c->bounds(), origin, dir, reach))
             continue;
-        const auto crossing = intersectRay(shape, origin, dir, reach);
+        const auto crossing = intersectRay(c->worldShape(), origin, dir, reach);
         if (!crossing)
             continue;
         if (nearestOnly)

@@ -41,6 +41,15 @@
 //
 // Queries: rays and lines meet solid, enabled colliders on active objects, on the layers of
 // the mask; triggers are not hit, nor colliders the ray starts inside.
+//
+// Cost: a step pays for the bodies, not for the city. Each collider keeps its world shape
+// until its transform (or an ancestor's), its center or its size changes (Collider.h), and the
+// body it belongs to until an object is re-parented or a body comes or goes. The scenery (the
+// live colliders with no body, which never meet each other) stands in a grid kept from step
+// to step and built anew only when a scenery bound or trigger flag differs from those it was
+// built of: a piece added, destroyed, switched on or off, moved or resized, however that came
+// about. The bodied colliders are paired among themselves and each is looked up in that grid.
+// Which pairs are found is the same as looking at every pair, so results do not depend on it.
 
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/BroadPhase.h"
@@ -109,6 +118,8 @@ class PhysicsWorld : public EngineSystem {
     void add(Rigidbody& body);
     // A listed collider stopped taking part: its contacts end now.
     void colliderDisabled(Collider& collider);
+    // A rigid body came or went: the colliders look up which body they belong to again.
+    void bodiesChanged() { ++bodyEpoch_; }
 
   private:
     struct Side {
@@ -167,9 +178,10 @@ class PhysicsWorld : public EngineSystem {
     void findSolidCandidates(float dt);
     bool pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other);
     Rigidbody* bodyOf(const GameObject& object);
+    Rigidbody* bodyOf(Collider& collider);
     void gatherColliders();
-    Rigidbody* bodyOfLive(std::uint32_t index);
     void findContacts();
+    void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
                        std::vector<std::uint64_t>& stayed);
     Contact* findContact(std::uint64_t key);
@@ -184,6 +196,7 @@ class PhysicsWorld : public EngineSystem {
     std::optional<float> ground_;
     Ref<PhysicsGround> groundOwner_;
     std::int64_t steps_ = 0;
+    std::uint64_t bodyEpoch_ = 1;
     std::uint32_t nextId_ = 1;
     bool listedExisting_ = false;
     bool stepping_ = false;
@@ -200,14 +213,27 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Shape> shapes_;
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
-    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i], once looked up
-    std::vector<std::uint8_t> bodyKnown_;
+    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
+    // The live colliders with a body (live_ indices) and the scenery, those without one, its
+    // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
+    // to step: built anew only when one of its colliders comes, goes or changes its bound.
+    struct Scenery {
+        std::vector<std::uint32_t> live; // live_ index of each
+        std::vector<Proxy> proxies;
+        StaticGrid grid;
+        void clear();
+        void refresh();
+    };
+    std::vector<std::uint32_t> bodied_;
+    Scenery scenerySolids_, sceneryTriggers_;
+    std::vector<Proxy> bodiedProxies_;
+    std::vector<BroadPhase::Pair> bodiedPairs_;
     std::vector<Mover> movers_;
     std::vector<std::uint32_t> parts_;  // live_ indices, by mover
     std::vector<std::int32_t> moverOf_; // per live_ index: the mover it belongs to, or -1
     // The solids each mover may meet in this step, when there are too many to look at all.
     bool lookAtAllSolids_ = true;
-    std::vector<Proxy> solidProxies_;
+    std::vector<Proxy> solidProxies_;      // the bodied solids, movers' parts widened
     std::vector<std::uint32_t> solidLive_; // live_ index of each solid proxy
     std::vector<BroadPhase::Pair> solidPairs_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> nearSolids_; // (mover, live_ index)

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-physics::Shape BoxCollider::worldShape() const {
-    const Pose pose = worldPose();
+physics::Shape BoxCollider::shapeAt(const Pose& pose) const {
     physics::Box box;
     box.center = pose.center;
     box.axes[0] = pose.rotation * math::right();
@@ -24,8 +23,7 @@ void BoxCollider::describe(meta::TypeBuilder<BoxCollider>& t) {
     t.base<Collider>().field("size", &BoxCollider::size);
 }
 
-physics::Shape SphereCollider::worldShape() const {
-    const Pose pose = worldPose();
+physics::Shape SphereCollider::shapeAt(const Pose& pose) const {
     const Vec3 s = glm::abs(pose.scale);
     const float scale = std::max({s.x, s.y, s.z});
     return physics::Shape::of(physics::Sphere{pose.center, std::fabs(radius) * scale});

@@ -12,7 +12,9 @@ class BoxCollider : public Collider {
 
     Vec3 size{1.f};
 
-    physics::Shape worldShape() const override;
+  protected:
+    physics::Shape shapeAt(const Pose& pose) const override;
+    Vec3 sizeKey() const override { return size; }
 };
 
 class SphereCollider : public Collider {
@@ -21,7 +23,9 @@ class SphereCollider : public Collider {
 
     float radius = 0.5f;
 
-    physics::Shape worldShape() const override;
+  protected:
+    physics::Shape shapeAt(const Pose& pose) const override;
+    Vec3 sizeKey() const override { return {radius, 0.f, 0.f}; }
 };
 
 } // namespace engine

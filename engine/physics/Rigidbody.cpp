@@ -6,6 +6,17 @@
 
 namespace engine {
 
+// A body that appears or goes changes which body the colliders under it belong to.
+void Rigidbody::awake() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->bodiesChanged();
+}
+
+void Rigidbody::onDestroy() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->bodiesChanged();
+}
+
 void Rigidbody::onEnable() {
     if (auto* physics = physics::PhysicsWorld::of(world()))
         physics->add(*this);

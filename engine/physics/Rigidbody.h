@@ -28,7 +28,9 @@ class Rigidbody : public Component {
     bool useGravity = true;
     Vec3 velocity{0.f};
 
+    void awake() override;
     void onEnable() override;
+    void onDestroy() override;
 
   private:
     friend class physics::PhysicsWorld;

@@ -9,29 +9,37 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+void Transform::refreshWorldPose() const {
+    if (const Transform* p = parent()) {
+        const Pose& up = p->worldPose();
+        world_.position = up.position + up.rotation * (up.scale * localPosition_);
+        world_.rotation = glm::normalize(up.rotation * localRotation_);
+        world_.scale = up.scale * localScale_;
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    stale_ = false;
+}
+
+void Transform::changed() {
+    ++changes_;
+    if (stale_)
+        return; // its descendants are stale already
+    stale_ = true;
+    for (const auto& child : owner_->children())
+        child->transform().changed();
 }
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    changed();
 }
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-}
-
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    changed();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

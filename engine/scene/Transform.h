@@ -1,8 +1,19 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, plus the anchored
 // position that interface elements (rectangle transforms) are placed by.
+//
+// The world pose (position, rotation, lossy scale) is worked out from the parent's when first
+// asked for and kept until it may have changed: a change of the local pose marks the transform
+// and every descendant stale, as does a new parent. A stale transform's descendants are all
+// stale, so marking stops at one already stale and a moving body costs little however often
+// it is moved. The kept pose is computed by the same steps as a fresh one, so it is the same to
+// the bit. changes() counts the changes that may have moved the world pose (its own, an
+// ancestor's, a new parent): something that caches a world-space value keyed on it (a
+// collider's shape) knows the value still holds while the count stands.
 
 #include "engine/core/Math.h"
+
+#include <cstdint>
 
 namespace engine {
 
@@ -16,21 +27,33 @@ class Transform {
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
     Vec3 localEulerAngles() const { return math::toEuler(localRotation_); }
-    void setLocalEulerAngles(Vec3 e) { localRotation_ = math::fromEuler(e); }
+    void setLocalEulerAngles(Vec3 e) {
+        localRotation_ = math::fromEuler(e);
+        changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return worldPose().position; }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return worldPose().rotation; }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return math::toEuler(rotation()); }
     void setEulerAngles(Vec3 e) { setRotation(math::fromEuler(e)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return worldPose().scale; }
 
     Vec3 forward() const { return rotation() * math::forward(); }
     Vec3 right() const { return rotation() * math::right(); }
@@ -43,8 +66,14 @@ class Transform {
     void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
     void rotate(Vec3 eulerDegrees) {
         localRotation_ = localRotation_ * math::fromEuler(eulerDegrees);
+        changed();
     }
     void lookAt(Vec3 worldTarget, Vec3 worldUp = math::up());
+
+    // Counts the changes that may have moved the world pose (see the top of this file).
+    std::uint64_t changes() const { return changes_; }
+    // The world calls this when the object is given another parent (or none).
+    void parentChanged() { changed(); }
 
     // Rectangle transform: anchored position of an interface element.
     bool isRect() const { return isRect_; }
@@ -57,6 +86,19 @@ class Transform {
     void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
   private:
+    struct Pose {
+        Vec3 position{0.f};
+        Quat rotation = math::identity();
+        Vec3 scale{1.f};
+    };
+    const Pose& worldPose() const {
+        if (stale_)
+            refreshWorldPose();
+        return world_;
+    }
+    void refreshWorldPose() const;
+    void changed();
+
     GameObject* owner_;
     Vec3 localPosition_{0.f};
     Quat localRotation_ = math::identity();
@@ -64,6 +106,9 @@ class Transform {
     bool isRect_ = false;
     Vec3 anchored_{0.f};
     Vec2 sizeDelta_{100.f, 100.f};
+    std::uint64_t changes_ = 0;
+    mutable bool stale_ = true;
+    mutable Pose world_;
 };
 
 } // namespace engine

@@ -43,6 +43,7 @@ World::~World() {
 
 void World::placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene) {
     GameObject& o = *owned;
+    o.transform_.parentChanged(); // its world pose now hangs on another parent
     if (parent) {
         o.parent_ = parent;
         o.scene_ = parent->scene_;
@@ -200,6 +201,7 @@ void World::setParent(GameObject& child, GameObject* parent, bool keepWorldPose)
     const Quat rot = child.transform_.rotation();
     const Vec3 scale = child.transform_.lossyScale();
     Scene* scene = child.scene_;
+    ++reparentings_;
     std::unique_ptr<GameObject> owned = takeOut(child);
     placeObject(std::move(owned), parent, scene);
     child.visitSubtree(true, [&](const GameObject& o) {
@@ -264,9 +266,13 @@ void World::destroyComponentNow(Component& c) {
             if (e == &c)
                 e = nullptr;
     };
-    erase(updaters_);
-    erase(lateUpdaters_);
-    erase(ikPassers_);
+    // Only the lists its hooks put it on: the per-frame lists are long.
+    if (c.hooks_ & hooks::kUpdate)
+        erase(updaters_);
+    if (c.hooks_ & hooks::kLateUpdate)
+        erase(lateUpdaters_);
+    if (c.hooks_ & hooks::kAnimatorIK)
+        erase(ikPassers_);
     erase(pendingStart_);
     listsDirty_ = true;
     objects_.detach(c);

@@ -140,6 +140,9 @@ class World {
     void forEachObject(const std::function<bool(GameObject&)>& visit) const;
 
     std::uint64_t componentCount() const { return nextSequence_ - 1; }
+    // Counts the objects given another parent: what was found among an object's ancestors
+    // (the body a collider belongs to) still holds while the count stands.
+    std::uint64_t reparentings() const { return reparentings_; }
 
   private:
     void placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene);
@@ -158,6 +161,7 @@ class World {
     const meta::Registry* registry_;
     Scheduler* scheduler_ = nullptr;
     std::uint64_t nextSequence_ = 1;
+    std::uint64_t reparentings_ = 0;
     std::vector<Component*> updaters_, lateUpdaters_, ikPassers_, pendingStart_;
     bool listsDirty_ = false;
     struct PendingDestroy {

@@ -1,7 +1,13 @@
 // Transforms: poses through parents, axes, look-at, and re-parenting with or without the
-// world pose.
+// world pose; the kept world pose never outlives a change above it.
+#include "engine/core/Random.h"
 #include "tests/engine/support/EngineFixture.h"
 #include "tests/engine/support/MathMatchers.h"
+
+#include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -149,6 +155,113 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
         parent.destroy();
         child.destroy();
         frames(1);
+    }
+}
+
+// The world pose worked out afresh from the locals up the chain, as an uncached transform would.
+struct FreshPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+FreshPose freshPose(const GameObject& o) {
+    const Transform& t = o.transform();
+    if (!o.parent())
+        return {t.localPosition(), t.localRotation(), t.localScale()};
+    const FreshPose up = freshPose(*o.parent());
+    return {up.position + up.rotation * (up.scale * t.localPosition()),
+            glm::normalize(up.rotation * t.localRotation()), up.scale * t.localScale()};
+}
+template <class T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(TransformTest, TheKeptWorldPoseIsAlwaysTheFreshOneAfterAnyChangeAnywhere) {
+    // A small tree read and changed at random: each world pose read must be the one worked out
+    // afresh, to the bit, whichever ancestor moved, turned, grew or changed parent last.
+    std::vector<GameObject*> nodes;
+    for (int i = 0; i < 12; ++i)
+        nodes.push_back(&spawn("Node", i == 0 ? nullptr : nodes[static_cast<std::size_t>(i / 3)]));
+    Random random(7);
+    auto any = [&] { return nodes[static_cast<std::size_t>(random.range(0, 12))]; };
+    auto vec = [&](float lo, float hi) {
+        return Vec3(random.range(lo, hi), random.range(lo, hi), random.range(lo, hi));
+    };
+    for (int round = 0; round < 2000; ++round) {
+        Transform& t = any()->transform();
+        switch (random.range(0, 9)) {
+        case 0:
+            t.setLocalPosition(vec(-5.f, 5.f));
+            break;
+        case 1:
+            t.setLocalEulerAngles(vec(-180.f, 180.f));
+            break;
+        case 2:
+            t.setLocalScale(vec(0.5f, 2.f));
+            break;
+        case 3:
+            t.setPosition(vec(-5.f, 5.f));
+            break;
+        case 4:
+            t.setEulerAngles(vec(-180.f, 180.f));
+            break;
+        case 5:
+            t.rotate(vec(-30.f, 30.f));
+            break;
+        case 6:
+            t.translate(vec(-1.f, 1.f));
+            break;
+        case 7:
+            t.gameObject().setParent(random.chance(0.2f) ? nullptr : any(), random.chance(0.5f));
+            break;
+        default:
+            break; // only read
+        }
+        GameObject& read = *any();
+        const FreshPose fresh = freshPose(read);
+        ASSERT_TRUE(sameBits(read.transform().position(), fresh.position)) << "round " << round;
+        ASSERT_TRUE(sameBits(read.transform().rotation(), fresh.rotation)) << "round " << round;
+        ASSERT_TRUE(sameBits(read.transform().lossyScale(), fresh.scale)) << "round " << round;
+    }
+}
+
+TEST_F(TransformTest, TheChangeCountMovesWithEveryChangeAboveAndStandsOtherwise) {
+    GameObject& top = spawn("Top");
+    GameObject& middle = spawn("Middle", &top);
+    GameObject& leaf = spawn("Leaf", &middle);
+    GameObject& sibling = spawn("Sibling", &top);
+    GameObject& elsewhere = spawn("Elsewhere");
+    const Transform& t = leaf.transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"its own position",
+         [&] {
+             leaf.transform().setLocalPosition({1, 0, 0});
+         }},
+        {"its parent's rotation",
+         [&] {
+             middle.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"the top's scale", [&] { top.transform().setLocalScale(Vec3(2.f)); }},
+        {"the top's world position",
+         [&] {
+             top.transform().setPosition({0, 1, 0});
+         }},
+        {"its parent given another parent", [&] { middle.setParent(&elsewhere); }},
+        {"its new ancestor turned",
+         [&] {
+             elsewhere.transform().rotate({0, 10, 0});
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        (void)t.position(); // read: the pose is kept from here
+        const std::uint64_t before = t.changes();
+        (void)t.rotation();
+        sibling.transform().setLocalPosition({5, 5, 5});
+        EXPECT_EQ(t.changes(), before) << "reading and a sibling's move change nothing";
+        change();
+        EXPECT_NE(t.changes(), before);
+        EXPECT_TRUE(sameBits(t.position(), freshPose(leaf).position));
     }
 }
 

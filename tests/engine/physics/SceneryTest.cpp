@@ -1,0 +1,215 @@
+// The scenery (colliders with no body) is looked at through shapes and a grid kept from step to
+// step: whatever a level does to a piece of it mid-level (moves it or its parent, changes its
+// box, switches it off or on, adds or destroys it, re-parents it) bodies, triggers and rays see
+// at once, and a collider that gains or loses a body stops or starts being scenery.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <functional>
+#include <optional>
+
+namespace engine::test {
+namespace {
+
+class PhysicsSceneryTest : public PhysicsFixture {
+  public:
+    // Lots of buildings and parked bodies far away, so a step sorts out which solids lie near
+    // each mover instead of looking at every one.
+    void crowd() {
+        for (int i = 0; i < 400; ++i)
+            wall("Far",
+                 {static_cast<float>(i % 20) * 6.f, 0, 1000.f + static_cast<float>(i / 20) * 6.f},
+                 Vec3(2.f));
+        for (int i = 0; i < 12; ++i) {
+            GameObject& o = spawn("Parked");
+            place(o, {static_cast<float>(i) * 3.f, 0, -1000.f});
+            attach<Rigidbody>(o).useGravity = false;
+            box(o);
+        }
+    }
+};
+
+// A block of scenery: the parent "Block" at the origin, its child "Piece" at x = 10.05 with a
+// collider, 0.1 thick across x, 10 high and 10 wide.
+struct Scenery {
+    GameObject* block;
+    GameObject* piece;
+    BoxCollider* collider;
+    bool trigger;
+};
+
+struct SceneryCase {
+    const char* name;
+    std::function<void(PhysicsSceneryTest&, Scenery&)> before; // before the first steps
+    std::function<void(PhysicsSceneryTest&, Scenery&)> after;  // mid-level
+    std::optional<float> x;                                    // the piece's x after; none: gone
+};
+
+void destroyPiece(PhysicsSceneryTest& t, Scenery& s) {
+    s.piece->destroy();
+    t.world().flushDestroys();
+}
+
+void addPiece(PhysicsSceneryTest& t, Scenery& s) {
+    s.piece = &t.spawn("Piece", s.block);
+    s.piece->transform().setLocalPosition({10.05f, 0, 0});
+    s.collider = &t.box(*s.piece, {0.1f, 10.f, 10.f}, s.trigger);
+    if (s.trigger)
+        t.attach<TriggerProbe>(*s.piece);
+}
+
+const SceneryCase kCases[] = {
+    {"left alone", nullptr, nullptr, 10.05f},
+    {"moved by a script", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) {
+         s.piece->transform().translate({-5.f, 0, 0});
+     },
+     5.05f},
+    {"its parent moved", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) {
+         s.block->transform().translate({-5.f, 0, 0});
+     },
+     5.05f},
+    {"its parent's parent moved",
+     [](PhysicsSceneryTest& t, Scenery& s) {
+         GameObject& top = t.spawn("Top");
+         s.block->setParent(&top);
+     },
+     [](PhysicsSceneryTest&, Scenery& s) {
+         s.block->parent()->transform().setLocalPosition({-5.f, 0, 0});
+     },
+     5.05f},
+    {"its parent turned about a point behind", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) {
+         // The block at x = 15 turned half round: the piece 10.05 in front of it, at 4.95.
+         s.block->transform().translate({15.f, 0, 0});
+         s.block->transform().setEulerAngles({0, 180, 0});
+     },
+     4.95f},
+    {"its center moved", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) {
+         s.collider->center = {-5.f, 0, 0};
+     },
+     5.05f},
+    {"switched off", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) { s.collider->setEnabled(false); }, std::nullopt},
+    {"switched on again", [](PhysicsSceneryTest&, Scenery& s) { s.collider->setEnabled(false); },
+     [](PhysicsSceneryTest&, Scenery& s) { s.collider->setEnabled(true); }, 10.05f},
+    {"its parent deactivated", nullptr,
+     [](PhysicsSceneryTest&, Scenery& s) { s.block->setActive(false); }, std::nullopt},
+    {"its parent activated again",
+     [](PhysicsSceneryTest&, Scenery& s) { s.block->setActive(false); },
+     [](PhysicsSceneryTest&, Scenery& s) { s.block->setActive(true); }, 10.05f},
+    {"destroyed", nullptr, destroyPiece, std::nullopt},
+    {"added", destroyPiece, [](PhysicsSceneryTest& t, Scenery& s) { addPiece(t, s); }, 10.05f},
+    {"re-parented under a block further back", nullptr,
+     [](PhysicsSceneryTest& t, Scenery& s) {
+         GameObject& other = t.spawn("Other");
+         other.transform().setPosition(s.block->transform().position() + Vec3(-5.f, 0, 0));
+         s.piece->setParent(&other, false);
+     },
+     5.05f},
+};
+
+Scenery makeScenery(PhysicsSceneryTest& t, float lane, bool trigger) {
+    Scenery s{&t.spawn("Block"), nullptr, nullptr, trigger};
+    s.block->transform().setPosition({0, 0, lane});
+    addPiece(t, s);
+    return s;
+}
+
+// Every case, first in a quiet scene and then in a crowded one, each in a lane of its own: the
+// piece made, `before` applied, then `check` runs the level on.
+void forEachCase(PhysicsSceneryTest& t, bool trigger,
+                 const std::function<void(const SceneryCase&, Scenery&, float)>& check) {
+    for (bool crowded : {false, true}) {
+        if (crowded)
+            t.crowd();
+        float lane = crowded ? 500.f : 0.f;
+        for (const SceneryCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (crowded ? ", crowded" : ""));
+            lane += 20.f;
+            Scenery s = makeScenery(t, lane, trigger);
+            if (c.before)
+                c.before(t, s);
+            check(c, s, lane);
+        }
+    }
+}
+
+TEST_F(PhysicsSceneryTest, ABodyStopsAtTheSceneryWhereItStandsAfterAChangeMidLevel) {
+    forEachCase(*this, false, [this](const SceneryCase& c, Scenery& s, float lane) {
+        GameObject& o = spawn("Mover");
+        place(o, {0, 0, lane});
+        Rigidbody& body = attach<Rigidbody>(o);
+        body.useGravity = false;
+        body.velocity = {5, 0, 0};
+        box(o);
+        step(10); // a metre on: the shapes and the grid are made by now
+        if (c.after)
+            c.after(*this, s);
+        // A ray above the mover meets the piece's near face where it now stands.
+        const auto hit = physics().raycast({0, 3, lane}, {1, 0, 0});
+        step(200);
+        const float x = o.transform().position().x;
+        if (c.x) {
+            EXPECT_NEAR(x, *c.x - 0.55f, 1e-3f) << "stopped at the near face";
+            ASSERT_TRUE(hit.has_value());
+            EXPECT_NEAR(hit->distance, *c.x - 0.05f, 1e-3f);
+        } else {
+            EXPECT_NEAR(x, 21.f, 1e-3f) << "went on at 5 m/s";
+            EXPECT_FALSE(hit.has_value());
+        }
+        o.setActive(false); // out of the way of the next lane's checks
+    });
+}
+
+TEST_F(PhysicsSceneryTest, ATriggerInTheSceneryReportsABodyWhereItStandsAfterAChangeMidLevel) {
+    forEachCase(*this, true, [this](const SceneryCase& c, Scenery& s, float lane) {
+        step(2);
+        if (c.after)
+            c.after(*this, s);
+        // One car where the piece first stood, one where it stands now.
+        GameObject& atFirst = car("AtFirst", {10.05f, 0, lane});
+        GameObject& atNow = car("AtNow", {c.x.value_or(-50.f), 0, lane});
+        rec().clear();
+        step();
+        const bool moved = c.x && *c.x != 10.05f;
+        EXPECT_EQ(rec().count("enter AtFirst", "Piece"), c.x && !moved ? 1 : 0);
+        EXPECT_EQ(rec().count("enter AtNow", "Piece"), c.x ? 1 : 0);
+        EXPECT_EQ(rec().count("enter Piece", "AtNow"), c.x ? 1 : 0) << "both sides hear it";
+        atFirst.setActive(false);
+        atNow.setActive(false);
+    });
+}
+
+TEST_F(PhysicsSceneryTest, AColliderThatGainsOrLosesABodyStartsOrStopsMeetingTheScenery) {
+    // Scenery never meets scenery: a trigger on a rock hears nothing until one of them has a body.
+    GameObject& zone = this->zone("Zone", {0, 0, 0});
+    wall("Rock", {0, 0, 0});
+    step();
+    EXPECT_EQ(rec().count("enter Rock", "Zone"), 0);
+
+    Rigidbody& body = attach<Rigidbody>(zone);
+    body.isKinematic = true;
+    step();
+    EXPECT_EQ(rec().count("enter Rock", "Zone"), 1) << "a body added to its object";
+
+    world().destroy(body);
+    world().flushDestroys();
+    step();
+    EXPECT_EQ(rec().count("exit Rock", "Zone"), 1) << "its body destroyed";
+
+    GameObject& carrier = spawn("Carrier");
+    attach<Rigidbody>(carrier).isKinematic = true;
+    step();
+    zone.setParent(&carrier);
+    step();
+    EXPECT_EQ(rec().count("enter Rock", "Zone"), 2) << "re-parented under a body";
+
+    zone.setParent(nullptr);
+    step();
+    EXPECT_EQ(rec().count("exit Rock", "Zone"), 2) << "taken from under it";
+}
+
+} // namespace
+} // namespace engine::test
