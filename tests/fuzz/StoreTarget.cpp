@@ -1,7 +1,8 @@
 // The store opening a damaged file. The input is the main file; or, when its first byte is 1,
 // a main file and its log, split where the next two bytes say. Whatever the bytes, opening
-// must not crash, a file moved aside must keep them exactly (main file and log), and the store that
-// opens after must be sound: the file it then writes opens again without any report.
+// must not crash, a file moved aside must keep them exactly (main file and log alike), and
+// the store that opens after must be sound: the file it then writes opens again without any
+// report.
 #include "FuzzFiles.h"
 
 #include "engine/prefs/Prefs.h"
