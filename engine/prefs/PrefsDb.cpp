@@ -468,6 +468,33 @@ bool readHeader(sqlite3* db, std::int64_t* appId, std::int64_t* version, std::in
            queryInt(db, "SELECT count(*) FROM sqlite_master", objects, failure);
 }
 
+// SQLite's structural check of the whole file (pages, free list, indexes). A failure is
+// damage, reported on one line without SQLite's "*** in database main ***" heading.
+bool structureIsSound(sqlite3* db, Probe* probe) {
+    std::string check;
+    Failure failure;
+    if (!queryText(db, "PRAGMA quick_check(1)", &check, &failure)) {
+        readFailed(probe, failure);
+        return false;
+    }
+    if (check == "ok")
+        return true;
+    constexpr std::string_view kHeading = "*** in database main ***";
+    if (check.starts_with(kHeading))
+        check.erase(0, kHeading.size());
+    std::string line;
+    for (const char ch : check) {
+        if (ch != '\n' && ch != '\r')
+            line += ch;
+        else if (!line.empty() && !line.ends_with("; "))
+            line += "; ";
+    }
+    while (line.ends_with("; "))
+        line.resize(line.size() - 2);
+    judge(probe, Verdict::Damaged, {"damaged: " + line, SQLITE_OK});
+    return false;
+}
+
 // Judges an existing file and reads its values through a read-only connection, so that
 // whatever it is (another program's database with a pending log, a damaged log) nothing is
 // checkpointed or rolled back by us, and it can be moved aside byte for byte.
@@ -490,9 +517,12 @@ Probe probe(const fs::path& file, const char* vfs) {
         readFailed(&out, failure);
         return out;
     }
-    // A zero-length file, or one left by a crash before our schema was committed.
+    // A zero-length file, or one left by a crash before our schema was committed. Its
+    // structure is checked as a store's is: the schema would be written into it, and damage
+    // in its header (a free-list pointer past the end) shows only once pages are written.
     if (appId == 0 && out.version == 0 && objects == 0) {
-        out.verdict = Verdict::Empty;
+        if (structureIsSound(db.get(), &out))
+            out.verdict = Verdict::Empty;
         return out;
     }
     if (appId != kApplicationId) {
@@ -506,15 +536,8 @@ Probe probe(const fs::path& file, const char* vfs) {
                SQLITE_OK});
         return out;
     }
-    std::string check;
-    if (!queryText(db.get(), "PRAGMA quick_check(1)", &check, &failure)) {
-        readFailed(&out, failure);
+    if (!structureIsSound(db.get(), &out))
         return out;
-    }
-    if (check != "ok") {
-        judge(&out, Verdict::Damaged, {"damaged: " + check, SQLITE_OK});
-        return out;
-    }
     if (!hasOurTable(db.get(), out.version == kSchemaVersion, &failure)) {
         readFailed(&out, failure);
         return out;

@@ -1,7 +1,8 @@
 // The store opening a damaged file. The input is the main file; or, when its first byte is 1,
 // a main file and its log, split where the next two bytes say. Whatever the bytes, opening
-// must not crash, a file moved aside must keep them exactly, and the store that opens after
-// must be sound: the file it then writes opens again without any report.
+// must not crash, a file moved aside must keep them exactly (main file and log alike), and
+// the store that opens after must be sound: the file it then writes opens again without any
+// report.
 #include "FuzzFiles.h"
 
 #include "engine/prefs/Prefs.h"
@@ -55,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::writeFile(fs::path(file.string() + "-wal"), log);
 
     engine::PrefsOpening opened = engine::Prefs::open(file);
-    if (opened.status == engine::PrefsStatus::Replaced)
+    if (opened.status == engine::PrefsStatus::Replaced) {
         check(readAll(file.string() + ".damaged-1") == bytes);
+        check(readAll(file.string() + ".damaged-1-wal") == log);
+    }
     engine::Prefs& prefs = opened.prefs;
     prefs.setInt("Coins", prefs.getInt("Coins", 0) + 1);
     prefs.setString("note", prefs.getString("note") + "x");

@@ -476,6 +476,26 @@ void makeDamagedLogHeader(const fs::path& file) {
     writeBytes(plus(file, "-wal"), wal);
 }
 
+// The header's free-list pointer set past the end of the file, with no free pages counted:
+// SQLite reads such a file without complaint until a write takes a page from the free list.
+void pointFreeListPastTheEnd(const fs::path& file) {
+    std::string bytes = readBytes(file);
+    ASSERT_GE(bytes.size(), 100u);
+    bytes.replace(32, 4, std::string("\x00\x0f\x00\x00", 4));
+    writeBytes(file, bytes);
+}
+
+// A file with no schema yet, as a crash before the store's first commit leaves it.
+void makeBlankWithBadFreeList(const fs::path& file) {
+    RawDb(file).exec("PRAGMA journal_mode = WAL");
+    pointFreeListPastTheEnd(file);
+}
+
+void makeStoreWithBadFreeList(const fs::path& file) {
+    makeStore(file);
+    pointFreeListPastTheEnd(file);
+}
+
 const DamagedCase kDamaged[] = {
     {"garbage",
      [](const fs::path& f) {
@@ -495,6 +515,10 @@ const DamagedCase kDamaged[] = {
     {"noCommitNumber", makeNoCommitNumber, "its commit number is missing"},
     {"damagedLogFrame", makeDamagedLogFrame, "its log lost commits: it holds commit "},
     {"damagedLogHeader", makeDamagedLogHeader, "its log lost commits: it holds commit "},
+    {"blankWithBadFreeList", makeBlankWithBadFreeList,
+     "damaged: Main freelist: invalid page number 983040)"},
+    {"storeWithBadFreeList", makeStoreWithBadFreeList,
+     "damaged: Main freelist: invalid page number 983040)"},
 };
 
 class PrefsDamaged : public ::testing::TestWithParam<DamagedCase> {};
@@ -516,6 +540,7 @@ TEST_P(PrefsDamaged, IsMovedAsideIntactReportedAndReplacedByAFreshStore) {
     const std::string opening =
         "prefs: " + file.string() + " is not a valid Pursuit store (" + GetParam().reason;
     EXPECT_EQ(report.rfind(opening, 0), 0u) << report;
+    EXPECT_EQ(report.find('\n'), std::string::npos) << "one line: " << report;
     EXPECT_TRUE(
         report.ends_with("); moved aside to " + aside.string() + "; starting from defaults"))
         << report;

@@ -30,6 +30,9 @@ TEST(Json, ADocumentReadsBackAsTheLoaderHasAlwaysSeenIt) {
         {"every kind of number kept apart",
          "[0, -1, 1.5, 2.0, 1e2, 18446744073709551615, -9223372036854775808]",
          "[0,-1,1.5,2.0,100.0,18446744073709551615,-9223372036854775808]"},
+        {"a zero with any exponent is zero; beyond a double's precision or range, the nearest",
+         "[0e39, -0e+39, 0.000e-400, 1e-400, -0, 0.1, 18446744073709551616, 1.00000000000000011]",
+         "[0.0,-0.0,0.0,0.0,0,0.1,18446744073709551616.0,1.0]"},
         {"strings with escapes and UTF-8", R"(["a\"b\\c\n", "\u00e9t\u00e9", "\u0001"])",
          "[\"a\\\"b\\\\c\\n\",\"\xc3\xa9t\xc3\xa9\",\"\\u0001\"]"},
         {"comments of both kinds", "// head\n{ /* in */ \"a\": true, \"b\": null }",
@@ -62,6 +65,29 @@ TEST(Json, LookupsFindMembersAndReadNumbersAsTheirKind) {
     EXPECT_EQ(root["l"].size(), 2u);
     EXPECT_EQ(root["l"][1].get<int>(), 2);
     EXPECT_EQ(root.size(), 4u);
+}
+
+TEST(Json, NumbersBeyondAFloatAreRefusedWhereTheyStart) {
+    struct Case {
+        std::string text;
+        JsonError::Kind kind;
+        std::size_t offset;
+    };
+    const Case cases[] = {
+        {"[1, 1e39]", JsonError::Kind::OutsideFloatRange, 4},
+        {"[1, -1.8e308]", JsonError::Kind::OutsideFloatRange, 4},
+        {"[1, 1e400]", JsonError::Kind::NumberTooBig, 4},
+        {"[1, 0e400]", JsonError::Kind::NumberTooBig, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonStorage storage;
+        Json root;
+        JsonError error;
+        ASSERT_FALSE(parseJson(c.text, storage, root, error));
+        EXPECT_EQ(error.kind, c.kind);
+        EXPECT_EQ(error.offset, c.offset);
+    }
 }
 
 } // namespace
