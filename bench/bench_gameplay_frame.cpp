@@ -11,6 +11,7 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "kits/shooter/PlayerCharacter.h"
 #include "kits/shooter/PlayerMotor.h"
 #include "kits/vehicles/VehicleController.h"
 
@@ -38,6 +39,10 @@ std::unique_ptr<app::GameApp> playInto(Level chosen) {
     state.CurrentBike = 1;
     game->loadScene(6);
     game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    // The hunting attackers would kill an idle player within a minute, and the frames after
+    // that are the result panel's: keep the player standing so every frame is the level's.
+    if (auto* player = game->engine().world().findFirst<kits::shooter::PlayerCharacter>(false))
+        player->hitPoints = 1e9f;
     for (int i = 0; i < 180; ++i)
         game->engine().frame();
     return game;
@@ -79,6 +84,12 @@ void runFrames(benchmark::State& state, Level level, bool drive = false, bool wa
         engine.frame();
     }
     countObjects(state, engine.world());
+    // 1 while the level still runs at the end (neither won nor lost): the figure is a level's.
+    state.counters["level_running"] =
+        game::GameManager::Instance().GameStatus.value_or("") != "Loose" &&
+                !game::LevelManager::Instance()->iscomplete
+            ? 1.0
+            : 0.0;
 }
 
 // Chapter index 2, level 3: an endless hold-out on foot with twelve attackers.
@@ -105,11 +116,17 @@ void BM_GameplayFrame_BusEscortWaves(benchmark::State& state) {
     runFrames(state, {1, 7}, true);
 }
 
-BENCHMARK(BM_GameplayFrame_OnFootHoldOut)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrame_Driving)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrame_ZombieMode)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrame_BusEscortWaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrame_DocksWalking)->Unit(benchmark::kMicrosecond);
+// Each run plays the first 50 s of a fresh level (3,000 frames), which every one of these
+// levels lasts: a longer run would time out the bus escort and measure its result panel.
+void levelFrames(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->Iterations(3000)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_GameplayFrame_OnFootHoldOut)->Apply(levelFrames);
+BENCHMARK(BM_GameplayFrame_Driving)->Apply(levelFrames);
+BENCHMARK(BM_GameplayFrame_ZombieMode)->Apply(levelFrames);
+BENCHMARK(BM_GameplayFrame_BusEscortWaves)->Apply(levelFrames);
+BENCHMARK(BM_GameplayFrame_DocksWalking)->Apply(levelFrames);
 
 } // namespace
 
