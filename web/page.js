@@ -1,6 +1,7 @@
 // The page's side of the browser build: the canvas 2D that draws the game's draw list, the
 // keys, mouse and touches passed to the module, the tab's visibility, and the address's
-// query (?run=FILE&run=FILE) passed as the module's arguments.
+// query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
+// module's arguments (app/web/WebMain.cpp says what they do).
 "use strict";
 
 (function () {
@@ -10,6 +11,9 @@
   const query = new URLSearchParams(window.location.search);
   const args = [];
   for (const file of query.getAll("run")) args.push("run", file);
+  for (const name of ["prefs", "bench", "frames"])
+    if (query.has(name)) args.push(name, query.get(name));
+  const playing = !args.length;
 
   const colour = (r, g, b, a) => "rgba(" + r + "," + g + "," + b + "," + a / 255 + ")";
   let cssWidth = 0;
@@ -93,7 +97,7 @@
   };
 
   const call = (name, types, values) => {
-    if (Module.calledRun && !args.length) Module.ccall(name, null, types, values);
+    if (Module.calledRun && playing) Module.ccall(name, null, types, values);
   };
   const where = (e) => {
     const box = canvas.getBoundingClientRect();
@@ -156,4 +160,13 @@
     },
   };
   window.addEventListener("error", (e) => console.error("pursuit-web: error " + e.message));
+
+  // What the page shows a person, for tests and for a look from the browser's console: the
+  // visible buttons with their labels and CSS-pixel rectangles (centre, size).
+  window.pursuit = {
+    buttons() {
+      if (!Module.calledRun) return [];
+      return JSON.parse(Module.ccall("web_buttons", "string", [], []));
+    },
+  };
 })();
