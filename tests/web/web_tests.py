@@ -134,7 +134,11 @@ class Screen:
         check(label in self.buttons, "%s: no %r button among %s" % (self.name, label, sorted(self.buttons)))
         b = self.buttons[label]
         left, top = b["x"] - b["width"] / 2, b["y"] - b["height"] / 2
-        check(self.near(int(left + 4), int(top), 1, OUTLINE), "%s: %r has no outline" % (self.name, label))
+        # The canvas smooths a one-pixel line over two rows: a row of the top edge is much
+        # lighter than the button's face and the backdrop, towards the outline's colour.
+        face = sum(self.at(b["x"], b["y"] + b["height"] / 2 - 3))
+        edge = max(sum(self.at(left + 4, top + dy)) for dy in (-1.5, -0.5, 0, 0.5, 1.5))
+        check(edge > face + 150 and edge > 0.5 * sum(OUTLINE), "%s: %r has no outline" % (self.name, label))
         check(
             self.busy(left + 2, top + 2, left + b["width"] - 2, top + b["height"] - 2) > 20,
             "%s: %r shows no text" % (self.name, label),
@@ -187,9 +191,11 @@ def screens(out_dir):
         press(tab, "Select", timeout=30)
         press(tab, "Select", timeout=30)
         press(tab, "OK", timeout=30)
-        tab.pump(1.5)
+        # The bike tutorial's first panel.
+        press(tab, "Got it", timeout=10)
+        tab.pump(1.0)
         play = Screen(tab, "play.png", out_dir)
-        check("OK" not in play.buttons, "the objective dialog is still open")
+        check("OK" not in play.buttons and "Got it" not in play.buttons, "a dialog is still open")
         check(play.near(640, 360, 16, PLAYER_CYAN), "play.png: no player (cyan) at the centre")
         check(play.share(GROUND) > 0.2, "play.png: the ground (dark green) is not what the map shows")
         play.expect_button_drawn("Pause")
