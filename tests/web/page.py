@@ -53,11 +53,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Server:
-    """build/web/ on 127.0.0.1, on a port the system picks."""
+    """build/web/ on 127.0.0.1, on a port the system picks unless given (the page's storage
+    belongs to the address, port included)."""
 
-    def __init__(self, root):
+    def __init__(self, root, port=0):
         handler = functools.partial(_QuietHandler, directory=root)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

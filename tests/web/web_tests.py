@@ -45,8 +45,8 @@ def check(condition, message):
 class Session:
     """The server and one browser, closed together."""
 
-    def __init__(self, profile=None, width=1280, height=720):
-        self.server = web.Server(WEB_DIR)
+    def __init__(self, profile=None, width=1280, height=720, port=0):
+        self.server = web.Server(WEB_DIR, port)
         try:
             self.browser = web.Browser(profile, width, height)
         except BaseException:
@@ -231,14 +231,16 @@ def reload():
             status, _ = run_scripts(session, [KEPT], STORE)
             check(status != 0, "the kept-progress script passed on an empty store")
         with Session(profile) as session:
+            port = session.server.port
             tab = session.browser.new_page()
             status, _ = run_scripts(session, [WIN], STORE, tab)
             check(status == 0, "the tutorial was not won on the page's store")
             # The same tab loads the page again (a reload), and the progress is there.
             status, _ = run_scripts(session, [KEPT], STORE, tab)
             check(status == 0, "coins or the unlock were lost over a reload")
-        # A new browser on the same profile: localStorage was kept on disk.
-        with Session(profile) as session:
+        # A new browser on the same profile, the page at the same address (whose storage it
+        # is): localStorage was kept on disk.
+        with Session(profile, port=port) as session:
             status, _ = run_scripts(session, [KEPT], STORE)
             check(status == 0, "coins or the unlock were lost when the browser started again")
     finally:
