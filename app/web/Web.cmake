@@ -35,8 +35,11 @@ file(GLOB_RECURSE PURSUIT_PACKED_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/c
 set_property(TARGET pursuit_web APPEND PROPERTY LINK_DEPENDS ${PURSUIT_PACKED_FILES})
 # The module lands in build/web/ beside the page, which the server serves as it stands.
 set_target_properties(pursuit_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+set(PURSUIT_PAGE ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js)
 add_custom_command(
-  TARGET pursuit_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html
-          ${PROJECT_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/)
+  OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${PURSUIT_PAGE} ${CMAKE_BINARY_DIR}/
+  DEPENDS ${PURSUIT_PAGE})
+add_custom_target(pursuit_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html
+                                           ${CMAKE_BINARY_DIR}/page.js)
 

@@ -84,6 +84,13 @@ std::optional<Key> keyOf(std::string_view code) {
     return it->second;
 }
 
+struct FrameTimes {
+    double game = 0.0;   // the engine's frame
+    double list = 0.0;   // the draw list built from the scene
+    double canvas = 0.0; // the list drawn on the canvas
+    std::size_t commands = 0;
+};
+
 class WebGame {
   public:
     explicit WebGame(engine::Prefs prefs)
@@ -111,7 +118,8 @@ class WebGame {
 
     GameApp& app() { return app_; }
 
-    void frame() {
+    // One animation frame; how long the game's frame and the drawing took, in ms.
+    FrameTimes frame() {
         const double now = emscripten_get_now();
         const double delta = (now - last_) / 1000.0;
         last_ = now;
@@ -120,13 +128,16 @@ class WebGame {
         run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
         keys.sync();
         run.frame();
+        const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
             emscripten_cancel_main_loop();
             pageQuit();
-            return;
+            return {played - now, 0.0, 0.0, 0};
         }
-        draw();
+        const double built = draw();
+        const double drawn = emscripten_get_now();
+        return {played - now, built - played, drawn - built, view_.list().commands().size()};
     }
 
     void key(const char* code, bool down) {
@@ -240,13 +251,16 @@ class WebGame {
 
     window::WindowSize size() const { return {canvasWidth(), canvasHeight()}; }
 
-    void draw() {
+    // Returns when the draw list was built (the rest is the canvas's).
+    double draw() {
         canvasBegin(); // sizes the canvas to the viewport
         const window::WindowSize s = size();
         engine::render::Screen::setResolution(static_cast<int>(s.width),
                                               static_cast<int>(s.height));
         view_.build(app_.engine().world(), s, pointer_);
+        const double built = emscripten_get_now();
         backend_.draw(view_.list());
+        return built;
     }
 
     GameApp app_;
@@ -322,9 +336,12 @@ class FrameBench {
     }
 
     void frame() {
-        const double start = emscripten_get_now();
-        game_.frame();
-        times_.push_back(emscripten_get_now() - start);
+        const FrameTimes t = game_.frame();
+        times_.push_back(t.game + t.list + t.canvas);
+        gameSum_ += t.game;
+        listSum_ += t.list;
+        canvasSum_ += t.canvas;
+        commands_ = t.commands;
         if (static_cast<int>(times_.size()) == frames_) {
             report();
             emscripten_cancel_main_loop();
@@ -338,6 +355,7 @@ class FrameBench {
         double sum = 0.0;
         for (const double t : sorted)
             sum += t;
+        const auto n = static_cast<double>(sorted.size());
         const auto at = [&](double q) {
             return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
         };
@@ -346,12 +364,13 @@ class FrameBench {
             live += o.activeInHierarchy() ? 1 : 0;
             return true;
         });
-        char line[256];
+        char line[320];
         std::snprintf(line, sizeof line,
-                      "pursuit-web: bench chapter %d level %d: %d frames, mean %.3f ms, median "
-                      "%.3f ms, p95 %.3f ms, max %.3f ms, %zu live objects",
-                      chapter_, level_, frames_, sum / static_cast<double>(sorted.size()), at(0.5),
-                      at(0.95), sorted.back(), live);
+                      "pursuit-web: bench chapter %d level %d: %d frames, mean %.3f ms (game %.3f, "
+                      "draw list %.3f, canvas %.3f), median %.3f ms, p95 %.3f ms, max %.3f ms; "
+                      "%zu live objects, %zu draw commands",
+                      chapter_, level_, frames_, sum / n, gameSum_ / n, listSum_ / n,
+                      canvasSum_ / n, at(0.5), at(0.95), sorted.back(), live, commands_);
         std::cout << line << std::endl;
     }
 
@@ -360,6 +379,10 @@ class FrameBench {
     int level_;
     int frames_;
     std::vector<double> times_;
+    double gameSum_ = 0.0;
+    double listSum_ = 0.0;
+    double canvasSum_ = 0.0;
+    std::size_t commands_ = 0;
 };
 
 FrameBench* bench = nullptr;
