@@ -71,7 +71,7 @@
     height() { return cssHeight || window.innerHeight; },
     rect(x, y, w, h, degrees, r, g, b, a, filled) {
       if (filled) fillWith(r, g, b, a);
-      else strokeWith(r, g, b, a);
+      else { strokeWith(r, g, b, a); dash(false); }
       if (degrees) {
         const t = (degrees * Math.PI) / 180;
         const c = Math.cos(t) * ratio;
@@ -93,7 +93,7 @@
       for (let i = 2; i < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);
       ctx.closePath();
       if (filled) { fillWith(r, g, b, a); ctx.fill(); }
-      else { strokeWith(r, g, b, a); ctx.stroke(); }
+      else { strokeWith(r, g, b, a); dash(false); ctx.stroke(); }
     },
     line(x0, y0, x1, y1, r, g, b, a, dotted) {
       ctx.beginPath();

@@ -136,9 +136,15 @@ class Screen:
         left, top = b["x"] - b["width"] / 2, b["y"] - b["height"] / 2
         # The canvas smooths a one-pixel line over two rows: a row of the top edge is much
         # lighter than the button's face and the backdrop, towards the outline's colour.
+        # It is solid: lit all along the edge.
         face = sum(self.at(b["x"], b["y"] + b["height"] / 2 - 3))
-        edge = max(sum(self.at(left + 4, top + dy)) for dy in (-1.5, -0.5, 0, 0.5, 1.5))
-        check(edge > face + 150 and edge > 0.5 * sum(OUTLINE), "%s: %r has no outline" % (self.name, label))
+        for step in range(1, 10):
+            x = left + b["width"] * step / 10
+            edge = max(sum(self.at(x, top + dy)) for dy in (-1.5, -0.5, 0, 0.5, 1.5))
+            check(
+                edge > face + 150 and edge > 0.5 * sum(OUTLINE),
+                "%s: %r has no solid outline (at x %.0f)" % (self.name, label, x),
+            )
         check(
             self.busy(left + 2, top + 2, left + b["width"] - 2, top + b["height"] - 2) > 20,
             "%s: %r shows no text" % (self.name, label),
