@@ -2,6 +2,7 @@
 """The web build's tests in headless Chromium (ctest runs them; see tests/CMakeLists.txt).
 
   web_tests.py scenario FILE...   the scripts through the page's runner, as `pursuit run`
+  web_tests.py fails FILE TEXT    the script fails, TEXT among the page's lines
   web_tests.py screens [DIR]      the game played from a new profile by clicks: the main menu
                                   and a level in play captured and checked; a phone held
                                   upright answered by a tap
@@ -68,23 +69,38 @@ def run_scripts(session, scripts, prefs=None, tab=None, timeout=web.DEFAULT_TIME
         query += "&prefs=" + prefs
     tab = tab or session.browser.new_page()
     start = len(tab.lines)
+    errors = len(tab.errors)
     tab.open(session.server.url(query))
 
     def ended():
-        return any(line.startswith("pursuit-web: exit") for line in tab.lines[start:])
+        # The runner's last line, or the module stopped (an abort or an uncaught error).
+        return tab.errors[errors:] or any(
+            line.startswith(("pursuit-web: exit", "Aborted(")) for line in tab.lines[start:]
+        )
 
     tab.wait_for(ended, timeout, echo=print)
     lines = tab.lines[start:]
+    if not any(line.startswith("pursuit-web: exit") for line in lines):
+        raise Failure("the page stopped before the runner's end: %s" % (tab.errors[errors:] or lines[-1:]))
     last = [line for line in lines if line.startswith("pursuit-web: exit")][-1]
     return int(last.split()[-1]), lines
 
 
 def scenario(files):
+    check(files, "scenario FILE...")
     for f in files:
         check(os.path.isfile(os.path.join(ROOT, f)), "no such script: " + f)
     with Session() as session:
         status, _ = run_scripts(session, files)
     return status
+
+
+def fails(file, text):
+    with Session() as session:
+        status, lines = run_scripts(session, [file])
+    check(status == 1, "%s: exit %d, not 1" % (file, status))
+    check(any(text in line for line in lines), "%s: no line says %r" % (file, text))
+    return 0
 
 
 # ---- the game played by clicks --------------------------------------------------------------
@@ -270,7 +286,7 @@ def bench(levels):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("scenario", "screens", "reload", "bench"):
+    if len(argv) < 2 or argv[1] not in ("scenario", "fails", "screens", "reload", "bench"):
         print(__doc__.strip())
         return 2
     if not web.find_chromium():
@@ -283,6 +299,9 @@ def main(argv):
     try:
         if command == "scenario":
             return scenario(rest)
+        if command == "fails":
+            check(len(rest) == 2, "fails FILE TEXT")
+            return fails(*rest)
         if command == "screens":
             return screens(rest[0] if rest else None)
         if command == "reload":
