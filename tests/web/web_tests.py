@@ -14,6 +14,7 @@ The page is build/web/ (bash scripts/web --build), or $PURSUIT_WEB_DIR. Exit sta
 the browser is missing, which ctest reports as skipped.
 """
 
+import json
 import os
 import shutil
 import sys
@@ -172,12 +173,18 @@ def distance(a, b):
 
 
 def press(tab, label, timeout=20.0, touch=False):
-    """Waits for a visible, pressable button and clicks (or taps) its centre."""
+    """Waits for a visible, pressable button and clicks (or taps) its centre, then for the
+    screen to change (as a person waits before the next press)."""
     deadline = time.monotonic() + timeout
     while True:
-        for b in tab.evaluate("pursuit.buttons()") or []:
+        shown = tab.evaluate("JSON.stringify(pursuit.buttons())")
+        for b in json.loads(shown or "[]"):
             if b["label"] == label and b["pressable"]:
                 (tab.tap if touch else tab.click)(b["x"], b["y"])
+                try:
+                    tab.wait_until_true("JSON.stringify(pursuit.buttons()) !== %s" % json.dumps(shown), 10)
+                except web.PageError:
+                    pass  # a press that changes nothing drawn (a toggle's label) is done all the same
                 tab.pump(0.3)
                 return
         if time.monotonic() >= deadline:
