@@ -44,24 +44,22 @@ PURSUIT_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 pursuit_install_fuzz_packages() {
     local PURSUIT_PACKAGES=("${PURSUIT_FUZZ_PACKAGES[@]}")
-    # The web build (scripts/web) also needs emscripten and Python's web server; only that script
-# asks for them.
+    pursuit_install_packages
+}
+
+# The web build (scripts/web) also needs emscripten (its tools run on node and find Debian's
+# acorn in /usr/share/nodejs: scripts/web sets NODE_PATH) and Python's web server; its tests
+# (tests/web) drive Debian's chromium. Only scripts/web and CI ask for them.
 PURSUIT_WEB_PACKAGES=(emscripten python3)
+PURSUIT_BROWSER_PACKAGES=(chromium python3)
 
 pursuit_install_web_packages() {
     local PURSUIT_PACKAGES=("${PURSUIT_WEB_PACKAGES[@]}")
     pursuit_install_packages
 }
 
-pursuit_install_packages
-}
-
-# The web build (scripts/web) also needs emscripten and Python's web server; only that script
-# asks for them.
-PURSUIT_WEB_PACKAGES=(emscripten python3)
-
-pursuit_install_web_packages() {
-    local PURSUIT_PACKAGES=("${PURSUIT_WEB_PACKAGES[@]}")
+pursuit_install_browser_packages() {
+    local PURSUIT_PACKAGES=("${PURSUIT_BROWSER_PACKAGES[@]}")
     pursuit_install_packages
 }
 

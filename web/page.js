@@ -1,6 +1,7 @@
 // The page's side of the browser build: the canvas 2D that draws the game's draw list, the
 // keys, mouse and touches passed to the module, the tab's visibility, and the address's
-// query (?run=FILE&run=FILE) passed as the module's arguments.
+// query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
+// module's arguments (app/web/WebMain.cpp says what they do).
 "use strict";
 
 (function () {
@@ -10,40 +11,80 @@
   const query = new URLSearchParams(window.location.search);
   const args = [];
   for (const file of query.getAll("run")) args.push("run", file);
+  for (const name of ["prefs", "bench", "frames"])
+    if (query.has(name)) args.push(name, query.get(name));
+  const playing = !args.length;
 
-  const colour = (r, g, b, a) => "rgba(" + r + "," + g + "," + b + "," + a / 255 + ")";
+  // The context's state is set only where it changes: parsing a colour or a font on every
+  // call costs more than the drawing.
+  const colours = new Map();
+  const colour = (r, g, b, a) => {
+    const key = ((r << 24) | (g << 16) | (b << 8) | a) >>> 0;
+    let text = colours.get(key);
+    if (text === undefined) {
+      text = "rgba(" + r + "," + g + "," + b + "," + a / 255 + ")";
+      colours.set(key, text);
+    }
+    return text;
+  };
+  let fill = "";
+  let stroke = "";
+  let font = "";
+  let align = "";
+  let dashed = false;
+  let ratio = 1;
+  const fillWith = (r, g, b, a) => {
+    const c = colour(r, g, b, a);
+    if (c !== fill) ctx.fillStyle = fill = c;
+  };
+  const strokeWith = (r, g, b, a) => {
+    const c = colour(r, g, b, a);
+    if (c !== stroke) ctx.strokeStyle = stroke = c;
+  };
+  const dash = (on) => {
+    if (on !== dashed) ctx.setLineDash((dashed = on) ? [2, 4] : []);
+  };
   let cssWidth = 0;
   let cssHeight = 0;
 
   // The draw list's backend, in CSS pixels; the canvas holds device pixels.
   const canvas2d = {
     begin() {
-      const ratio = window.devicePixelRatio || 1;
+      ratio = window.devicePixelRatio || 1;
       cssWidth = Math.max(1, window.innerWidth);
       cssHeight = Math.max(1, window.innerHeight);
       const w = Math.round(cssWidth * ratio);
       const h = Math.round(cssHeight * ratio);
       if (canvas.width !== w || canvas.height !== h) {
-        canvas.width = w;
+        canvas.width = w; // which resets the context's state
         canvas.height = h;
       }
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      ctx.lineWidth = 1;
+      ctx.textBaseline = "middle";
+      ctx.setLineDash([]);
+      fill = stroke = font = align = "";
+      dashed = false;
+      ctx.fillStyle = ctx.strokeStyle = "#000";
     },
     width() { return cssWidth || window.innerWidth; },
     height() { return cssHeight || window.innerHeight; },
     rect(x, y, w, h, degrees, r, g, b, a, filled) {
-      ctx.save();
-      ctx.translate(x, y);
-      if (degrees) ctx.rotate((degrees * Math.PI) / 180);
-      if (filled) {
-        ctx.fillStyle = colour(r, g, b, a);
-        ctx.fillRect(-w / 2, -h / 2, w, h);
+      if (filled) fillWith(r, g, b, a);
+      else { strokeWith(r, g, b, a); dash(false); }
+      if (degrees) {
+        const t = (degrees * Math.PI) / 180;
+        const c = Math.cos(t) * ratio;
+        const s = Math.sin(t) * ratio;
+        ctx.setTransform(c, s, -s, c, x * ratio, y * ratio);
+        if (filled) ctx.fillRect(-w / 2, -h / 2, w, h);
+        else ctx.strokeRect(-w / 2, -h / 2, w, h);
+        ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      } else if (filled) {
+        ctx.fillRect(x - w / 2, y - h / 2, w, h);
       } else {
-        ctx.strokeStyle = colour(r, g, b, a);
-        ctx.lineWidth = 1;
-        ctx.strokeRect(-w / 2, -h / 2, w, h);
+        ctx.strokeRect(x - w / 2, y - h / 2, w, h);
       }
-      ctx.restore();
     },
     polygon(points, r, g, b, a, filled) {
       if (points.length < 4) return;
@@ -51,39 +92,38 @@
       ctx.moveTo(points[0], points[1]);
       for (let i = 2; i < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);
       ctx.closePath();
-      if (filled) { ctx.fillStyle = colour(r, g, b, a); ctx.fill(); }
-      else { ctx.strokeStyle = colour(r, g, b, a); ctx.lineWidth = 1; ctx.stroke(); }
+      if (filled) { fillWith(r, g, b, a); ctx.fill(); }
+      else { strokeWith(r, g, b, a); dash(false); ctx.stroke(); }
     },
     line(x0, y0, x1, y1, r, g, b, a, dotted) {
       ctx.beginPath();
-      ctx.setLineDash(dotted ? [2, 4] : []);
+      dash(!!dotted);
       ctx.moveTo(x0, y0);
       ctx.lineTo(x1, y1);
-      ctx.strokeStyle = colour(r, g, b, a);
-      ctx.lineWidth = 1;
+      strokeWith(r, g, b, a);
       ctx.stroke();
-      ctx.setLineDash([]);
     },
     circle(x, y, radius, r, g, b, a, filled, arc) {
       ctx.beginPath();
       if (filled) {
         ctx.arc(x, y, radius, 0, 2 * Math.PI);
-        ctx.fillStyle = colour(r, g, b, a);
+        fillWith(r, g, b, a);
         ctx.fill();
       } else {
         // Clockwise from the top, as the draw list says.
         const start = -Math.PI / 2;
+        dash(false);
         ctx.arc(x, y, radius, start, start + 2 * Math.PI * Math.min(1, Math.max(0, arc)));
-        ctx.strokeStyle = colour(r, g, b, a);
-        ctx.lineWidth = 1;
+        strokeWith(r, g, b, a);
         ctx.stroke();
       }
     },
-    text(x, y, text, size, r, g, b, a, align) {
-      ctx.font = Math.round(size) + "px 'DejaVu Sans', sans-serif";
-      ctx.textAlign = ["left", "center", "right"][align] || "center";
-      ctx.textBaseline = "middle";
-      ctx.fillStyle = colour(r, g, b, a);
+    text(x, y, text, size, r, g, b, a, alignment) {
+      const f = Math.round(size) + "px 'DejaVu Sans', sans-serif";
+      if (f !== font) ctx.font = font = f;
+      const side = ["left", "center", "right"][alignment] || "center";
+      if (side !== align) ctx.textAlign = align = side;
+      fillWith(r, g, b, a);
       ctx.fillText(text, x, y);
     },
     quit() {
@@ -93,7 +133,7 @@
   };
 
   const call = (name, types, values) => {
-    if (Module.calledRun && !args.length) Module.ccall(name, null, types, values);
+    if (Module.calledRun && playing) Module.ccall(name, null, types, values);
   };
   const where = (e) => {
     const box = canvas.getBoundingClientRect();
@@ -156,4 +196,13 @@
     },
   };
   window.addEventListener("error", (e) => console.error("pursuit-web: error " + e.message));
+
+  // What the page shows a person, for tests and for a look from the browser's console: the
+  // visible buttons with their labels and CSS-pixel rectangles (centre, size).
+  window.pursuit = {
+    buttons() {
+      if (!Module.calledRun) return [];
+      return JSON.parse(Module.ccall("web_buttons", "string", [], []));
+    },
+  };
 })();

@@ -3,7 +3,14 @@
 //   (none)                     the game, played in real time on the page's canvas
 //   run=FILE&run=FILE...       those scenario scripts through the same runner as
 //                              `pursuit run`, their lines on the console, then
-//                              "pursuit-web: exit N"
+//                              "pursuit-web: exit N"; with prefs=PATH every script runs on
+//                              that store, as `pursuit run --prefs PATH` (the player's is
+//                              /pursuit/prefs.db, kept in localStorage)
+//   bench=CHAPTER.LEVEL        that level played into as the frame benchmark does on the
+//                              desktop (bench/bench_gameplay_frame.cpp), then each animation
+//                              frame's game frame and drawing timed with performance.now;
+//                              after frames=N of them (600 by default) one line
+//                              "pursuit-web: bench ..." on the console
 // One engine frame per animation frame (requestAnimationFrame), its delta clamped to 0.1 s
 // so a stall does not fast-forward the game; a hidden tab stops the frames and lets go of
 // every input, as a phone's home button does. The page calls the web_* functions below with
@@ -17,10 +24,16 @@
 #include "app/window/InputMap.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
 
 #include <emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -71,6 +84,13 @@ std::optional<Key> keyOf(std::string_view code) {
     return it->second;
 }
 
+struct FrameTimes {
+    double game = 0.0;   // the engine's frame
+    double list = 0.0;   // the draw list built from the scene
+    double canvas = 0.0; // the list drawn on the canvas
+    std::size_t commands = 0;
+};
+
 class WebGame {
   public:
     explicit WebGame(engine::Prefs prefs)
@@ -81,7 +101,25 @@ class WebGame {
         last_ = emscripten_get_now();
     }
 
-    void frame() {
+    // The visible buttons where they are drawn, in CSS pixels, topmost last: what a person
+    // sees to press (the tests find "Play" here and click it as a person would).
+    std::string buttons() const {
+        nlohmann::json out = nlohmann::json::array();
+        for (const window::PointerTarget& t : view_.interface().targets())
+            if (t.kind == window::TargetKind::Button && t.control)
+                out.push_back({{"label", t.label},
+                               {"x", t.rect.centre.x},
+                               {"y", t.rect.centre.y},
+                               {"width", t.rect.size.x},
+                               {"height", t.rect.size.y},
+                               {"pressable", t.pressable}});
+        return out.dump();
+    }
+
+    GameApp& app() { return app_; }
+
+    // One animation frame; how long the game's frame and the drawing took, in ms.
+    FrameTimes frame() {
         const double now = emscripten_get_now();
         const double delta = (now - last_) / 1000.0;
         last_ = now;
@@ -90,13 +128,16 @@ class WebGame {
         run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
         keys.sync();
         run.frame();
+        const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
             emscripten_cancel_main_loop();
             pageQuit();
-            return;
+            return {played - now, 0.0, 0.0, 0};
         }
-        draw();
+        const double built = draw();
+        const double drawn = emscripten_get_now();
+        return {played - now, built - played, drawn - built, view_.list().commands().size()};
     }
 
     void key(const char* code, bool down) {
@@ -210,13 +251,16 @@ class WebGame {
 
     window::WindowSize size() const { return {canvasWidth(), canvasHeight()}; }
 
-    void draw() {
+    // Returns when the draw list was built (the rest is the canvas's).
+    double draw() {
         canvasBegin(); // sizes the canvas to the viewport
         const window::WindowSize s = size();
         engine::render::Screen::setResolution(static_cast<int>(s.width),
                                               static_cast<int>(s.height));
         view_.build(app_.engine().world(), s, pointer_);
+        const double built = emscripten_get_now();
         backend_.draw(view_.list());
+        return built;
     }
 
     GameApp app_;
@@ -235,11 +279,144 @@ void frame() {
     game->frame();
 }
 
-int runScenarios(const std::vector<std::string>& files) {
-    scenario::Runner runner;
-    const int status = runner.run(files, std::cout, std::cerr);
+// The address's query as the page passes it: name, value, name, value...
+struct PageArguments {
+    std::vector<std::string> scripts;
+    std::optional<std::string> prefs;
+    std::optional<std::string> bench;
+    int benchFrames = 600;
+};
+
+PageArguments pageArguments(int argc, char** argv) {
+    PageArguments out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string_view name = argv[i];
+        const std::string_view value = argv[i + 1];
+        if (name == "run")
+            out.scripts.emplace_back(value);
+        else if (name == "prefs")
+            out.prefs = std::string(value);
+        else if (name == "bench")
+            out.bench = std::string(value);
+        else if (name == "frames")
+            std::from_chars(value.data(), value.data() + value.size(), out.benchFrames);
+    }
+    out.benchFrames = std::max(out.benchFrames, 1);
+    return out;
+}
+
+int runScenarios(const PageArguments& page) {
+    scenario::RunOptions options;
+    if (page.prefs)
+        options.prefsFile = *page.prefs;
+    scenario::Runner runner(options);
+    const int status = runner.run(page.scripts, std::cout, std::cerr);
     std::cout << "pursuit-web: exit " << status << std::endl;
     return status;
+}
+
+// The frame benchmark: the level chosen and played into as bench_gameplay_frame does (past
+// the objective dialog, three seconds of frames), then every animation frame timed.
+class FrameBench {
+  public:
+    FrameBench(WebGame& game, int chapter, int level, int frames)
+        : game_(game), chapter_(chapter), level_(level), frames_(frames) {
+        game::GameManager::currentChapter() = chapter;
+        game::GameManager& state = game::GameManager::Instance();
+        state.CurrentLevel = level;
+        state.CurrentCar = 1;
+        state.CurrentBike = 1;
+        if (std::optional<std::string> error = game.app().loadScene(6))
+            std::cerr << "pursuit-web: bench cannot load the level: " << *error << "\n";
+        if (game::LevelManager* level = game::LevelManager::Instance())
+            level->OK_DIALOG_PRESSED();
+        for (int i = 0; i < 180; ++i)
+            game.app().engine().frame();
+        times_.reserve(static_cast<std::size_t>(frames));
+    }
+
+    void frame() {
+        const FrameTimes t = game_.frame();
+        times_.push_back(t.game + t.list + t.canvas);
+        gameSum_ += t.game;
+        listSum_ += t.list;
+        canvasSum_ += t.canvas;
+        commands_ = t.commands;
+        if (static_cast<int>(times_.size()) == frames_) {
+            report();
+            emscripten_cancel_main_loop();
+        }
+    }
+
+  private:
+    void report() {
+        std::vector<double> sorted = times_;
+        std::sort(sorted.begin(), sorted.end());
+        double sum = 0.0;
+        for (const double t : sorted)
+            sum += t;
+        const auto n = static_cast<double>(sorted.size());
+        const auto at = [&](double q) {
+            return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))];
+        };
+        std::size_t live = 0;
+        game_.app().engine().world().forEachObject([&](engine::GameObject& o) {
+            live += o.activeInHierarchy() ? 1 : 0;
+            return true;
+        });
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "pursuit-web: bench chapter %d level %d: %d frames, mean %.3f ms (game %.3f, "
+                      "draw list %.3f, canvas %.3f), median %.3f ms, p95 %.3f ms, max %.3f ms; "
+                      "%zu live objects, %zu draw commands",
+                      chapter_, level_, frames_, sum / n, gameSum_ / n, listSum_ / n,
+                      canvasSum_ / n, at(0.5), at(0.95), sorted.back(), live, commands_);
+        std::cout << line << std::endl;
+    }
+
+    WebGame& game_;
+    int chapter_;
+    int level_;
+    int frames_;
+    std::vector<double> times_;
+    double gameSum_ = 0.0;
+    double listSum_ = 0.0;
+    double canvasSum_ = 0.0;
+    std::size_t commands_ = 0;
+};
+
+FrameBench* bench = nullptr;
+
+void benchFrame() {
+    bench->frame();
+}
+
+// "3.2": chapter index 3, level 2.
+std::optional<std::pair<int, int>> chosenLevel(const std::string& text) {
+    int chapter = 0;
+    int level = 0;
+    const char* end = text.data() + text.size();
+    const auto [dot, e1] = std::from_chars(text.data(), end, chapter);
+    if (e1 != std::errc{} || dot == end || *dot != '.')
+        return std::nullopt;
+    const auto [last, e2] = std::from_chars(dot + 1, end, level);
+    if (e2 != std::errc{} || last != end)
+        return std::nullopt;
+    return std::make_pair(chapter, level);
+}
+
+int runBench(const PageArguments& page) {
+    const std::optional<std::pair<int, int>> level = chosenLevel(*page.bench);
+    if (!level) {
+        std::cerr << "pursuit-web: bench=CHAPTER.LEVEL, e.g. bench=3.2\n";
+        return 2;
+    }
+    static WebGame theGame(engine::Prefs::inMemory());
+    game = &theGame;
+    static FrameBench theBench(theGame, level->first, level->second, page.benchFrames);
+    bench = &theBench;
+    emscripten_set_main_loop(benchFrame, 0, false);
+    return 0;
 }
 
 } // namespace
@@ -270,15 +447,20 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
     if (app::web::game)
         app::web::game->visibility(hidden != 0);
 }
+// The buttons' JSON (WebGame::buttons), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_buttons() {
+    static std::string text;
+    text = app::web::game ? app::web::game->buttons() : "[]";
+    return text.c_str();
+}
 }
 
 int main(int argc, char** argv) {
-    std::vector<std::string> scripts;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string_view(argv[i]) == "run")
-            scripts.emplace_back(argv[i + 1]);
-    if (!scripts.empty())
-        return app::web::runScenarios(scripts);
+    const app::web::PageArguments page = app::web::pageArguments(argc, argv);
+    if (!page.scripts.empty())
+        return app::web::runScenarios(page);
+    if (page.bench)
+        return app::web::runBench(page);
     engine::PrefsOpening opened = engine::Prefs::open(app::web::kStore);
     if (!opened.report.empty())
         std::cerr << opened.report << "\n";
