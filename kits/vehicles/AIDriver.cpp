@@ -1,10 +1,28 @@
 #include "kits/vehicles/AIDriver.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Rigidbody.h"
 #include "kits/vehicles/Steering.h"
 #include "kits/vehicles/VehicleController.h"
 
+#include <algorithm>
+
 namespace kits::vehicles {
+
+namespace {
+// Pressing on: asking for at least this much throttle (a driver easing off near its goal or
+// creeping round a tight turn is not stuck) ...
+constexpr float kPressingThrottle = 0.3f;
+// ... while making less than this much ground, in metres a second.
+constexpr float kStuckSpeed = 0.5f;
+constexpr float kBackOffThrottle = 0.4f;
+constexpr float kEscapeThrottle = 0.6f;
+// The escape grows with each back-off on the way to one waypoint, up to this many times.
+constexpr int kLongestEscape = 4;
+// Below this much steering the driver wants to go straight on.
+constexpr float kStraightOn = 0.05f;
+} // namespace
 
 void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
     t.computed<bool>(
@@ -14,8 +32,12 @@ void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
         .field("reachDistance", &AIDriver::reachDistance)
         .field("loop", &AIDriver::loop)
         .field("currentWaypoint", &AIDriver::currentWaypoint)
+        .field("stuckTime", &AIDriver::stuckTime)
+        .field("backOffTime", &AIDriver::backOffTime)
+        .field("escapeDistance", &AIDriver::escapeDistance)
         .property("finished", &AIDriver::finished)
         .property("stopped", &AIDriver::stopped)
+        .property("backingOff", &AIDriver::backingOff)
         .op("Stop", &AIDriver::stop);
 }
 
@@ -26,6 +48,12 @@ void AIDriver::stop() {
 
 void AIDriver::onDisable() {
     release();
+    forgetBackOffs();
+}
+
+void AIDriver::forgetBackOffs() {
+    stuckFor_ = backingOff_ = escapeLeft_ = backOffSide_ = 0.f;
+    backOffs_ = 0;
 }
 
 void AIDriver::update() {
@@ -40,16 +68,60 @@ void AIDriver::update() {
         return;
     }
     const engine::Vec3 goal = waypoint->transform().position();
-    if (plannedFor_ != currentWaypoint || plannedObject_ != waypoint) {
-        route_.plan(world(), transform().position(), goal, kRouteClearance);
+    if (plannedFor_ != currentWaypoint || plannedObject_ != waypoint || replan_) {
+        if (!replan_)
+            forgetBackOffs(); // a new waypoint
+        route_.plan(world(), transform().position(), goal, kRouteClearance, replan_);
         plannedFor_ = currentWaypoint;
         plannedObject_ = waypoint;
+        replan_ = false;
     }
     const RouteFollower::Aim aim = route_.aim(transform().position(), goal, kRoutePassDistance);
-    const DriveInput in =
+    const DriveInput wanted =
         steerToward(transform(), aim.point, controller->maxSpeed, aim.distanceLeft);
+    const auto* body = gameObject().getComponent<engine::Rigidbody>();
+    const DriveInput in = unstuck(wanted, !body || body->isKinematic, controller->speed());
     controller->throttle = in.throttle;
     controller->steer = in.steer;
+}
+
+DriveInput AIDriver::unstuck(DriveInput wanted, bool frozen, float speed) {
+    const engine::Vec3 here = transform().position();
+    const float moved = groundDistance(here, lastPosition_);
+    lastPosition_ = here;
+    const float dt = engine::run().time().deltaTime;
+    if (frozen) { // held by the game, not by a wall
+        stuckFor_ = backingOff_ = escapeLeft_ = 0.f;
+        return wanted;
+    }
+    // Reversing swings the nose the other way from the wheel.
+    const DriveInput reverse{-kBackOffThrottle, -backOffSide_};
+    if (backingOff_ > 0.f) {
+        backingOff_ -= dt;
+        if (backingOff_ <= 0.f) {
+            escapeLeft_ = escapeDistance * static_cast<float>(std::min(backOffs_, kLongestEscape));
+            replan_ = true;
+        }
+        return reverse;
+    }
+    if (dt <= 0.f)
+        return wanted;
+    DriveInput out = wanted;
+    if (escapeLeft_ > 0.f) {
+        if (speed > 0.f)
+            escapeLeft_ -= moved;
+        out = {kEscapeThrottle, 0.f};
+    }
+    const bool pressing = out.throttle >= kPressingThrottle && moved < kStuckSpeed * dt;
+    stuckFor_ = pressing ? stuckFor_ + dt : 0.f;
+    if (stuckFor_ < stuckTime)
+        return out;
+    if (backOffSide_ == 0.f)
+        backOffSide_ = wanted.steer < -kStraightOn ? -1.f : 1.f;
+    ++backOffs_;
+    stuckFor_ = escapeLeft_ = 0.f;
+    backingOff_ = backOffTime;
+    return {-kBackOffThrottle, -backOffSide_};
 }
 
 engine::GameObject* AIDriver::nextWaypoint() {

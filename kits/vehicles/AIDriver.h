@@ -7,6 +7,14 @@
 // Between two waypoints with a building in the way it drives by the scene's road graph
 // (RouteFollower), planned when it starts for a waypoint.
 //
+// A driver that keeps its foot down without getting anywhere for `stuckTime` seconds (nose
+// against a wall or another vehicle) backs off: `backOffTime` seconds in reverse with the
+// wheel turned so that the nose swings round to one side (the side of the way it wants to
+// go; head-on, the right), then straight on along its new heading for `escapeDistance`
+// metres, and on by the road graph's route from there. Stuck again on the way to the same
+// waypoint, it backs off to the same side and goes twice as far, then three times, so it
+// works its way round what it ran into. Game time only: a run repeats exactly.
+//
 // Disabling the driver (or Stop) lets go of the controls; the controller then slows the
 // vehicle to a halt. Stop is final for this driver.
 
@@ -14,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "kits/vehicles/RouteFollower.h"
+#include "kits/vehicles/Steering.h"
 
 #include <vector>
 
@@ -33,9 +42,13 @@ class AIDriver : public engine::Component {
     float reachDistance = 3.f;
     bool loop = true;
     int currentWaypoint = 0;
+    float stuckTime = 1.f;
+    float backOffTime = 1.5f;
+    float escapeDistance = 8.f;
 
     bool finished() const { return finished_; }
     bool stopped() const { return stopped_; }
+    bool backingOff() const { return backingOff_ > 0.f; }
     void stop();
 
     void update() override;
@@ -46,12 +59,23 @@ class AIDriver : public engine::Component {
     engine::GameObject* nextWaypoint();
     bool advance();
     void release();
+    // The controls to give: `wanted`, or those of a back-off while one runs. `speed` is the
+    // vehicle's signed speed along its heading.
+    DriveInput unstuck(DriveInput wanted, bool frozen, float speed);
+    void forgetBackOffs();
 
     bool finished_ = false;
     bool stopped_ = false;
     RouteFollower route_;
     int plannedFor_ = -1;                               // the waypoint the route leads to
     const engine::GameObject* plannedObject_ = nullptr; // compared only, never followed
+    engine::Vec3 lastPosition_{0.f};
+    float stuckFor_ = 0.f;    // seconds of pressing on without moving
+    float backingOff_ = 0.f;  // seconds of reversing left
+    float escapeLeft_ = 0.f;  // metres of driving straight on left
+    bool replan_ = false;     // take the roads once the back-off is over
+    float backOffSide_ = 0.f; // the way the nose swings (1 right, -1 left), 0 before the first
+    int backOffs_ = 0;        // on the way to the current waypoint
 };
 
 } // namespace kits::vehicles

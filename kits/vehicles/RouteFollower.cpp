@@ -38,12 +38,12 @@ bool RouteFollower::wayIsClear(engine::Vec3 from, engine::Vec3 to, float halfWid
     return true;
 }
 
-void RouteFollower::plan(engine::World& world, engine::Vec3 from, engine::Vec3 to,
-                         float halfWidth) {
+void RouteFollower::plan(engine::World& world, engine::Vec3 from, engine::Vec3 to, float halfWidth,
+                         bool byRoads) {
     clear();
     halfWidth_ = halfWidth;
     RoadGraph* roads = RoadGraph::find(world);
-    if (!roads || wayIsClear(from, to, halfWidth))
+    if (!roads || (!byRoads && wayIsClear(from, to, halfWidth)))
         return;
     points_ = roads->route(from, to);
     if (!points_.empty())

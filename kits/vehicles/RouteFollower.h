@@ -29,8 +29,11 @@ class RouteFollower {
         bool final = true;        // the goal itself
     };
 
-    // Plans from `from` to `to`; `halfWidth` is half the width the way must leave clear.
-    void plan(engine::World& world, engine::Vec3 from, engine::Vec3 to, float halfWidth);
+    // Plans from `from` to `to`; `halfWidth` is half the width the way must leave clear. With
+    // `byRoads`, the road graph's route even where the straight way looks clear (a driver
+    // that ran into something on it).
+    void plan(engine::World& world, engine::Vec3 from, engine::Vec3 to, float halfWidth,
+              bool byRoads = false);
     void clear();
     bool onRoads() const { return next_ < points_.size(); }
 

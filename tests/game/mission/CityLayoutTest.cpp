@@ -1,27 +1,28 @@
 // Every level of the gameplay scene laid out on the city: its spawn points, zones, bays, mission
 // objects and the points of their routes and paths stand clear of the city's buildings, and
-// every leg of a route or path (from where its mover starts) runs along open street.
+// every leg of a route or path (from where its mover starts) runs along open street, under
+// roofs high enough and over decks, never through a wall (RouteCheck).
 
 #include "engine/loop/Engine.h"
 #include "engine/loop/Services.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Geometry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameTypes.h"
 #include "game/level/LevelData.h"
+#include "game/mission/StartEnemy.h"
 #include "game/mission/VehicleParking_Handler.h"
 #include "kits/KitTypes.h"
 #include "kits/path/PathMover.h"
 #include "kits/vehicles/AIDriver.h"
 #include "kits/vehicles/RoadGraph.h"
+#include "tests/game/mission/RouteCheck.h"
 #include "tests/support/DeviceRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-namespace physics = engine::physics;
 
 class CityLayoutTest : public DeviceRun {
   protected:
@@ -45,7 +45,7 @@ class CityLayoutTest : public DeviceRun {
         if (city)
             for (const engine::Collider* c : city->getComponentsInChildren<engine::Collider>(true))
                 if (!c->isTrigger)
-                    solids.push_back(c->worldShape());
+                    check.solids.push_back(c->worldShape());
     }
 
     static std::string pathOf(const GameObject& o) {
@@ -54,16 +54,6 @@ class CityLayoutTest : public DeviceRun {
             path = "/" + t->gameObject().name() + path;
         return path;
     }
-    // A body of `radius` standing at `foot` (half a metre up, clear of the ground it stands on)
-    // overlaps no building.
-    bool clear(Vec3 foot, float radius) const {
-        const physics::Shape probe =
-            physics::Shape::of(physics::Sphere{foot + Vec3(0.f, 0.5f + radius, 0.f), radius});
-        for (const physics::Shape& solid : solids)
-            if (physics::overlap(probe, solid))
-                return false;
-        return true;
-    }
     static bool isGroup(const GameObject& o) {
         return o.getComponent<game::LevelData>() || (o.childCount() > 0 && o.components().empty());
     }
@@ -71,21 +61,8 @@ class CityLayoutTest : public DeviceRun {
     static bool onTheMap(Vec3 p) {
         return p.x >= -170.f && p.x <= 170.f && p.z >= -194.f && p.z <= 238.f;
     }
-    // The first blocked point of the straight leg from `a` to `b`, if any, sampled every 0.5 m.
-    bool legClear(Vec3 a, Vec3 b, float radius, Vec3* blocked) const {
-        const float length = engine::math::distance(a, b);
-        const int steps = static_cast<int>(std::ceil(length / 0.5f));
-        for (int i = 0; i <= steps; ++i) {
-            const Vec3 p = steps == 0 ? a : a + (b - a) * (static_cast<float>(i) / steps);
-            if (!clear(p, radius)) {
-                *blocked = p;
-                return false;
-            }
-        }
-        return true;
-    }
     template <class Mover>
-    void checkRoute(const GameObject& o, const Mover& mover, float radius,
+    void checkRoute(const GameObject& o, const Mover& mover, const Body& body,
                     std::vector<std::string>& faults) const {
         std::vector<Vec3> points{o.transform().position()};
         for (const auto& w : mover.waypoints)
@@ -95,18 +72,18 @@ class CityLayoutTest : public DeviceRun {
             points.push_back(points[1]);
         for (std::size_t i = 1; i < points.size(); ++i) {
             Vec3 at{0.f};
-            if (!legClear(points[i - 1], points[i], radius, &at))
+            if (!check.legClear(points[i - 1], points[i], body, &at))
                 faults.push_back(pathOf(o) + " leg " + std::to_string(i) + " blocked at (" +
                                  std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
         }
     }
 
     engine::SceneLoader loader{registry, std::string(PURSUIT_TEST_DATA) + "/../../content"};
-    std::vector<physics::Shape> solids;
+    RouteCheck check;
 };
 
 TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
-    ASSERT_GT(solids.size(), 100u) << "the city's buildings are missing";
+    ASSERT_GT(check.solids.size(), 100u) << "the city's buildings are missing";
     const GameObject* chapters = engine->world().findByPath("/Chapters");
     ASSERT_NE(chapters, nullptr);
     std::vector<std::string> faults;
@@ -118,16 +95,17 @@ TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
             return true; // a level or a group: its position is no place of its own
         ++checked;
         const Vec3 p = o.transform().position();
+        const auto* driver = o.getComponent<kits::vehicles::AIDriver>();
         if (!onTheMap(p))
             faults.push_back(pathOf(o) + " off the map");
-        else if (!clear(p, 0.3f))
+        else if (!check.clear(p, driver ? kVehicle : kWalker))
             faults.push_back(pathOf(o) + " at (" + std::to_string(p.x) + ", " +
                              std::to_string(p.y) + ", " + std::to_string(p.z) + ")");
         // Vehicles keep a metre of road either side, walkers a little less.
-        if (const auto* driver = o.getComponent<kits::vehicles::AIDriver>())
-            checkRoute(o, *driver, 1.f, faults);
+        if (driver)
+            checkRoute(o, *driver, kVehicle, faults);
         if (const auto* walker = o.getComponent<kits::path::PathMover>())
-            checkRoute(o, *walker, 0.3f, faults);
+            checkRoute(o, *walker, kWalker, faults);
         return true;
     });
     EXPECT_GT(checked, 500u);
@@ -149,11 +127,11 @@ TEST_F(CityLayoutTest, EveryRoadPointAndLaneIsClearOfTheBuildings) {
         return p;
     };
     for (std::size_t i = 0; i < graph->points.size(); ++i)
-        EXPECT_TRUE(clear(world(i), 1.f)) << "road point " << i;
+        EXPECT_TRUE(check.clear(world(i), kVehicle)) << "road point " << i;
     for (const kits::vehicles::RoadLane& lane : graph->lanes) {
         Vec3 at{0.f};
-        EXPECT_TRUE(legClear(world(static_cast<std::size_t>(lane.from)),
-                             world(static_cast<std::size_t>(lane.to)), 1.f, &at))
+        EXPECT_TRUE(check.legClear(world(static_cast<std::size_t>(lane.from)),
+                                   world(static_cast<std::size_t>(lane.to)), kVehicle, &at))
             << "lane " << lane.from << " to " << lane.to << " blocked at (" << at.x << ", " << at.z
             << ")";
     }
@@ -192,6 +170,28 @@ TEST_F(CityLayoutTest, EveryParkingLevelSwitchesItsBaysOnInOrder) {
             }
         }
     EXPECT_EQ(levels, 4);
+}
+
+// A hold-out's attackers come for the player from the start: its enemy group hunts once the
+// player is within 50 units of the group's own position (StartEnemy), and the player starts
+// at the spawn point. (A group left at height 0, 58 m above the street, would never hunt.)
+TEST_F(CityLayoutTest, EveryHoldOutsAttackersHuntFromThePlayersArrival) {
+    const std::string holdOuts[] = {"/Chapters/Chapter2/Level3", "/Chapters/Chapter2/Level6",
+                                    "/Chapters/Chapter2/Level9"};
+    for (const std::string& path : holdOuts) {
+        const GameObject* level = engine->world().findByPath(path);
+        ASSERT_NE(level, nullptr) << path;
+        const auto* data = level->getComponent<game::LevelData>();
+        ASSERT_TRUE(data && data->isUnlimitedKills && data->AIEnemies && data->SpawnPoint) << path;
+        const auto* group = data->AIEnemies->getComponent<game::StartEnemy>();
+        ASSERT_NE(group, nullptr) << path;
+        EXPECT_LT(engine::math::distance(group->transform().position(),
+                                         data->SpawnPoint->transform().position()),
+                  50.f)
+            << path;
+        EXPECT_GE(data->AIEnemies->childCount(), static_cast<std::size_t>(data->Objective))
+            << path << ": enough attackers to reach the target";
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
-// The AI driver along its waypoints: order, reach, looping, vanished waypoints and stopping.
+// The AI driver along its waypoints: order, reach, looping, vanished waypoints, stopping and
+// backing off a wall it has run into.
 #include "kits/vehicles/AIDriver.h"
+#include "engine/physics/PrimitiveColliders.h"
 #include "kits/vehicles/Steering.h"
 #include "kits/vehicles/VehicleController.h"
 #include "tests/kits/vehicles/VehicleFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -44,6 +47,12 @@ class AIDriverTest : public kits::test::VehicleFixture {
     }
 
     std::vector<float> closest;
+
+    // The car's heading in degrees from north (+z), positive to the east.
+    static float headingOf(const CarController& c) {
+        const Vec3 f = c.transform().forward();
+        return std::atan2(f.x, f.z) * engine::math::kRadToDeg;
+    }
 };
 
 const std::vector<Vec3> kRoute = {{0.f, 0.f, 40.f}, {30.f, 0.f, 50.f}, {30.f, 0.f, 0.f}};
@@ -121,6 +130,84 @@ TEST_F(AIDriverTest, AFrozenBusWaitsThenDrivesOffWhenReleased) {
     ai.setEnabled(true);
     seconds(2.0);
     EXPECT_GT(bus.transform().position().z, 5.f);
+}
+
+// A car whose only waypoint lies straight behind a building (x -10..10, z 23..27), with no
+// roads to go round by: it runs nose-first into the wall, and without backing off it would
+// stay pressed against it for good.
+class AIDriverWallTest : public AIDriverTest {
+  protected:
+    AIDriverWallTest() {
+        spawn("Building", {0, 0, 25}).addComponent<engine::BoxCollider>()->size = {20, 10, 4};
+    }
+    CarController& car() {
+        CarController& c = vehicle<CarController>();
+        c.gameObject().addComponent<engine::BoxCollider>()->size = {2, 1.5f, 4.5f};
+        return c;
+    }
+    static constexpr float kWallFace = 23.f - 2.25f; // the car's centre at the wall's face
+    static bool inside(Vec3 p) {
+        return std::abs(p.x) < 10.f + 1.f && p.z > kWallFace + 0.05f && p.z < 27.f + 2.25f;
+    }
+};
+
+TEST_F(AIDriverWallTest, ACarRunIntoAWallBacksOffAndFindsItsWayRound) {
+    CarController& c = car();
+    AIDriver& ai = driver(c, {{0.f, 0.f, 50.f}}, false);
+    // At the face after about 2 s; still pressing on for the first second there.
+    int frame = 0;
+    for (; frame < 60 * 5 && c.transform().position().z < kWallFace - 0.05f; ++frame)
+        frames(1);
+    ASSERT_LT(frame, 60 * 5) << "never reached the wall";
+    seconds(0.8);
+    EXPECT_FALSE(ai.backingOff());
+    EXPECT_GT(c.throttle, 0.f);
+    EXPECT_NEAR(c.transform().position().z, kWallFace, 0.05f);
+
+    // Then it reverses away from the wall with the wheel turned, and drives on.
+    seconds(0.5);
+    EXPECT_TRUE(ai.backingOff());
+    EXPECT_LT(c.throttle, 0.f);
+    EXPECT_NE(c.steer, 0.f);
+    seconds(1.5);
+    EXPECT_LT(c.transform().position().z, kWallFace - 2.f);
+    EXPECT_GT(std::abs(headingOf(c)), 20.f) << "turned away from the wall";
+    seconds(0.2);
+    EXPECT_FALSE(ai.backingOff());
+    EXPECT_GT(c.throttle, 0.f);
+
+    // At an angle it slides along the wall and round its end to the waypoint.
+    bool entered = false;
+    for (frame = 0; frame < 60 * 60 && !ai.finished(); ++frame) {
+        frames(1);
+        entered = entered || inside(c.transform().position());
+    }
+    EXPECT_TRUE(ai.finished());
+    EXPECT_FALSE(entered);
+    EXPECT_LE(groundDistance(c.transform().position(), {0.f, 0.f, 50.f}), ai.reachDistance);
+}
+
+// Held by the game (a frozen body) or slowed by a turn, a driver is not stuck: only pressing
+// on against something for the whole stuck time starts a back-off.
+TEST_F(AIDriverWallTest, AFrozenOrBrieflyBlockedCarDoesNotBackOff) {
+    CarController& c = car();
+    AIDriver& ai = driver(c, {{0.f, 0.f, 50.f}}, false);
+    auto* body = c.gameObject().getComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    seconds(3.0);
+    EXPECT_FALSE(ai.backingOff());
+    EXPECT_GT(c.throttle, 0.f);
+    body->isKinematic = false;
+
+    // Blocked for less than the stuck time: the obstacle is gone before it gives up.
+    ai.stuckTime = 2.f;
+    for (int frame = 0; frame < 60 * 5 && c.transform().position().z < kWallFace - 0.05f; ++frame)
+        frames(1);
+    seconds(1.5);
+    engine->world().findByPath("/Building")->destroy();
+    seconds(1.0);
+    EXPECT_FALSE(ai.backingOff());
+    EXPECT_GT(c.transform().position().z, kWallFace + 3.f);
 }
 
 } // namespace
