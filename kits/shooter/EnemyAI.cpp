@@ -34,6 +34,10 @@ constexpr float kReachMargin = 1.f;
 // to walk up, not a wall.
 constexpr float kLookHeight = 1.f;
 constexpr float kClimbable = 0.5f;
+// Near the player a walker waits behind another one standing closer in instead of pushing it
+// (and through it the player): it looks this far ahead within this much of its stop.
+constexpr float kQueueLook = 1.f;
+constexpr float kCrowdZone = 3.f;
 
 // Whether a wall of the scenery (a solid collider without a body: a building, a fence) stands
 // on the straight way, along the middle and both sides of a walker. Bodies do not count:
@@ -52,6 +56,20 @@ bool sceneryBetween(engine::Vec3 from, engine::Vec3 to) {
             if (!hit.rigidbody() && hit.normal.y < kClimbable)
                 return true;
     return false;
+}
+
+// Whether another walker (an enemy's body) stands right ahead on the way to `goal`.
+bool walkerAhead(engine::Vec3 from, engine::Vec3 goal) {
+    const engine::Vec3 offset = flatOffset(from, goal);
+    const float length = glm::length(offset);
+    if (!(length > 1e-4f))
+        return false;
+    engine::physics::RaycastHit hit;
+    if (!engine::physics::raycast({from.x, from.y + kLookHeight, from.z}, offset / length, hit,
+                                  kQueueLook))
+        return false;
+    const engine::Rigidbody* body = hit.rigidbody();
+    return body && body->gameObject().getComponent<EnemyAI>();
 }
 
 } // namespace
@@ -124,7 +142,9 @@ void EnemyAI::update() {
     const engine::Vec3 position = transform().position();
     const engine::Vec3 goal = player->transform().position();
     face(position, goal);
-    if (glm::length(flatOffset(position, goal)) <= stopDistance()) {
+    const float distance = glm::length(flatOffset(position, goal));
+    if (distance <= stopDistance() ||
+        (distance <= stopDistance() + kCrowdZone && walkerAhead(position, goal))) {
         standStill(*body);
         return;
     }
