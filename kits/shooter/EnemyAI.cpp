@@ -34,8 +34,8 @@ constexpr float kReachMargin = 1.f;
 // to walk up, not a wall.
 constexpr float kLookHeight = 1.f;
 constexpr float kClimbable = 0.5f;
-// Near the player a walker waits behind another one standing closer in instead of pushing it
-// (and through it the player): it looks this far ahead within this much of its stop.
+// Close to the player a walker waits behind another one standing nearer in instead of pushing
+// it (and through it the player): it looks this far ahead within this much of an arm's length.
 constexpr float kQueueLook = 1.f;
 constexpr float kCrowdZone = 3.f;
 
@@ -144,7 +144,7 @@ void EnemyAI::update() {
     face(position, goal);
     const float distance = glm::length(flatOffset(position, goal));
     if (distance <= stopDistance() ||
-        (distance <= stopDistance() + kCrowdZone && walkerAhead(position, goal))) {
+        (distance <= kArmsLength + kCrowdZone && walkerAhead(position, goal))) {
         standStill(*body);
         return;
     }
