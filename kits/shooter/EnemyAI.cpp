@@ -12,6 +12,7 @@
 #include "kits/shooter/GroundWalk.h"
 #include "kits/shooter/NpcRegistry.h"
 #include "kits/shooter/PlayerCharacter.h"
+#include "kits/vehicles/Steering.h"
 
 #include <glm/geometric.hpp>
 
@@ -30,6 +31,9 @@ constexpr float kWalkerHalfWidth = 0.5f;
 // inside the attack's reach it stops, so a step back by the player keeps it in reach.
 constexpr float kArmsLength = 1.2f;
 constexpr float kReachMargin = 1.f;
+// A walker that stands sets off again only once the player is this much beyond its stop, so it
+// does not stop and go at every step the player takes.
+constexpr float kSetOffMargin = 0.5f;
 // Rays are cast this high above the feet; a face whose normal points up this much is a slope
 // to walk up, not a wall.
 constexpr float kLookHeight = 1.f;
@@ -68,8 +72,10 @@ bool walkerAhead(engine::Vec3 from, engine::Vec3 goal) {
     if (!engine::physics::raycast({from.x, from.y + kLookHeight, from.z}, offset / length, hit,
                                   kQueueLook))
         return false;
+    // A fallen one is pushed aside, not waited for.
     const engine::Rigidbody* body = hit.rigidbody();
-    return body && body->gameObject().getComponent<EnemyAI>();
+    const EnemyAI* other = body ? body->gameObject().getComponent<EnemyAI>() : nullptr;
+    return other && other->isActiveAndEnabled();
 }
 
 } // namespace
@@ -142,13 +148,15 @@ void EnemyAI::update() {
     const engine::Vec3 position = transform().position();
     const engine::Vec3 goal = player->transform().position();
     face(position, goal);
-    const float distance = glm::length(flatOffset(position, goal));
-    if (distance <= stopDistance() ||
-        (distance <= kArmsLength + kCrowdZone && walkerAhead(position, goal))) {
+    // The clock runs standing too, so a player on the edge of the reach, stepping in and out
+    // of it, brings no plan every frame.
+    sincePlan_ += engine::run().time().deltaTime;
+    const float distance = vehicles::groundDistance(position, goal);
+    const float stop = walking_ ? stopDistance() : stopDistance() + kSetOffMargin;
+    if (distance <= stop || (distance <= kArmsLength + kCrowdZone && walkerAhead(position, goal))) {
         standStill(*body);
         return;
     }
-    sincePlan_ += engine::run().time().deltaTime;
     if (!planned_ || sincePlan_ >= kReplanInterval)
         replan(position, goal);
     const engine::Vec3 aim = route_.aim(position, goal, vehicles::kRoutePassDistance).point;
@@ -159,6 +167,7 @@ void EnemyAI::onDisable() {
     if (auto* body = gameObject().getComponent<engine::Rigidbody>(); body && !body->isKinematic)
         standStill(*body);
     route_.clear();
+    planned_ = false;
 }
 
 void EnemyAI::replan(engine::Vec3 position, engine::Vec3 goal) {
@@ -168,7 +177,7 @@ void EnemyAI::replan(engine::Vec3 position, engine::Vec3 goal) {
         route_.clear();
         return;
     }
-    if (route_.onRoads() && glm::length(flatOffset(routeGoal_, goal)) < kReplanMove)
+    if (route_.onRoads() && vehicles::groundDistance(routeGoal_, goal) < kReplanMove)
         return;
     // By the roads at once: the way was just found blocked.
     route_.plan(world(), position, goal, kWalkerHalfWidth, true);
@@ -191,7 +200,6 @@ void EnemyAI::standStill(engine::Rigidbody& body) {
     if (walking_)
         haltWalk(body);
     walking_ = false;
-    planned_ = false;
 }
 
 } // namespace kits::shooter

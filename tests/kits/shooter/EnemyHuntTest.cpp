@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "kits/shooter/EnemyAI.h"
 #include "kits/shooter/EnemyAttack.h"
+#include "kits/vehicles/Steering.h"
 #include "tests/kits/shooter/ShooterFixture.h"
 
 #include <glm/geometric.hpp>
@@ -16,10 +17,7 @@ namespace kits::test {
 namespace {
 
 using engine::Vec3;
-
-float groundDistance(Vec3 a, Vec3 b) {
-    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
-}
+using vehicles::groundDistance;
 
 class EnemyHuntTest : public ShooterFixture {
   protected:
