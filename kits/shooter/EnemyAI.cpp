@@ -138,8 +138,8 @@ PlayerCharacter* EnemyAI::quarry() {
 
 void EnemyAI::update() {
     auto* body = gameObject().getComponent<engine::Rigidbody>();
-    if (!body || body->isKinematic)
-        return;
+    if (!body || (body->isKinematic && !parked_))
+        return; // frozen by the game
     const PlayerCharacter* player = quarry();
     if (!player) {
         standStill(*body);
@@ -160,11 +160,16 @@ void EnemyAI::update() {
     if (!planned_ || sincePlan_ >= kReplanInterval)
         replan(position, goal);
     const engine::Vec3 aim = route_.aim(position, goal, vehicles::kRoutePassDistance).point;
+    if (parked_) {
+        body->isKinematic = false;
+        parked_ = false;
+    }
     walking_ = walkToward(*body, position, aim, walkSpeed);
 }
 
 void EnemyAI::onDisable() {
-    if (auto* body = gameObject().getComponent<engine::Rigidbody>(); body && !body->isKinematic)
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>();
+        body && (!body->isKinematic || parked_))
         standStill(*body);
     route_.clear();
     planned_ = false;
@@ -200,6 +205,13 @@ void EnemyAI::standStill(engine::Rigidbody& body) {
     if (walking_)
         haltWalk(body);
     walking_ = false;
+    // Standing on the ground, it leaves the physics steps until it sets off again: a kinematic
+    // body costs the steps nothing and is an obstacle to the others, so a crowd standing round
+    // the player is neither pushed about nor pushes the player.
+    if (!parked_ && !body.isKinematic && body.velocity == engine::Vec3(0.f)) {
+        body.isKinematic = true;
+        parked_ = true;
+    }
 }
 
 } // namespace kits::shooter

@@ -10,7 +10,8 @@
 // building stands between the two and the scene has a road graph it goes round by the roads
 // (the vehicles kit's RouteFollower, as the player's motor does). The way is looked at again
 // a few times a second, never every frame. A dead, disabled or no longer hunting enemy
-// stands still; one without a body, or with a kinematic one, is left where it is.
+// stands still, its body kinematic while it stands (see standStill); one without a body, or
+// with a body the game made kinematic, is left where it is.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -65,6 +66,7 @@ class EnemyAI : public engine::Component {
     float sincePlan_ = 0.f;       // game time since the way was last looked at
     bool planned_ = false;
     bool walking_ = false;
+    bool parked_ = false; // standing, its body made kinematic by this component
 };
 
 } // namespace kits::shooter

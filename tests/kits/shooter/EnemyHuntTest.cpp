@@ -61,6 +61,8 @@ TEST_F(EnemyHuntTest, AHunterGoesRoundTheWallAndStopsInsideItsReach) {
     EXPECT_LE(distance, ai.stopDistance() + 0.1f) << "got near the player";
     EXPECT_GT(nearest, ai.stopDistance() - 0.2f) << "never walked into the player";
     EXPECT_FALSE(ai.isWalking());
+    EXPECT_TRUE(enemyObject("Gunman").getComponent<engine::Rigidbody>()->isKinematic)
+        << "standing, out of the physics steps";
     EXPECT_NEAR(where("Gunman").y, 0.f, 1e-3f) << "on the ground";
     const Vec3 facing = enemyObject("Gunman").transform().forward();
     const Vec3 toPlayer = glm::normalize(Vec3(-where("Gunman").x, 0.f, -where("Gunman").z));
@@ -71,6 +73,7 @@ TEST_F(EnemyHuntTest, AHunterGoesRoundTheWallAndStopsInsideItsReach) {
     player->transform().setPosition({-12, 0, -4});
     frames(6 * 60);
     EXPECT_LE(groundDistance(where("Gunman"), playerAt()), ai.stopDistance() + 0.1f);
+    EXPECT_GT(groundDistance(where("Gunman"), playerAt()), ai.stopDistance() - 0.2f);
 }
 
 TEST_F(EnemyHuntTest, OnlyALivingEnabledHunterWalks) {
@@ -80,6 +83,7 @@ TEST_F(EnemyHuntTest, OnlyALivingEnabledHunterWalks) {
     frames(60);
     EXPECT_LT(glm::length(where("Idle") - idleFrom), 1e-3f) << "not hunting: stays";
     EXPECT_GT(groundDistance(where("Doomed"), doomedFrom), 2.5f) << "hunting: walks at 3 m/s";
+    EXPECT_FALSE(enemyObject("Doomed").getComponent<engine::Rigidbody>()->isKinematic);
 
     auto& doomed = *enemyObject("Doomed").getComponent<shooter::EnemyCharacter>();
     doomed.ApplyDamage(1000.f, {}, false);
