@@ -6,12 +6,12 @@
 // A hunting enemy with a rigid body walks for the living player on foot at walkSpeed on the
 // ground plane, facing the player, until it is a little inside its attack's reach (never
 // closer than an arm's length; near the player it waits behind another walker rather than
-// push it on): the physics steps hold it at solid colliders, and when a
-// building stands between the two and the scene has a road graph it goes round by the roads
-// (the vehicles kit's RouteFollower, as the player's motor does). The way is looked at again
-// a few times a second, never every frame. A dead, disabled or no longer hunting enemy
-// stands still, its body kinematic while it stands (see standStill); one without a body, or
-// with a body the game made kinematic, is left where it is.
+// push it on). The physics steps hold it at solid colliders, and when a building stands
+// between the two and the scene has a road graph it goes round by the roads (the vehicles
+// kit's RouteFollower, as the player's motor does). The way is looked at again a few times a
+// second, never every frame. A dead, disabled or no longer hunting enemy stands still, its
+// body kinematic while it stands (see standStill); one without a body, or with a body the
+// game made kinematic, is left where it is.
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
