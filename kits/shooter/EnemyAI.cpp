@@ -1,19 +1,93 @@
 #include "kits/shooter/EnemyAI.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Queries.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "kits/shooter/EnemyAttack.h"
 #include "kits/shooter/EnemyCharacter.h"
+#include "kits/shooter/GroundWalk.h"
 #include "kits/shooter/NpcRegistry.h"
 #include "kits/shooter/PlayerCharacter.h"
+#include "kits/vehicles/Steering.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
 
 namespace kits::shooter {
+
+namespace {
+
+// The way is looked at again this often while walking (seconds of game time), and a route
+// round a building is planned anew only once the player has moved this far from its goal.
+constexpr float kReplanInterval = 0.4f;
+constexpr float kReplanMove = 4.f;
+constexpr float kWalkerHalfWidth = 0.5f;
+// The nearest a hunt comes, centre to centre (two bodies 0.6 m wide never touch), and how far
+// inside the attack's reach it stops, so a step back by the player keeps it in reach.
+constexpr float kArmsLength = 1.2f;
+constexpr float kReachMargin = 1.f;
+// A walker that stands sets off again only once the player is this much beyond its stop, so it
+// does not stop and go at every step the player takes.
+constexpr float kSetOffMargin = 0.5f;
+// Rays are cast this high above the feet; a face whose normal points up this much is a slope
+// to walk up, not a wall.
+constexpr float kLookHeight = 1.f;
+constexpr float kClimbable = 0.5f;
+// Close to the player a walker waits behind another one standing nearer in instead of pushing
+// it (and through it the player): it looks this far ahead within this much of an arm's length.
+constexpr float kQueueLook = 1.f;
+constexpr float kCrowdZone = 3.f;
+
+// Whether a wall of the scenery (a solid collider without a body: a building, a fence) stands
+// on the straight way, along the middle and both sides of a walker. Bodies do not count:
+// the player, the other walkers and vehicles move out of the way or are walked round.
+bool sceneryBetween(engine::Vec3 from, engine::Vec3 to) {
+    const engine::Vec3 start{from.x, from.y + kLookHeight, from.z};
+    const engine::Vec3 offset = flatOffset(from, to);
+    const float length = glm::length(offset);
+    if (!(length > 1e-4f))
+        return false;
+    const engine::Vec3 along = offset / length;
+    const engine::Vec3 side{along.z, 0.f, -along.x};
+    for (const float shift : {0.f, kWalkerHalfWidth, -kWalkerHalfWidth})
+        for (const engine::physics::RaycastHit& hit :
+             engine::physics::raycastAll(start + side * shift, along, length))
+            if (!hit.rigidbody() && hit.normal.y < kClimbable)
+                return true;
+    return false;
+}
+
+// Whether another walker (an enemy's body) stands right ahead on the way to `goal`.
+bool walkerAhead(engine::Vec3 from, engine::Vec3 goal) {
+    const engine::Vec3 offset = flatOffset(from, goal);
+    const float length = glm::length(offset);
+    if (!(length > 1e-4f))
+        return false;
+    engine::physics::RaycastHit hit;
+    if (!engine::physics::raycast({from.x, from.y + kLookHeight, from.z}, offset / length, hit,
+                                  kQueueLook))
+        return false;
+    // A fallen one is pushed aside, not waited for.
+    const engine::Rigidbody* body = hit.rigidbody();
+    const EnemyAI* other = body ? body->gameObject().getComponent<EnemyAI>() : nullptr;
+    return other && other->isActiveAndEnabled();
+}
+
+} // namespace
 
 void EnemyAI::describe(engine::meta::TypeBuilder<EnemyAI>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
         .field("huntPlayer", &EnemyAI::huntPlayer)
         .field("attacking", &EnemyAI::attacking)
         .field("playerCharacter", &EnemyAI::playerCharacter)
+        .field("walkSpeed", &EnemyAI::walkSpeed)
+        .property("stopDistance", &EnemyAI::stopDistance)
+        .property("isWalking", &EnemyAI::isWalking)
         .op("AttackInBetween", &EnemyAI::AttackInBetween)
         .op("StopAttack", &EnemyAI::StopAttack);
 }
@@ -42,6 +116,102 @@ PlayerCharacter* EnemyAI::target() {
     if (!playerCharacter)
         playerCharacter = world().findFirst<PlayerCharacter>();
     return playerCharacter.get();
+}
+
+float EnemyAI::stopDistance() const {
+    const EnemyAttack* attack = gameObject().getComponent<EnemyAttack>();
+    const float reach = attack ? attack->range : 0.f;
+    return std::max(reach - std::min(kReachMargin, reach * 0.25f), kArmsLength);
+}
+
+PlayerCharacter* EnemyAI::quarry() {
+    if (!huntPlayer)
+        return nullptr;
+    if (const EnemyCharacter* self = gameObject().getComponent<EnemyCharacter>();
+        self && self->dead)
+        return nullptr;
+    PlayerCharacter* player = target();
+    if (!player || player->dead || !player->gameObject().activeInHierarchy())
+        return nullptr;
+    return player;
+}
+
+void EnemyAI::update() {
+    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || (body->isKinematic && !parked_))
+        return; // frozen by the game
+    const PlayerCharacter* player = quarry();
+    if (!player) {
+        standStill(*body);
+        return;
+    }
+    const engine::Vec3 position = transform().position();
+    const engine::Vec3 goal = player->transform().position();
+    face(position, goal);
+    // The clock runs standing too, so a player on the edge of the reach, stepping in and out
+    // of it, brings no plan every frame.
+    sincePlan_ += engine::run().time().deltaTime;
+    const float distance = vehicles::groundDistance(position, goal);
+    const float stop = walking_ ? stopDistance() : stopDistance() + kSetOffMargin;
+    if (distance <= stop || (distance <= kArmsLength + kCrowdZone && walkerAhead(position, goal))) {
+        standStill(*body);
+        return;
+    }
+    if (!planned_ || sincePlan_ >= kReplanInterval)
+        replan(position, goal);
+    const engine::Vec3 aim = route_.aim(position, goal, vehicles::kRoutePassDistance).point;
+    if (parked_) {
+        body->isKinematic = false;
+        parked_ = false;
+    }
+    walking_ = walkToward(*body, position, aim, walkSpeed);
+}
+
+void EnemyAI::onDisable() {
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>();
+        body && (!body->isKinematic || parked_))
+        standStill(*body);
+    route_.clear();
+    planned_ = false;
+}
+
+void EnemyAI::replan(engine::Vec3 position, engine::Vec3 goal) {
+    sincePlan_ = 0.f;
+    planned_ = true;
+    if (!sceneryBetween(position, goal)) {
+        route_.clear();
+        return;
+    }
+    if (route_.onRoads() && vehicles::groundDistance(routeGoal_, goal) < kReplanMove)
+        return;
+    // By the roads at once: the way was just found blocked.
+    route_.plan(world(), position, goal, kWalkerHalfWidth, true);
+    routeGoal_ = goal;
+}
+
+void EnemyAI::face(engine::Vec3 position, engine::Vec3 goal) {
+    const engine::Vec3 offset = flatOffset(position, goal);
+    const float length = glm::length(offset);
+    if (!(length > 1e-4f))
+        return;
+    const engine::Vec3 direction = offset / length;
+    engine::Transform& t = transform();
+    if (glm::dot(t.forward(), direction) > 0.9999f)
+        return; // already facing: no transform change every frame
+    t.setRotation(engine::math::lookRotation(direction));
+}
+
+void EnemyAI::standStill(engine::Rigidbody& body) {
+    if (walking_)
+        haltWalk(body);
+    walking_ = false;
+    // Standing on the ground, it leaves the physics steps until it sets off again: a kinematic
+    // body costs the steps nothing and is an obstacle to the others, so a crowd standing round
+    // the player is neither pushed about nor pushes the player.
+    if (!parked_ && !body.isKinematic && body.velocity == engine::Vec3(0.f)) {
+        body.isKinematic = true;
+        parked_ = true;
+    }
 }
 
 } // namespace kits::shooter

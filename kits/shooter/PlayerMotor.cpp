@@ -4,18 +4,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "kits/shooter/GroundWalk.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 
 namespace kits::shooter {
-
-namespace {
-engine::Vec3 flatOffset(engine::Vec3 from, engine::Vec3 to) {
-    return {to.x - from.x, 0.f, to.z - from.z};
-}
-} // namespace
 
 void PlayerMotor::describe(engine::meta::TypeBuilder<PlayerMotor>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
@@ -63,12 +58,7 @@ void PlayerMotor::update() {
     const engine::Vec3 aim =
         route_.aim(position, *destination_, std::max(stopDistance, vehicles::kRoutePassDistance))
             .point;
-    const engine::Vec3 offset = flatOffset(position, aim);
-    const float length = glm::length(offset);
-    if (!(length > 1e-5f))
-        return;
-    const engine::Vec3 step = offset / length * walkSpeed;
-    body->velocity = {step.x, body->velocity.y, step.z};
+    walkToward(*body, position, aim, walkSpeed);
 }
 
 void PlayerMotor::onDisable() {
@@ -80,7 +70,7 @@ void PlayerMotor::onDisable() {
 }
 
 void PlayerMotor::halt(engine::Rigidbody& body) {
-    body.velocity = {0.f, body.velocity.y, 0.f};
+    haltWalk(body);
 }
 
 } // namespace kits::shooter
