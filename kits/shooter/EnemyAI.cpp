@@ -42,6 +42,7 @@ constexpr float kClimbable = 0.5f;
 // it (and through it the player): it looks this far ahead within this much of an arm's length.
 constexpr float kQueueLook = 1.f;
 constexpr float kCrowdZone = 3.f;
+constexpr float kQueueInterval = 0.2f;
 
 // Whether a wall of the scenery (a solid collider without a body: a building, a fence) stands
 // on the straight way, along the middle and both sides of a walker. Bodies do not count:
@@ -96,9 +97,27 @@ void EnemyAI::start() {
     target();
 }
 
+engine::Rigidbody* EnemyAI::body() {
+    if (!body_)
+        body_ = gameObject().getComponent<engine::Rigidbody>();
+    return body_.get();
+}
+
+const EnemyCharacter* EnemyAI::self() {
+    if (!self_)
+        self_ = gameObject().getComponent<EnemyCharacter>();
+    return self_.get();
+}
+
+const EnemyAttack* EnemyAI::attack() const {
+    if (!attack_)
+        attack_ = gameObject().getComponent<EnemyAttack>();
+    return attack_.get();
+}
+
 void EnemyAI::AttackInBetween() {
-    const EnemyCharacter* self = gameObject().getComponent<EnemyCharacter>();
-    if (self && self->dead)
+    const EnemyCharacter* me = self();
+    if (me && me->dead)
         return;
     huntPlayer = true;
     attacking = true;
@@ -119,16 +138,15 @@ PlayerCharacter* EnemyAI::target() {
 }
 
 float EnemyAI::stopDistance() const {
-    const EnemyAttack* attack = gameObject().getComponent<EnemyAttack>();
-    const float reach = attack ? attack->range : 0.f;
+    const EnemyAttack* own = attack();
+    const float reach = own ? own->range : 0.f;
     return std::max(reach - std::min(kReachMargin, reach * 0.25f), kArmsLength);
 }
 
 PlayerCharacter* EnemyAI::quarry() {
     if (!huntPlayer)
         return nullptr;
-    if (const EnemyCharacter* self = gameObject().getComponent<EnemyCharacter>();
-        self && self->dead)
+    if (const EnemyCharacter* me = self(); me && me->dead)
         return nullptr;
     PlayerCharacter* player = target();
     if (!player || player->dead || !player->gameObject().activeInHierarchy())
@@ -137,7 +155,7 @@ PlayerCharacter* EnemyAI::quarry() {
 }
 
 void EnemyAI::update() {
-    auto* body = gameObject().getComponent<engine::Rigidbody>();
+    engine::Rigidbody* body = this->body();
     if (!body || (body->isKinematic && !parked_))
         return; // frozen by the game
     const PlayerCharacter* player = quarry();
@@ -150,10 +168,13 @@ void EnemyAI::update() {
     face(position, goal);
     // The clock runs standing too, so a player on the edge of the reach, stepping in and out
     // of it, brings no plan every frame.
-    sincePlan_ += engine::run().time().deltaTime;
+    const float dt = engine::run().time().deltaTime;
+    sincePlan_ += dt;
+    sinceQueueLook_ += dt;
     const float distance = vehicles::groundDistance(position, goal);
     const float stop = walking_ ? stopDistance() : stopDistance() + kSetOffMargin;
-    if (distance <= stop || (distance <= kArmsLength + kCrowdZone && walkerAhead(position, goal))) {
+    if (distance <= stop ||
+        (distance <= kArmsLength + kCrowdZone && queuedBehindWalker(position, goal))) {
         standStill(*body);
         return;
     }
@@ -168,11 +189,20 @@ void EnemyAI::update() {
 }
 
 void EnemyAI::onDisable() {
-    if (auto* body = gameObject().getComponent<engine::Rigidbody>();
-        body && (!body->isKinematic || parked_))
-        standStill(*body);
+    if (engine::Rigidbody* own = body(); own && (!own->isKinematic || parked_))
+        standStill(*own);
     route_.clear();
     planned_ = false;
+    queueLooked_ = false;
+}
+
+bool EnemyAI::queuedBehindWalker(engine::Vec3 position, engine::Vec3 goal) {
+    if (!queueLooked_ || sinceQueueLook_ >= kQueueInterval) {
+        queued_ = walkerAhead(position, goal);
+        queueLooked_ = true;
+        sinceQueueLook_ = 0.f;
+    }
+    return queued_;
 }
 
 void EnemyAI::replan(engine::Vec3 position, engine::Vec3 goal) {

@@ -27,6 +27,8 @@ template <class T> class TypeBuilder;
 
 namespace kits::shooter {
 
+class EnemyAttack;
+class EnemyCharacter;
 class PlayerCharacter;
 
 class EnemyAI : public engine::Component {
@@ -60,10 +62,23 @@ class EnemyAI : public engine::Component {
     void replan(engine::Vec3 position, engine::Vec3 goal);
     void face(engine::Vec3 position, engine::Vec3 goal);
     void standStill(engine::Rigidbody& body);
+    // Whether another walker waits right ahead, looked at a few times a second like the way.
+    bool queuedBehindWalker(engine::Vec3 position, engine::Vec3 goal);
+    // The object's own parts, looked up once: this runs every frame for every enemy.
+    engine::Rigidbody* body();
+    const EnemyCharacter* self();
+    const EnemyAttack* attack() const;
+
+    engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<EnemyCharacter> self_;
+    mutable engine::Ref<EnemyAttack> attack_;
 
     vehicles::RouteFollower route_;
     engine::Vec3 routeGoal_{0.f}; // where the player stood when the route was planned
     float sincePlan_ = 0.f;       // game time since the way was last looked at
+    float sinceQueueLook_ = 0.f;  // game time since the walker ahead was last looked for
+    bool queued_ = false;
+    bool queueLooked_ = false;
     bool planned_ = false;
     bool walking_ = false;
     bool parked_ = false; // standing, its body made kinematic by this component

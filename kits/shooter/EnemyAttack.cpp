@@ -20,7 +20,9 @@ void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
 }
 
 void EnemyAttack::update() {
-    EnemyAI* ai = gameObject().getComponent<EnemyAI>();
+    if (!ai_)
+        ai_ = gameObject().getComponent<EnemyAI>();
+    EnemyAI* ai = ai_.get();
     if (!ai || !ai->isActiveAndEnabled() || !ai->attacking) {
         sinceLastBlow_ = 0.f;
         return;

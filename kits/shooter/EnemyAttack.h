@@ -3,12 +3,15 @@
 // blow of `damage` every `interval` seconds of game time, the first one after a full interval.
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine::meta {
 template <class T> class TypeBuilder;
 }
 
 namespace kits::shooter {
+
+class EnemyAI;
 
 class EnemyAttack : public engine::Component {
   public:
@@ -22,6 +25,7 @@ class EnemyAttack : public engine::Component {
     void update() override;
 
   private:
+    engine::Ref<EnemyAI> ai_; // the object's own, looked up once: this runs every frame
     float sinceLastBlow_ = 0.f;
 };
 
