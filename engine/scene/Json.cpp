@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -183,24 +182,7 @@ class JsonBuilder {
         }
         return push(Json::Type::Float).payload_.number = d, true;
     }
-    // Numbers arrive as their text and are read here: RapidJSON's own full-precision reading
-    // takes the leading-zero count of a zero significand ("0e39"), which is undefined. Its
-    // types are kept: a negative integer is Integer, any other Unsigned, the rest Float.
-    bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-        const char* end = s + n;
-        if (std::find_if(s, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
-            std::int64_t i = 0;
-            std::uint64_t u = 0;
-            if (*s == '-' && std::from_chars(s, end, i).ec == std::errc())
-                return Int64(i);
-            if (*s != '-' && std::from_chars(s, end, u).ec == std::errc())
-                return Uint64(u);
-        }
-        double d = 0;
-        if (std::from_chars(s, end, d).ec == std::errc::result_out_of_range)
-            d = std::strtod(s, nullptr); // the text ends in a NUL: infinity, or a tiny number
-        return Double(d);
-    }
+    bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
     bool String(const char* s, rapidjson::SizeType n, bool) {
         Json& j = push(Json::Type::String);
         j.payload_.text = copy(s, n);
@@ -293,9 +275,11 @@ class JsonBuilder {
 };
 
 bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error) {
-    constexpr unsigned kFlags = rapidjson::kParseCommentsFlag |
-                                rapidjson::kParseValidateEncodingFlag |
-                                rapidjson::kParseNumbersAsStringsFlag;
+    // Numbers by RapidJSON's normal-precision reading: every scene number ends as a float, far
+    // coarser than its error, and its full-precision reading takes the leading-zero count of a
+    // zero significand ("0e39"), which is undefined.
+    constexpr unsigned kFlags =
+        rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag;
     rapidjson::MemoryStream stream(text.data(), text.size());
     rapidjson::Reader reader;
     JsonBuilder builder(storage, stream);
