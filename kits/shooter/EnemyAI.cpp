@@ -34,34 +34,13 @@ constexpr float kReachMargin = 1.f;
 // A walker that stands sets off again only once the player is this much beyond its stop, so it
 // does not stop and go at every step the player takes.
 constexpr float kSetOffMargin = 0.5f;
-// Rays are cast this high above the feet; a face whose normal points up this much is a slope
-// to walk up, not a wall.
+// Rays are cast this high above the feet.
 constexpr float kLookHeight = 1.f;
-constexpr float kClimbable = 0.5f;
 // Close to the player a walker waits behind another one standing nearer in instead of pushing
 // it (and through it the player): it looks this far ahead within this much of an arm's length.
 constexpr float kQueueLook = 1.f;
 constexpr float kCrowdZone = 3.f;
 constexpr float kQueueInterval = 0.2f;
-
-// Whether a wall of the scenery (a solid collider without a body: a building, a fence) stands
-// on the straight way, along the middle and both sides of a walker. Bodies do not count:
-// the player, the other walkers and vehicles move out of the way or are walked round.
-bool sceneryBetween(engine::Vec3 from, engine::Vec3 to) {
-    const engine::Vec3 start{from.x, from.y + kLookHeight, from.z};
-    const engine::Vec3 offset = flatOffset(from, to);
-    const float length = glm::length(offset);
-    if (!(length > 1e-4f))
-        return false;
-    const engine::Vec3 along = offset / length;
-    const engine::Vec3 side{along.z, 0.f, -along.x};
-    for (const float shift : {0.f, kWalkerHalfWidth, -kWalkerHalfWidth})
-        for (const engine::physics::RaycastHit& hit :
-             engine::physics::raycastAll(start + side * shift, along, length))
-            if (!hit.rigidbody() && hit.normal.y < kClimbable)
-                return true;
-    return false;
-}
 
 // Whether another walker (an enemy's body) stands right ahead on the way to `goal`.
 bool walkerAhead(engine::Vec3 from, engine::Vec3 goal) {
@@ -208,7 +187,7 @@ bool EnemyAI::queuedBehindWalker(engine::Vec3 position, engine::Vec3 goal) {
 void EnemyAI::replan(engine::Vec3 position, engine::Vec3 goal) {
     sincePlan_ = 0.f;
     planned_ = true;
-    if (!sceneryBetween(position, goal)) {
+    if (!sceneryBetween(position, goal, kWalkerHalfWidth)) {
         route_.clear();
         return;
     }

@@ -5,11 +5,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "kits/shooter/EnemyAI.h"
+#include "kits/shooter/GroundWalk.h"
 #include "kits/shooter/PlayerCharacter.h"
 
 #include <glm/geometric.hpp>
 
 namespace kits::shooter {
+
+namespace {
+
+constexpr float kSightRecheck = 0.25f; // seconds
+
+} // namespace
 
 void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
@@ -36,6 +43,12 @@ void EnemyAttack::update() {
     sinceLastBlow_ += engine::run().time().deltaTime;
     if (sinceLastBlow_ < interval)
         return;
+    // No blow through a building: the player behind a wall is out of the line of fire. The
+    // way is looked at again a little later, not every frame.
+    if (sceneryBetween(transform().position(), player->transform().position())) {
+        sinceLastBlow_ = interval - kSightRecheck;
+        return;
+    }
     sinceLastBlow_ = 0.f;
     player->ApplyDamage(damage, engine::Ref<engine::GameObject>(gameObject()), melee);
 }

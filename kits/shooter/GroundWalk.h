@@ -21,4 +21,10 @@ bool walkToward(engine::Rigidbody& body, engine::Vec3 position, engine::Vec3 aim
 // Ends the walk: no horizontal speed kept, falling goes on.
 void haltWalk(engine::Rigidbody& body);
 
+// Whether a wall of the scenery (a solid collider without a body: a building, a fence) stands
+// on the straight way on the ground plane, looked along 1 m above the feet, along the middle
+// and, for a width, both sides. Bodies do not count: the player, the walkers and vehicles
+// move out of the way or are walked round; a face turned up enough to walk on is no wall.
+bool sceneryBetween(engine::Vec3 from, engine::Vec3 to, float halfWidth = 0.f);
+
 } // namespace kits::shooter

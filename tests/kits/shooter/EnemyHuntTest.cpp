@@ -1,6 +1,6 @@
 // Hunting enemies walking for the on-foot player (the fixture tests/data/scenes/shooter_hunt.json):
 // round a wall by the road, stopping inside their reach; the idle and the dead stand still;
-// a zombie strikes only within its melee reach.
+// a zombie strikes only within its melee reach; no blow goes through a building.
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -138,6 +138,24 @@ TEST_F(EnemyHuntTest, AZombieStrikesOnlyWithinItsMeleeReach) {
     frames(2 * 60);
     EXPECT_FLOAT_EQ(player->hitPoints, left);
     EXPECT_TRUE(ai.isWalking());
+}
+
+TEST_F(EnemyHuntTest, NoBlowThroughABuilding) {
+    only({"Gunman"});
+    auto& ai = *enemyObject("Gunman").getComponent<shooter::EnemyAI>();
+    auto& attack = *enemyObject("Gunman").getComponent<shooter::EnemyAttack>();
+    ai.walkSpeed = 0.f; // stands behind the wall, the player well within its reach
+    ai.attacking = true;
+    attack.range = 30.f;
+    frames(5 * 60);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.f) << "the wall stands between them";
+    // Out from behind the wall, still in reach: the blow held back comes within a moment, the
+    // next one an interval later.
+    player->transform().setPosition({-20, 0, 0});
+    frames(18);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.f - attack.damage);
+    frames(static_cast<int>(attack.interval * 60) + 2);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.f - 2 * attack.damage);
 }
 
 } // namespace
