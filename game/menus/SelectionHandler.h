@@ -1,12 +1,12 @@
 #pragma once
 // What the bike, car and weapon selection screens share: a ring of items browsed with left and
-// right, each with a model and a spec panel; an item not owned shows its price and a buy
+// right, each with a model and a details panel; an item not owned shows its price and a buy
 // button; short of coins, a panel offers a rewarded video worth 100 coins, counted up on the
 // balance label with the coin ticks. Each screen says how it reads and marks ownership, how it
 // writes a price and where select and back lead.
 //
 // Item number n (1-based) is browse position n - 1 and selects prices[n - 1], the model and
-// spec panel at n - 1 and the ownership entry n - 1.
+// details panel at n - 1 and the ownership entry n - 1.
 
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
@@ -31,7 +31,7 @@ class SelectionHandler : public engine::Component {
     menus::ObjectRef leftSide;
     menus::ObjectRef rightSide;
 
-    std::vector<menus::ObjectRef> specs;
+    std::vector<menus::ObjectRef> detailPanels;
     std::vector<int> prices;
     menus::ObjectRef buyButton;
     engine::Ref<engine::ui::Text> totalEarning;
@@ -48,7 +48,7 @@ class SelectionHandler : public engine::Component {
     void AddCoins(int coins);
     void RewardedVideoComplete();
     void SetLock();
-    // Shows only the current item's model and spec panel.
+    // Shows only the current item's model and details panel.
     void showItem();
     engine::Routine CoinsAnimator(int coinsAmount);
     engine::Routine DelayedSoundFX(float delay);
@@ -89,7 +89,7 @@ void describeSelection(engine::meta::TypeBuilder<T>& t, const char* itemsName,
         .field(numberName, &SelectionHandler::itemNumber)
         .field(leftName, &SelectionHandler::leftSide)
         .field(rightName, &SelectionHandler::rightSide)
-        .field("specs", &SelectionHandler::specs)
+        .field("detailPanels", &SelectionHandler::detailPanels)
         .field("prices", &SelectionHandler::prices)
         .field("buyButton", &SelectionHandler::buyButton)
         .field("totalEarning", &SelectionHandler::totalEarning)

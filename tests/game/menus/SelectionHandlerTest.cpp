@@ -97,7 +97,7 @@ TEST_F(SelectionHandlerTest, WeaponSelectStoresBothKeysAndStartsTheLevelOrReturn
     guns.RightFun();
     guns.LeftFun();
     guns.LeftFun(); // wraps to the last weapon
-    EXPECT_TRUE(active("/Canvas/Specs/Weapon6"));
+    EXPECT_TRUE(active("/Canvas/Details/Weapon6"));
     guns.LeftFun();
     EXPECT_EQ(guns.itemNumber, 5);
     records.clearMark();
@@ -112,7 +112,7 @@ TEST_F(SelectionHandlerTest, WeaponSelectStoresBothKeysAndStartsTheLevelOrReturn
     openOn(5, 2, 2, 1);
     auto& direct = component<game::GunSelectionHandler>("/Selection");
     EXPECT_EQ(direct.itemNumber, 5);
-    EXPECT_TRUE(active("/Canvas/Specs/Weapon5"));
+    EXPECT_TRUE(active("/Canvas/Details/Weapon5"));
     records.clearMark();
     direct.SelectVehicle();
     EXPECT_TRUE(interstitials().empty());
@@ -123,7 +123,7 @@ TEST_F(SelectionHandlerTest, AStoredWeaponOutsideTheRingOpensOnTheFirst) {
     prefs.setInt(game::keys::CurrentWeaponIndexWS, 9);
     openOn(5, 2, 1);
     EXPECT_EQ(component<game::GunSelectionHandler>("/Selection").itemNumber, 1);
-    EXPECT_TRUE(active("/Canvas/Specs/Weapon1"));
+    EXPECT_TRUE(active("/Canvas/Details/Weapon1"));
 }
 
 TEST_F(SelectionHandlerTest, TheRewardedCoinsCountUpWithSixTicksAndAreStoredWhenTheCountEnds) {
