@@ -113,7 +113,8 @@ class LevelManager : public engine::Component {
     // The rider stands up on foot beside the bike and is offered "Get on"; the chase's catch
     // and the HUD's exit button both end a ride this way.
     void leaveBike();
-    // The "Get on" button: the bike is brought back beside the player, who mounts it.
+    // The "Get on" button: the vehicle the player last left (the bike, or the car after a
+    // chase at the wheel) is brought back beside the player, who mounts it.
     void rideAgain();
     void ButtonsManager(PlayerType desiredPlayerType, bool value);
     engine::Routine DelayedChangePlayer(float delay);
@@ -201,6 +202,8 @@ class LevelManager : public engine::Component {
     // The shooter kit's hub calls this controller while these live.
     std::vector<kits::shooter::Connection> shooterConnections_;
     int coinsInFlight_ = 0; // picked coins whose travel to the counter has not ended
+    // What leaveBike took the player out of, for "Get on" to give back.
+    PlayerType vehicleLeft_ = PlayerType::Bike;
 };
 
 } // namespace game
