@@ -55,6 +55,8 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::ui::Text> enemyCount;
     ObjectRef coinsCount; // a text among its children, the coin image as its second child
     engine::Ref<engine::ui::Text> completeCoinsText;
+    // The reward beside the balance on the success panel, counting up with it ("+500").
+    engine::Ref<engine::ui::Text> completeRewardText;
     engine::Ref<engine::ui::Text> pauseText;
     int killed = 0;
     ObjectRef CurrentBike; // the kept bike, or empty
