@@ -372,6 +372,65 @@ TEST_F(InterfaceCoverTest, ADialogsBackdropDimsTheWindowAndTakesTheClicksBehindI
     EXPECT_TRUE(object("/Menu/Count").activeSelf());
 }
 
+// P works the pause button, then the pause panel's resume button over it: the covered pause
+// button behind the panel does not take the key again.
+TEST_F(InterfaceCoverTest, PPausesAndThenResumes) {
+    ASSERT_TRUE(run("play 2 1\npress OK\nwait 1.2s").ok);
+    InputMap input(engine());
+    const auto paused = [&] { return engine().world().findByPath("/Dialogs/Pause")->activeSelf(); };
+    frame();
+    input.key(Key::P, true, view.interface());
+    input.key(Key::P, false, view.interface());
+    EXPECT_TRUE(paused());
+    ASSERT_TRUE(run("frames 1").ok);
+    frame();
+    input.key(Key::P, true, view.interface());
+    input.key(Key::P, false, view.interface());
+    EXPECT_FALSE(paused()) << "P resumes";
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(run("expect LevelManager.ispause == false").ok);
+}
+
+// On foot by touch: a finger dragging the look pad turns the view and never fires; the Fire
+// button fires. The mouse's click on the view still fires.
+TEST_F(InterfaceCoverTest, AFingerOnTheLookPadLooksAndNeverFires) {
+    ASSERT_TRUE(run("play 2 1\npress OK\nwait 1.2s").ok);
+    frame();
+    kits::touch::TouchInput& in = kits::touch::TouchInput::of(engine());
+    const PointerTarget* pad = nullptr;
+    const PointerTarget* fire = nullptr;
+    for (const PointerTarget& t : view.interface().targets()) {
+        if (t.kind == TargetKind::TouchPad)
+            pad = &t;
+        if (t.kind == TargetKind::TouchButton && t.label == "Fire")
+            fire = &t;
+    }
+    ASSERT_NE(pad, nullptr);
+    const Point start = pad->rect.centre;
+    InputMap finger(engine());
+    finger.setTouch(true);
+    finger.mouseMove(start, {0, 0}, view.interface());
+    finger.mouseButton(MouseButton::Left, true, start, view.interface());
+    finger.mouseMove({start.x + 40, start.y}, {40, 0}, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_FALSE(in.button("Fire")) << "a look drag is no shot";
+    EXPECT_GT(in.axis("Mouse X"), 0.f);
+    finger.mouseButton(MouseButton::Left, false, {start.x + 40, start.y}, view.interface());
+
+    ASSERT_NE(fire, nullptr);
+    InputMap thumb(engine());
+    thumb.setTouch(true);
+    thumb.mouseButton(MouseButton::Left, true, fire->rect.centre, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in.button("Fire"));
+    thumb.mouseButton(MouseButton::Left, false, fire->rect.centre, view.interface());
+    InputMap mouse(engine());
+    mouse.mouseButton(MouseButton::Left, true, start, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in.button("Fire")) << "a mouse click on the view fires";
+    mouse.mouseButton(MouseButton::Left, false, start, view.interface());
+}
+
 TEST_F(InterfaceCoverTest, SticksAndPedalsAreDrawnNamedWithTheKnobWhereTheyAreHeld) {
     ASSERT_TRUE(load("window_fixture.json").ok);
     object("/Hud/Wheel").setActive(true);
