@@ -431,6 +431,22 @@ TEST_F(InterfaceCoverTest, AFingerOnTheLookPadLooksAndNeverFires) {
     mouse.mouseButton(MouseButton::Left, false, start, view.interface());
 }
 
+// The chased vehicle stays on the minimap however far it gets: beyond the map's reach its
+// marker sits on the map's edge, on the side where it is.
+TEST_F(InterfaceCoverTest, AFarChaseTargetSitsOnTheMinimapsEdge) {
+    ASSERT_TRUE(run("play 1 2\npress OK\nwait 0.2s").ok);
+    ASSERT_TRUE(run("move /Chapters/Chapter1/Level2/GetawayCar 400 -58.32 20\nframes 1").ok);
+    frame();
+    const Point corner{102.f, 1080.f * 0.12f + 90.f}; // the map, 180 pixels, top left
+    std::vector<DrawCircle> markers;
+    for (const DrawCircle& c : view.list().all<DrawCircle>())
+        if (c.colour == palette::coin && c.filled && std::fabs(c.centre.x - corner.x) <= 91.f &&
+            std::fabs(c.centre.y - corner.y) <= 91.f)
+            markers.push_back(c);
+    ASSERT_EQ(markers.size(), 1u) << "the getaway car on the map";
+    EXPECT_NEAR(markers[0].centre.x, corner.x + 90.f, 0.5f) << "on the east edge";
+}
+
 TEST_F(InterfaceCoverTest, SticksAndPedalsAreDrawnNamedWithTheKnobWhereTheyAreHeld) {
     ASSERT_TRUE(load("window_fixture.json").ok);
     object("/Hud/Wheel").setActive(true);
