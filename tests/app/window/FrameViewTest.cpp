@@ -447,6 +447,23 @@ TEST_F(InterfaceCoverTest, AFarChaseTargetSitsOnTheMinimapsEdge) {
     EXPECT_NEAR(markers[0].centre.x, corner.x + 90.f, 0.5f) << "on the east edge";
 }
 
+// The player stands in the middle of the window: a tutorial panel sits in a band above, clear
+// of the middle, and a mode switch's fade darkens the whole window, not a band across it.
+TEST_F(InterfaceCoverTest, TutorialPanelsLeaveTheMiddleClearAndAFadeCoversTheWindow) {
+    ASSERT_TRUE(run("play 0 1\npress OK\nwait 1s").ok);
+    frame();
+    ASSERT_NE(view.interface().buttonLabelled("Got it"), nullptr);
+    EXPECT_EQ(view.interface().hitAt({960.f, 540.f}), nullptr) << "nothing over the player";
+
+    ASSERT_TRUE(run("restart\nplay 3 1\npress OK\nwait 1.2s").ok);
+    ASSERT_TRUE(run("move /Player/PlayerMain 8 -58.32 58\nframes 2\npress Drive\nwait 110ms").ok);
+    frame();
+    const auto images = view.list().all<DrawImage>();
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const DrawImage& i) {
+        return i.size.x >= 1920.f && i.size.y >= 1080.f && i.colour == Rgba{0, 0, 0, 255};
+    })) << "the switch's fade is black over the whole window";
+}
+
 TEST_F(InterfaceCoverTest, SticksAndPedalsAreDrawnNamedWithTheKnobWhereTheyAreHeld) {
     ASSERT_TRUE(load("window_fixture.json").ok);
     object("/Hud/Wheel").setActive(true);
