@@ -286,7 +286,8 @@ TEST_F(LevelManagerTest, InstanceFindsTheControllerOfTheNewSceneAfterALoad) {
 namespace {
 
 // Scene files and the other game parts name these fields: every one registered, spelt as they
-// spell it, in declaration order, and every type they use known to the registry.
+// spell it, in declaration order, and every type they use known to the registry. Fields of
+// our own (the success panel's reward line) come after them.
 TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
     engine::meta::Registry registry;
     engine::meta::registerEngineTypes(registry);
@@ -299,19 +300,63 @@ TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
     for (const auto& f : type->ownFields())
         if (!f.isStatic)
             names.push_back(f.name);
-    const std::vector<std::string> expected = {
-        "chapterIndex", "playerType", "PlayerMain", "ShooterObject", "fpsCamera", "Bike", "cars",
-        "carControls", "carCameraObject", "populationObject", "freeModeAdLoader", "parkingFiller",
-        "bikeExitButton", "bikeSpawnButton", "joystick", "run", "zoomButton", "fadeImage",
-        "enemyCount", "coinsCount", "completeCoinsText", "pauseText", "killed", "CurrentBike", "rt",
-        "Game_Elements", "SFX_Elements", "chapters", "Levels", "Canvas", "Current",
-        "isTimerEnabled", "isFreeMode", "BikeExitBtn", "BikeSpawnBtn", "isShooter", "shooterPlayer",
-        "shooterWeapons", "shooterNpcRegistry", "objectiveText", "LevelTime", "Objectives",
-        "Instruction", "bikeButton", "carButton", "shootingButton", "collectedCoins", "cross",
-        "isfirst", "currentPlayerID", "transitionImage", "currentLevel", "iscomplete", "ispause",
-        "allAudioSource", "civilainCasualityCount",
-        // the success panel's reward line
-        "completeRewardText"};
+    const std::vector<std::string> expected = {"chapterIndex",
+                                               "playerType",
+                                               "PlayerMain",
+                                               "ShooterObject",
+                                               "fpsCamera",
+                                               "Bike",
+                                               "cars",
+                                               "carControls",
+                                               "carCameraObject",
+                                               "populationObject",
+                                               "freeModeAdLoader",
+                                               "parkingFiller",
+                                               "bikeExitButton",
+                                               "bikeSpawnButton",
+                                               "joystick",
+                                               "run",
+                                               "zoomButton",
+                                               "fadeImage",
+                                               "enemyCount",
+                                               "coinsCount",
+                                               "completeCoinsText",
+                                               "pauseText",
+                                               "killed",
+                                               "CurrentBike",
+                                               "rt",
+                                               "Game_Elements",
+                                               "SFX_Elements",
+                                               "chapters",
+                                               "Levels",
+                                               "Canvas",
+                                               "Current",
+                                               "isTimerEnabled",
+                                               "isFreeMode",
+                                               "BikeExitBtn",
+                                               "BikeSpawnBtn",
+                                               "isShooter",
+                                               "shooterPlayer",
+                                               "shooterWeapons",
+                                               "shooterNpcRegistry",
+                                               "objectiveText",
+                                               "LevelTime",
+                                               "Objectives",
+                                               "Instruction",
+                                               "bikeButton",
+                                               "carButton",
+                                               "shootingButton",
+                                               "collectedCoins",
+                                               "cross",
+                                               "isfirst",
+                                               "currentPlayerID",
+                                               "transitionImage",
+                                               "currentLevel",
+                                               "iscomplete",
+                                               "ispause",
+                                               "allAudioSource",
+                                               "civilainCasualityCount",
+                                               "completeRewardText"};
     EXPECT_EQ(names, expected);
     EXPECT_NE(type->field("Instance"), nullptr);
     const engine::meta::TypeInfo* playerType = registry.find("PlayerType");
