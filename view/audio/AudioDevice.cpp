@@ -101,6 +101,8 @@ ALuint AudioDevice::takeSource() {
 void AudioDevice::giveBack(ALuint source) {
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
+    // The next voice on it may be a one-shot, which never sets the flag itself.
+    alSourcei(source, AL_LOOPING, AL_FALSE);
     free_.push_back(source);
 }
 
