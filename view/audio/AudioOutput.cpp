@@ -248,6 +248,27 @@ void AudioOutput::followVoices(engine::Engine& run) {
     }
 }
 
+std::vector<VoiceView> AudioOutput::voices() const {
+    std::vector<VoiceView> out;
+    for (const auto& v : voices_) {
+        VoiceView view;
+        view.clip = v->clip;
+        if (const AudioSource* from = v->from.get())
+            view.source = from->gameObject().path();
+        alGetSourcef(v->source, AL_GAIN, &view.gain);
+        alGetSourcef(v->source, AL_PITCH, &view.pitch);
+        alGetSourcefv(v->source, AL_POSITION, view.position);
+        ALint looping = AL_FALSE;
+        alGetSourcei(v->source, AL_LOOPING, &looping);
+        view.looping = looping == AL_TRUE;
+        view.spatial = v->info->spatial;
+        view.held = v->held;
+        view.oneShot = v->oneShot;
+        out.push_back(std::move(view));
+    }
+    return out;
+}
+
 void AudioOutput::setSilenced(bool silenced) {
     silenced_ = silenced;
     if (!run_)

@@ -42,6 +42,16 @@ namespace view::audio {
 class AudioDevice;
 struct Voice;
 
+// What a voice plays now, as the device has it (for tests and the benchmark).
+struct VoiceView {
+    std::string clip;
+    std::string source; // the path of the source's object
+    float gain = 0.f, pitch = 1.f;
+    float position[3] = {0.f, 0.f,
+                         0.f}; // OpenAL's axes (z behind); the listener's when not spatial
+    bool spatial = false, looping = false, held = false, oneShot = false;
+};
+
 class AudioOutput {
   public:
     static constexpr std::size_t kMaxVoices = 32;
@@ -65,6 +75,7 @@ class AudioOutput {
     // A hidden page or a minimised window: every voice held, and let go again.
     void setSilenced(bool silenced);
     std::size_t voiceCount() const { return voices_.size(); }
+    std::vector<VoiceView> voices() const;
     // The device's clock, seconds since it opened.
     double deviceSeconds() const;
 
