@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::audio {
 class AudioSource;
 namespace synth {
@@ -70,6 +74,11 @@ struct Voice {
     bool governed = false;       // a sound manager's source: its volume is already the setting
     engine::Ref<kits::vehicles::VehicleController> vehicle; // the pitch follows its speed
     bool held = false;
+    // A sound of the world's own (view/audio/WorldCues): no source; at a place, or on an object.
+    bool cue = false;
+    engine::Ref<engine::GameObject> follows;
+    bool following = false;
+    float at[3] = {0.f, 0.f, 0.f};
 };
 
 } // namespace view::audio

@@ -24,6 +24,8 @@ using engine::audio::AudioSource;
 using engine::audio::synth::SoundInfo;
 
 constexpr std::uint64_t kListenerSearchFrames = 10; // between searches while none is found
+// Below it the game stands still (paused, a result shown): the world's own sounds hold.
+constexpr float kStillTimeScale = 0.01f;
 constexpr float kMusicVolumeDefault = game::SoundManager::kMusicVolumeDefault;
 constexpr float kSoundVolumeDefault = game::SoundManager::kSoundVolumeDefault;
 
@@ -92,12 +94,16 @@ void AudioOutput::update(engine::Engine& run) {
         run_ = &run;
         audioSystem_ = audio;
         listener_.reset();
+        cues_.reset();
         if (audio)
             catchUp(run, *audio);
     }
     if (!audio)
         return;
     startVoices(run);
+    worldStill_ = run.time().timeScale < kStillTimeScale;
+    for (const Cue& cue : cues_.update(run))
+        startCue(run, cue);
     placeListener(run);
     followVoices(run);
 }
@@ -117,30 +123,19 @@ void AudioOutput::startVoices(engine::Engine& run) {
         AudioSource* from = start.source.get();
         if (!from)
             continue;
-        const SoundInfo* info = bank_.find(start.clip);
-        const ALuint buffer = device_->buffer(start.clip);
-        if (!info || !buffer) {
-            if (unknownClips_.insert(start.clip).second)
-                run.log().warning("sound: no sound for the clip \"" + start.clip + "\"");
+        if (!knows(run, start.clip))
             continue;
-        }
         // A Play starts the source's clip over; one-shots layer on top.
         for (std::size_t i = voices_.size(); i-- > 0;)
             if (!start.oneShot && !voices_[i]->oneShot && voices_[i]->from == start.source)
                 release(i, "restart");
-        ALuint source = device_->takeSource();
-        if (!source) {
-            // All voices busy: the oldest one-shot gives way.
-            const auto oldest = std::find_if(voices_.begin(), voices_.end(),
-                                             [](const auto& v) { return v->oneShot; });
-            if (oldest == voices_.end())
-                continue;
-            release(static_cast<std::size_t>(oldest - voices_.begin()), "stolen");
-            source = device_->takeSource();
-        }
+        const ALuint source = takeSource();
+        if (!source)
+            continue;
         auto voice = std::make_unique<Voice>();
         voice->from = start.source;
-        voice->info = info;
+        voice->info = bank_.find(start.clip);
+        const SoundInfo* info = voice->info;
         voice->clip = start.clip;
         voice->source = source;
         voice->oneShot = start.oneShot;
@@ -149,7 +144,7 @@ void AudioOutput::startVoices(engine::Engine& run) {
         voice->governed = governedBySoundManager(from->gameObject());
         if (info->followsSpeed)
             voice->vehicle = vehicleOf(from->gameObject());
-        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(device_->buffer(start.clip)));
         alSourcei(source, AL_SOURCE_RELATIVE, info->spatial ? AL_FALSE : AL_TRUE);
         const ALfloat here[3] = {0.f, 0.f, 0.f};
         alSourcefv(source, AL_POSITION, here);
@@ -159,6 +154,61 @@ void AudioOutput::startVoices(engine::Engine& run) {
             alSourcePlay(source);
         trace("start", *voices_.back());
     }
+}
+
+bool AudioOutput::knows(engine::Engine& run, const std::string& clip) {
+    if (bank_.find(clip) && device_->buffer(clip))
+        return true;
+    if (unknownClips_.insert(clip).second)
+        run.log().warning("sound: no sound for the clip \"" + clip + "\"");
+    return false;
+}
+
+ALuint AudioOutput::takeSource() {
+    if (const ALuint source = device_->takeSource())
+        return source;
+    // All voices busy: the oldest one-shot gives way; loops never do.
+    const auto oldest =
+        std::find_if(voices_.begin(), voices_.end(), [](const auto& v) { return v->oneShot; });
+    if (oldest == voices_.end())
+        return 0;
+    release(static_cast<std::size_t>(oldest - voices_.begin()), "stolen");
+    return device_->takeSource();
+}
+
+void AudioOutput::startCue(engine::Engine& run, const Cue& cue) {
+    if (cue.stop) {
+        for (std::size_t i = voices_.size(); i-- > 0;)
+            if (voices_[i]->cue && voices_[i]->clip == cue.clip &&
+                voices_[i]->follows == cue.follows)
+                release(i, "stop");
+        return;
+    }
+    if (!knows(run, cue.clip))
+        return;
+    const ALuint source = takeSource();
+    if (!source)
+        return;
+    auto voice = std::make_unique<Voice>();
+    voice->cue = true;
+    voice->info = bank_.find(cue.clip);
+    voice->clip = cue.clip;
+    voice->source = source;
+    voice->oneShot = !voice->info->sound.loop;
+    voice->follows = cue.follows;
+    voice->following = static_cast<bool>(cue.follows);
+    toAl(cue.at, voice->at);
+    const bool spatial = cue.spatial && voice->info->spatial;
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(device_->buffer(cue.clip)));
+    alSourcei(source, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
+    alSourcei(source, AL_LOOPING, voice->oneShot ? AL_FALSE : AL_TRUE);
+    const ALfloat here[3] = {0.f, 0.f, 0.f};
+    alSourcefv(source, AL_POSITION, spatial ? voice->at : here);
+    voices_.push_back(std::move(voice));
+    followVoice(*voices_.back());
+    if (!voices_.back()->held)
+        alSourcePlay(source);
+    trace("start", *voices_.back());
 }
 
 void AudioOutput::placeListener(engine::Engine& run) {
@@ -195,7 +245,34 @@ float AudioOutput::gainOf(const Voice& v, const AudioSource& from) const {
     return gain;
 }
 
+void AudioOutput::followCue(Voice& v) {
+    alSourcef(v.source, AL_GAIN, v.info->music ? musicVolume_ : soundVolume_);
+    if (const engine::GameObject* o = v.follows.get()) {
+        toAl(o->transform().position(), v.at);
+        if (v.info->spatial)
+            alSourcefv(v.source, AL_POSITION, v.at);
+    }
+    hold(v, silenced_ || worldStill_ || engine::audio::AudioListener::paused());
+}
+
+void AudioOutput::hold(Voice& v, bool held) {
+    if (held == v.held)
+        return;
+    v.held = held;
+    ALint state = AL_INITIAL;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    if (held && state == AL_PLAYING)
+        alSourcePause(v.source);
+    else if (!held && state == AL_PAUSED)
+        alSourcePlay(v.source);
+    trace(held ? "hold" : "resume", v);
+}
+
 void AudioOutput::followVoice(Voice& v) {
+    if (v.cue) {
+        followCue(v);
+        return;
+    }
     const AudioSource* from = v.from.get();
     if (!from)
         return;
@@ -214,17 +291,7 @@ void AudioOutput::followVoice(Voice& v) {
         toAl(from->gameObject().transform().position(), at);
         alSourcefv(v.source, AL_POSITION, at);
     }
-    const bool hold = silenced_ || from->isPaused() || engine::audio::AudioListener::paused();
-    if (hold != v.held) {
-        v.held = hold;
-        ALint state = AL_INITIAL;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        if (hold && state == AL_PLAYING)
-            alSourcePause(v.source);
-        else if (!hold && state == AL_PAUSED)
-            alSourcePlay(v.source);
-        trace(hold ? "hold" : "resume", v);
-    }
+    hold(v, silenced_ || from->isPaused() || engine::audio::AudioListener::paused());
 }
 
 void AudioOutput::followVoices(engine::Engine& run) {
@@ -234,7 +301,11 @@ void AudioOutput::followVoices(engine::Engine& run) {
     for (std::size_t i = voices_.size(); i-- > 0;) {
         Voice& v = *voices_[i];
         const AudioSource* from = v.from.get();
-        if (!from || !from->isActiveAndEnabled() || from->stopCount() != v.stopCount) {
+        const engine::GameObject* on = v.follows.get();
+        const bool gone =
+            v.cue ? v.following && (!on || !on->activeInHierarchy())
+                  : !from || !from->isActiveAndEnabled() || from->stopCount() != v.stopCount;
+        if (gone) {
             release(i, "stop");
             continue;
         }
@@ -261,7 +332,9 @@ std::vector<VoiceView> AudioOutput::voices() const {
         ALint looping = AL_FALSE;
         alGetSourcei(v->source, AL_LOOPING, &looping);
         view.looping = looping == AL_TRUE;
-        view.spatial = v->info->spatial;
+        ALint relative = AL_TRUE;
+        alGetSourcei(v->source, AL_SOURCE_RELATIVE, &relative);
+        view.spatial = relative == AL_FALSE;
         view.held = v->held;
         view.oneShot = v->oneShot;
         out.push_back(std::move(view));

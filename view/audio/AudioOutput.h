@@ -18,6 +18,7 @@
 
 #include "engine/audio/synth/SoundBank.h"
 #include "engine/scene/Ref.h"
+#include "view/audio/WorldCues.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,7 @@ class AudioSystem;
 namespace view::audio {
 
 class AudioDevice;
+using ALuintLike = unsigned int; // OpenAL's ALuint, without its header
 struct Voice;
 
 // What a voice plays now, as the device has it (for tests and the benchmark).
@@ -82,8 +84,13 @@ class AudioOutput {
   private:
     void catchUp(engine::Engine& run, engine::audio::AudioSystem& audio);
     void startVoices(engine::Engine& run);
+    void startCue(engine::Engine& run, const Cue& cue);
+    ALuintLike takeSource();
+    bool knows(engine::Engine& run, const std::string& clip);
     void followVoices(engine::Engine& run);
     void followVoice(Voice& voice);
+    void followCue(Voice& voice);
+    void hold(Voice& voice, bool held);
     float gainOf(const Voice& voice, const engine::audio::AudioSource& from) const;
     void placeListener(engine::Engine& run);
     void stopAll();
@@ -91,6 +98,8 @@ class AudioOutput {
     void trace(const std::string& what, const Voice& voice);
 
     std::unique_ptr<AudioDevice> device_;
+    WorldCues cues_;
+    bool worldStill_ = false; // the game slowed to a stop (paused, a result shown)
     engine::audio::synth::SoundBank bank_;
     std::string error_;
     std::vector<std::string> soundErrors_;

@@ -7,7 +7,11 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"
+#include "game/state/GameManager.h"
+#include "kits/shooter/Weapon.h"
+#include "kits/shooter/WeaponManager.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +162,8 @@ TEST_F(AudioOutputTest, PlayRestartsTheClipWhileOneShotsLayerAndAFullPoolGivesUp
     EXPECT_TRUE(playing("whoosh").empty()) << "the oldest one-shots went first";
     bool warned = false;
     for (const engine::LogLine& line : run().log().lines())
-        warned = warned || line.text.find("no sound for the clip \"no_such_clip\"") != std::string::npos;
+        warned =
+            warned || line.text.find("no sound for the clip \"no_such_clip\"") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -170,6 +175,44 @@ TEST_F(AudioOutputTest, ARestartedRunKeepsNoVoiceOfTheRunBefore) {
     ASSERT_FALSE(app_->loadScene(1));
     output_.update(run());
     EXPECT_EQ(playing("menu_music").size(), 1u);
+}
+
+TEST_F(AudioOutputTest, TheKitsShotsReloadsEmptyClicksAndStepsAreHeard) {
+    game::GameManager::currentChapter() = 3; // free play, on foot
+    game::GameManager::Instance().CurrentLevel = 1;
+    ASSERT_FALSE(app_->loadScene(6));
+    frames(2);
+    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    frames(2);
+    auto* rack = run().world().findFirst<kits::shooter::WeaponManager>();
+    ASSERT_NE(rack, nullptr);
+    kits::shooter::Weapon* gun = rack->current();
+    ASSERT_NE(gun, nullptr);
+    const std::string shot =
+        "shot_" + std::string(1, static_cast<char>(std::tolower(gun->gameObject().name()[0]))) +
+        gun->gameObject().name().substr(1);
+    rack->FireCurrent();
+    frames(1);
+    EXPECT_EQ(playing(shot).size(), 1u) << shot;
+    gun->Reload();
+    frames(1);
+    EXPECT_EQ(playing("reload").size(), 1u);
+    gun->ammoInMagazine = 0;
+    frames(1);
+    EXPECT_TRUE(playing("empty_click").empty()) << "an empty magazine alone clicks nothing";
+
+    // Two and a half metres walked: a step, heard as the player's own.
+    engine::GameObject& player = rack->gameObject();
+    engine::GameObject* body = &player;
+    while (body->parent())
+        body = body->parent();
+    const std::size_t before = playing("footstep").size();
+    for (int i = 0; i < 5; ++i) {
+        body->transform().translate({0.5f, 0.f, 0.f});
+        frames(1);
+    }
+    ASSERT_EQ(playing("footstep").size(), before + 1);
+    EXPECT_FALSE(playing("footstep").back().spatial);
 }
 
 } // namespace
