@@ -27,9 +27,7 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
-#ifdef PURSUIT_AUDIO
 #include "view/audio/AudioOutput.h"
-#endif
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -131,9 +129,7 @@ class WebGame {
         run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
         keys.sync();
         run.frame();
-#ifdef PURSUIT_AUDIO
         audio_.update(run);
-#endif
         const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
@@ -213,9 +209,7 @@ class WebGame {
 
     // Hidden: no frames and nothing held; shown again: the next frame starts from now.
     void visibility(bool hidden) {
-#ifdef PURSUIT_AUDIO
         audio_.setSilenced(hidden); // a hidden tab is silent
-#endif
         if (hidden) {
             input().releaseAll();
             for (auto& [id, finger] : fingers_)
@@ -229,9 +223,7 @@ class WebGame {
     }
 
   private:
-#ifdef PURSUIT_AUDIO
     view::audio::AudioOutput audio_{std::string(PURSUIT_CONTENT_DIR) + "/sounds"};
-#endif
     struct Finger {
         std::unique_ptr<InputMap> map;
         Point at;
