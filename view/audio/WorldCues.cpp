@@ -1,6 +1,7 @@
 #include "view/audio/WorldCues.h"
 
 #include "engine/loop/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/mission/FootInputDriver.h"
@@ -187,7 +188,10 @@ void WorldCues::vehicles(std::vector<Cue>& out) {
         if (!v)
             continue;
         const float speed = std::abs(v->speed());
-        if (t.value - speed >= kCrashSpeedDrop && o->activeInHierarchy())
+        // Parked, switched off or made kinematic, a vehicle stops dead without a crash.
+        const auto* body = o->getComponent<engine::Rigidbody>();
+        const bool driven = v->isActiveAndEnabled() && body && !body->isKinematic;
+        if (t.value - speed >= kCrashSpeedDrop && driven)
             out.push_back({"crash", placeOf(*o), true, {}});
         t.value = speed;
     }
