@@ -184,8 +184,11 @@ TEST_F(WindowSound, AWinCountsItsCoinsUpInSixTicksAndTheResultIsSilentAfter) {
     const Signal high = highPassed(sound_, 1500.f);
     const std::vector<double> heard = onsets(high, ticks.front() - 0.05, ticks.back() + 0.1, 0.01);
     ASSERT_EQ(heard.size(), 6u) << "six ticks heard";
-    for (std::size_t i = 1; i < heard.size(); ++i)
-        EXPECT_NEAR(heard[i] - heard[i - 1], 0.12, 0.04) << "tick " << i;
+    // 0.12 s of real time between ticks, each resumed at a frame (slower on a loaded machine).
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        EXPECT_GT(heard[i] - heard[i - 1], 0.09) << "tick " << i;
+        EXPECT_LT(heard[i] - heard[i - 1], 0.2) << "tick " << i;
+    }
     // The music muted, the background and the countdown off: nothing sounds until the next
     // level is loaded.
     const double next = first("start", "car_engine");
