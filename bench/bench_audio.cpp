@@ -7,6 +7,8 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+#include "game/state/GameManager.h"
 #include "view/audio/AudioOutput.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +84,35 @@ void BM_OutputUpdate32Voices(benchmark::State& state) {
     state.counters["voices"] = static_cast<double>(output.voiceCount());
 }
 BENCHMARK(BM_OutputUpdate32Voices)->Unit(benchmark::kMicrosecond);
+
+// The output's update in a busy level (zombie mode: walkers, enemies, vehicles watched for
+// the world's own sounds), each engine frame played first and left out of the timing.
+void BM_OutputUpdateInZombieMode(benchmark::State& state) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    app::GameApp app(
+        {}, engine::Prefs::inMemory(),
+        engine::WallClock::fixed(1'700'000'000LL * engine::WallClock::microsPerSecond, 0));
+    view::audio::AudioOutput output(kSounds);
+    game::GameManager::currentChapter() = 3;
+    game::GameManager::Instance().CurrentLevel = 2;
+    if (!output.ok() || app.loadScene(6) || !game::LevelManager::Instance()) {
+        state.SkipWithError("no audio device or no level");
+        return;
+    }
+    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    for (int i = 0; i < 120; ++i) {
+        app.engine().frame();
+        output.update(app.engine());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        app.engine().frame();
+        state.ResumeTiming();
+        output.update(app.engine());
+    }
+    state.counters["voices"] = static_cast<double>(output.voiceCount());
+}
+BENCHMARK(BM_OutputUpdateInZombieMode)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace
 
