@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
+#include "game/mission/HelicopterHealthScript.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "kits/shooter/Weapon.h"
@@ -213,6 +214,28 @@ TEST_F(AudioOutputTest, TheKitsShotsReloadsEmptyClicksAndStepsAreHeard) {
     }
     ASSERT_EQ(playing("footstep").size(), before + 1);
     EXPECT_FALSE(playing("footstep").back().spatial);
+}
+
+TEST_F(AudioOutputTest, AHelicopterIsHeardFlyingFromWhereItIsAndThenExploding) {
+    game::GameManager::currentChapter() = 1; // level 7: a wave with a helicopter
+    game::GameManager::Instance().CurrentLevel = 7;
+    ASSERT_FALSE(app_->loadScene(6));
+    frames(2);
+    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
+    frames(2);
+    std::vector<VoiceView> rotor = playing("helicopter_rotor");
+    ASSERT_EQ(rotor.size(), 1u);
+    EXPECT_TRUE(rotor[0].spatial && rotor[0].looping);
+    auto* heli = run().world().findFirst<game::HelicopterHealthScript>();
+    ASSERT_NE(heli, nullptr);
+    const engine::Vec3 at = heli->gameObject().transform().position();
+    EXPECT_FLOAT_EQ(rotor[0].position[0], at.x);
+    EXPECT_FLOAT_EQ(rotor[0].position[2], -at.z);
+    heli->ApplyDamadge(10'000.f);
+    frames(1);
+    EXPECT_TRUE(playing("helicopter_rotor").empty()) << "its rotor stops as it falls";
+    ASSERT_EQ(playing("explosion").size(), 1u);
+    EXPECT_TRUE(playing("explosion")[0].spatial);
 }
 
 } // namespace
