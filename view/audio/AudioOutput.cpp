@@ -59,8 +59,9 @@ AudioOutput::AudioOutput(const std::filesystem::path& soundsDir)
         error_ = device_->error();
     const auto started = std::chrono::steady_clock::now();
     bank_ = engine::audio::synth::SoundBank::load(soundsDir, soundErrors_);
-    for (const SoundInfo& s : bank_.sounds())
-        device_->addClip(s.name, engine::audio::synth::render(s.sound));
+    if (device_->ok()) // without a device there is nothing to render for
+        for (const SoundInfo& s : bank_.sounds())
+            device_->addClip(s.name, engine::audio::synth::render(s.sound));
     synthesisMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
