@@ -89,8 +89,15 @@ void AudioOutput::update(engine::Engine& run) {
     if (!device_->ok())
         return;
     auto* audio = run.system<engine::audio::AudioSystem>();
-    // A new run (a restart) has a new object table: handles of the old one mean nothing.
-    if (&run != run_ || audio != audioSystem_) {
+    // A new run (a restart) has a new object table: handles of the old one mean nothing, and
+    // may even name objects of the new one. Its AudioSystem is not fed yet: that tells it
+    // even when the new run took the old one's memory.
+    if (&run != run_ || audio != audioSystem_ || (audio && !audio->feeding())) {
+        for (auto& v : voices_) {
+            v->from.reset();
+            v->follows.reset();
+            v->vehicle.reset();
+        }
         stopAll();
         run_ = &run;
         audioSystem_ = audio;
