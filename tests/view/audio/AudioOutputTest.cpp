@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/mission/HelicopterHealthScript.h"
+#include "game/mission/InputControl.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameManager.h"
 #include "kits/shooter/Weapon.h"
@@ -201,6 +202,15 @@ TEST_F(AudioOutputTest, TheKitsShotsReloadsEmptyClicksAndStepsAreHeard) {
     gun->ammoInMagazine = 0;
     frames(1);
     EXPECT_TRUE(playing("empty_click").empty()) << "an empty magazine alone clicks nothing";
+    // The trigger pressed on it, as the frame's input left it: a click, once per press.
+    auto* input = rack->gameObject().getComponentInParent<game::InputControl>();
+    ASSERT_NE(input, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        run().frame();
+        input->firePress = true;
+        output_.update(run());
+    }
+    EXPECT_EQ(playing("empty_click").size(), 1u);
 
     // Two and a half metres walked: a step, heard as the player's own.
     engine::GameObject& player = rack->gameObject();
