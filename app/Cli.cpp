@@ -3,6 +3,7 @@
 #include "app/Console.h"
 #include "app/GameApp.h"
 #include "app/Monkey.h"
+#include "app/SoundCheck.h"
 #include "app/scenario/Runner.h"
 #ifdef PURSUIT_WINDOW
 #include "app/window/GameWindow.h"
@@ -124,6 +125,10 @@ int checkContent(const Options& o, std::ostream& out) {
         const std::string name = (std::filesystem::path("templates") / t.filename()).string();
         good = report(name, checkTemplate(loader, t.stem().string(), name), out) && good;
     }
+    std::vector<std::string> named = scenes;
+    for (const auto& t : templates)
+        named.push_back((std::filesystem::path("templates") / t.filename()).string());
+    good = report("sounds", checkSounds(o.content, named), out) && good;
     return good ? exitOk : exitFailed;
 }
 

@@ -9,6 +9,8 @@ PURSUIT_PACKAGES=(
     # The game window: SDL2 with its text and PNG libraries, a font, and a virtual X display
     # for the window's tests.
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
+    # The window's sound (OpenAL Soft); its tests record it with OpenAL Soft's wave writer.
+    libopenal-dev
 )
 
 pursuit_missing_packages() {

@@ -15,7 +15,7 @@ target_link_libraries(pursuit_app PUBLIC pursuit_game)
 target_compile_definitions(pursuit_app PUBLIC PURSUIT_CONTENT_DIR="/content")
 
 add_executable(pursuit_web ${WEB_SOURCES})
-target_link_libraries(pursuit_web PRIVATE pursuit_app)
+target_link_libraries(pursuit_web PRIVATE pursuit_app pursuit_audio_out) # sound: view/audio
 set_target_properties(pursuit_web PROPERTIES OUTPUT_NAME pursuit SUFFIX ".js")
 target_link_options(
   pursuit_web PRIVATE

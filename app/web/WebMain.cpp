@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "view/audio/AudioOutput.h"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -128,6 +129,7 @@ class WebGame {
         run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
         keys.sync();
         run.frame();
+        audio_.update(run);
         const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
@@ -208,6 +210,7 @@ class WebGame {
 
     // Hidden: no frames and nothing held; shown again: the next frame starts from now.
     void visibility(bool hidden) {
+        audio_.setSilenced(hidden); // a hidden tab is silent
         if (hidden) {
             input().releaseAll();
             for (auto& [id, finger] : fingers_)
@@ -221,6 +224,7 @@ class WebGame {
     }
 
   private:
+    view::audio::AudioOutput audio_{std::string(PURSUIT_CONTENT_DIR) + "/sounds"};
     struct Finger {
         std::unique_ptr<InputMap> map;
         Point at;

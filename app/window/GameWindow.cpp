@@ -13,6 +13,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#ifdef PURSUIT_AUDIO
+#include "view/audio/AudioOutput.h"
+#endif
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -166,6 +169,9 @@ class Window {
     SDL_GameController* controller_ = nullptr;
     float dpadX_ = 0.f, dpadY_ = 0.f; // the controller's pad, as its two axes
     std::unique_ptr<SdlBackend> backend_;
+#ifdef PURSUIT_AUDIO
+    std::unique_ptr<view::audio::AudioOutput> audio_; // the sounds out loud
+#endif
     bool running_ = true;
     // The script: its lines, the next one, and the frames or time it is still waiting for.
     std::vector<std::string> script_;
@@ -221,6 +227,9 @@ bool Window::open() {
         return false;
     }
     backend_ = std::make_unique<SdlBackend>(renderer_, *font);
+#ifdef PURSUIT_AUDIO
+    audio_ = std::make_unique<view::audio::AudioOutput>(app_.settings().contentRoot / "sounds");
+#endif
     if (!backend_->ok()) {
         err_ << "pursuit window: " << backend_->error() << "\n";
         return false;
@@ -333,6 +342,10 @@ void Window::frame(double delta) {
     run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
     input_.sync();
     run.frame();
+#ifdef PURSUIT_AUDIO
+    if (audio_)
+        audio_->update(run);
+#endif
     if (run.quitRequested())
         running_ = false;
 }

@@ -18,6 +18,7 @@ void AudioSource::describe(meta::TypeBuilder<AudioSource>& t) {
         .property("volume", &AudioSource::volume, &AudioSource::setVolume)
         .field("mute", &AudioSource::mute)
         .property("loop", &AudioSource::loop, &AudioSource::setLoop)
+        .property("pitch", &AudioSource::pitch, &AudioSource::setPitch)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .property("isPlaying", &AudioSource::isPlaying)
         .op("Play", &AudioSource::play)
@@ -29,6 +30,10 @@ void AudioSource::describe(meta::TypeBuilder<AudioSource>& t) {
 
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.f, 1.f);
+}
+
+void AudioSource::setPitch(float pitch) {
+    pitch_ = std::clamp(pitch, 0.1f, 4.f);
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -65,6 +70,10 @@ bool AudioSource::isPlaying() const {
     return mainPlaying(at) || oneShotPlaying(at);
 }
 
+bool AudioSource::clipSounding() const {
+    return mainPlaying(paused_ ? pausedAt_ : now());
+}
+
 void AudioSource::settle() {
     const double at = paused_ ? pausedAt_ : now();
     if (!mainPlaying(at))
@@ -85,7 +94,7 @@ bool AudioSource::refuse(const std::string& clipName) const {
     return false;
 }
 
-void AudioSource::note(const std::string& clipName, float volume, bool oneShot) const {
+void AudioSource::note(const std::string& clipName, float scale, bool oneShot) const {
     std::string line = "sound: play " + clipName + " on " + gameObject().path();
     if (oneShot)
         line += " (one-shot)";
@@ -97,10 +106,12 @@ void AudioSource::note(const std::string& clipName, float volume, bool oneShot) 
         p.clip = clipName;
         p.sourcePath = gameObject().path();
         p.sourceName = gameObject().name();
-        p.volume = volume;
+        p.volume = volume_ * scale;
         p.muted = mute;
         p.oneShot = oneShot;
         audio->record(std::move(p));
+        audio->feed(
+            SoundStart{Ref<AudioSource>(const_cast<AudioSource*>(this)), clipName, scale, oneShot});
     }
 }
 
@@ -113,7 +124,7 @@ void AudioSource::play() {
     length_ = audio ? audio->clipLength(clip) : AudioSystem::kDefaultClipLength;
     startedAt_ = now();
     started_ = true;
-    note(clip, volume_, false);
+    note(clip, 1.f, false);
 }
 
 void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale) {
@@ -125,10 +136,11 @@ void AudioSource::playOneShot(const std::string& oneShotClip, float volumeScale)
     const AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>();
     const float length = audio ? audio->clipLength(oneShotClip) : AudioSystem::kDefaultClipLength;
     oneShotEnds_.push_back(now() + static_cast<double>(length));
-    note(oneShotClip, volume_ * std::max(volumeScale, 0.f), true);
+    note(oneShotClip, std::max(volumeScale, 0.f), true);
 }
 
 void AudioSource::stop() {
+    ++stopCount_;
     started_ = false;
     paused_ = false;
     oneShotEnds_.clear();

@@ -9,9 +9,14 @@
 //
 // isPlaying is true while the started clip has time left on the audio clock (real time,
 // still while the listener is paused), always while it loops, and while a one-shot sounds.
+//
+// A front end that plays the sounds out loud learns of each start from the AudioSystem and
+// then follows the source: stopCount() moves on at every stop (a disable stops too), and
+// pitch, volume, mute, loop and pause are read as they stand each frame.
 
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,9 +39,14 @@ class AudioSource : public Component {
     bool loop() const { return loop_; }
     // Clearing it while a clip loops lets the current pass finish.
     void setLoop(bool loop);
+    float pitch() const { return pitch_; }
+    void setPitch(float pitch); // clamped into 0.1..4
+    std::uint32_t stopCount() const { return stopCount_; }
 
     bool isPlaying() const;
     bool isPaused() const { return paused_; }
+    // Whether the clip started by Play still sounds (or holds, paused); one-shots aside.
+    bool clipSounding() const;
 
     void play();
     void playOneShot(const std::string& clip, float volumeScale = 1.f);
@@ -55,10 +65,12 @@ class AudioSource : public Component {
     // Forgets sounds that have ended, so a later loop change cannot revive them.
     void settle();
     bool refuse(const std::string& clipName) const;
-    void note(const std::string& clipName, float volume, bool oneShot) const;
+    void note(const std::string& clipName, float scale, bool oneShot) const;
 
     float volume_ = 1.f;
+    float pitch_ = 1.f;
     bool loop_ = false;
+    std::uint32_t stopCount_ = 0;
     bool started_ = false; // the clip was started and not stopped since
     bool paused_ = false;
     double startedAt_ = 0.0; // audio clock at the start of the current pass

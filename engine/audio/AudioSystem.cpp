@@ -48,6 +48,27 @@ void AudioSystem::record(SoundPlay play) {
     }
 }
 
+void AudioSystem::setFeeding(bool on) {
+    feeding_ = on;
+    if (!on)
+        starts_.clear();
+}
+
+void AudioSystem::feed(SoundStart start) {
+    // An output that stopped taking them would let them pile up: keep the newest.
+    if (!feeding_)
+        return;
+    if (starts_.size() >= kMaxPlays)
+        starts_.erase(starts_.begin());
+    starts_.push_back(std::move(start));
+}
+
+std::vector<SoundStart> AudioSystem::takeStarts() {
+    std::vector<SoundStart> out;
+    out.swap(starts_);
+    return out;
+}
+
 std::vector<SoundPlay> AudioSystem::playsSinceMark() const {
     return {plays_.begin() + static_cast<std::ptrdiff_t>(mark_), plays_.end()};
 }

@@ -10,6 +10,7 @@
 // while the listener is paused, so clips neither advance nor run out during a listener pause.
 
 #include "engine/loop/EngineSystem.h"
+#include "engine/scene/Ref.h"
 
 #include <cstddef>
 #include <map>
@@ -23,6 +24,8 @@ class Engine;
 
 namespace engine::audio {
 
+class AudioSource;
+
 // One Play or PlayOneShot that reached a live source.
 struct SoundPlay {
     std::string clip;
@@ -32,6 +35,15 @@ struct SoundPlay {
     double realTime = 0.0;
     float volume = 1.f; // the source's volume, times the one-shot's scale
     bool muted = false;
+    bool oneShot = false;
+};
+
+// A start for a front end that plays sounds out loud: the source (followed from then on),
+// the clip, and a one-shot's own volume scale.
+struct SoundStart {
+    Ref<AudioSource> source;
+    std::string clip;
+    float volumeScale = 1.f;
     bool oneShot = false;
 };
 
@@ -62,11 +74,20 @@ class AudioSystem : public EngineSystem {
     // Plays before this call no longer count for the *SinceMark queries.
     void clearMark() { mark_ = plays_.size(); }
 
+    // --- starts for an audio output --------------------------------------------------------
+    // Collected only while feeding is on (a headless run keeps none); taken once a frame.
+    void setFeeding(bool on);
+    bool feeding() const { return feeding_; }
+    void feed(SoundStart start);
+    std::vector<SoundStart> takeStarts();
+
   private:
     Engine& engine_;
     std::map<std::string, float, std::less<>> lengths_;
     std::vector<SoundPlay> plays_;
     std::size_t mark_ = 0;
+    std::vector<SoundStart> starts_;
+    bool feeding_ = false;
     bool paused_ = false;
     double pausedAt_ = 0.0;    // real time the current listener pause began
     double pausedTotal_ = 0.0; // real time spent in earlier listener pauses

@@ -262,5 +262,52 @@ TEST_F(AudioTest, ScenesAndScenariosReachTheMembersByTheirNames) {
     EXPECT_TRUE(valuesEqual(pause->get(nullptr), true));
 }
 
+TEST_F(AudioTest, AnOutputIsFedStartsOnlyWhileItListensAndSeesEveryStop) {
+    AudioSource& s = source("Horn", "music");
+    s.playOnAwake = false;
+    s.play();
+    EXPECT_TRUE(sounds->takeStarts().empty()) << "nothing is kept for a run nobody hears";
+
+    sounds->setFeeding(true);
+    s.play();
+    s.playOneShot("whoosh", 0.5f);
+    std::vector<audio::SoundStart> starts = sounds->takeStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].source.get(), &s);
+    EXPECT_EQ(starts[0].clip, "music");
+    EXPECT_FALSE(starts[0].oneShot);
+    EXPECT_EQ(starts[1].clip, "whoosh");
+    EXPECT_TRUE(starts[1].oneShot);
+    EXPECT_FLOAT_EQ(starts[1].volumeScale, 0.5f);
+    EXPECT_TRUE(sounds->takeStarts().empty()) << "each start is taken once";
+
+    // A stop, and a disable (which stops), move the count an output compares with.
+    const std::uint32_t before = s.stopCount();
+    s.stop();
+    EXPECT_EQ(s.stopCount(), before + 1);
+    s.setEnabled(false);
+    EXPECT_EQ(s.stopCount(), before + 2);
+    s.setEnabled(true);
+
+    // The clip sounds (a one-shot aside) until it ends, and holds while paused.
+    s.play();
+    s.playOneShot("whoosh");
+    EXPECT_TRUE(s.clipSounding());
+    s.pause();
+    seconds(2.0);
+    EXPECT_TRUE(s.clipSounding());
+    s.unPause();
+    seconds(1.1);
+    EXPECT_FALSE(s.clipSounding());
+
+    s.setPitch(9.f);
+    EXPECT_FLOAT_EQ(s.pitch(), 4.f);
+    s.setPitch(0.f);
+    EXPECT_FLOAT_EQ(s.pitch(), 0.1f);
+    sounds->setFeeding(false);
+    s.play();
+    EXPECT_TRUE(sounds->takeStarts().empty());
+}
+
 } // namespace
 } // namespace engine::test
