@@ -246,6 +246,99 @@ def screens(out_dir):
     return 0
 
 
+# ---- a phone in both orientations -----------------------------------------------------------
+
+MIN_TARGET = 44  # CSS pixels: about 9 mm, a thumb
+MIN_GAP = 4  # between neighbouring controls
+MIN_TEXT = 16
+PHONES = (("landscape", 844, 390), ("portrait", 390, 844))
+
+
+def check_layout(tab, name, problems):
+    """The drawn controls a touch reaches: each at least MIN_TARGET a side, inside the screen,
+    MIN_GAP clear of its neighbours; every text drawn at least MIN_TEXT; no keyboard line."""
+    buttons = [b for b in tab.evaluate("pursuit.buttons()") if b["top"]]
+    check(buttons, "%s: no control to touch" % name)
+    for b in buttons:
+        if min(b["width"], b["height"]) < MIN_TARGET - 0.01:
+            problems.append("%s: %r is %.0f x %.0f" % (name, b["label"], b["width"], b["height"]))
+        if b["x"] - b["width"] / 2 < -0.5 or b["x"] + b["width"] / 2 > tab.width + 0.5 or \
+                b["y"] - b["height"] / 2 < -0.5 or b["y"] + b["height"] / 2 > tab.height + 0.5:
+            problems.append("%s: %r runs off the screen" % (name, b["label"]))
+    for i, a in enumerate(buttons):
+        for b in buttons[i + 1:]:
+            gap_x = abs(a["x"] - b["x"]) - (a["width"] + b["width"]) / 2
+            gap_y = abs(a["y"] - b["y"]) - (a["height"] + b["height"]) / 2
+            if max(gap_x, gap_y) < MIN_GAP:
+                problems.append("%s: %r and %r are %.1f px apart" % (name, a["label"], b["label"], max(gap_x, gap_y)))
+    for t in tab.evaluate("pursuit.texts()"):
+        if t["size"] < MIN_TEXT - 0.01:
+            problems.append("%s: text %r at %.1f px" % (name, t["text"], t["size"]))
+        if t["text"].startswith("F1"):
+            problems.append("%s: the keyboard line %r on a phone" % (name, t["text"]))
+
+
+def phone(out_dir):
+    """Both orientations of a phone (ratio 3, touch only) from a new profile, by taps: the
+    consent question, the daily bonus, the main menu, the rate-us and settings dialogs, the
+    level list, the selection screens and a level in play, each screen's controls checked
+    from the rectangles the page drew, and a screenshot of each kept for a look."""
+    if out_dir:
+        os.makedirs(out_dir, exist_ok=True)
+    problems = []
+    for orientation, width, height in PHONES:
+        with Session() as session:
+            tab = session.browser.new_page(width, height, scale=3.0, mobile=True)
+            open_game(session, tab)
+            check(tab.evaluate("pursuit.turned()") == (height > width), "%s: the picture is not turned as held" % orientation)
+
+            def look(screen):
+                name = "%s-%s" % (orientation, screen)
+                tab.pump(0.6)  # dialogs grow in
+                if out_dir:
+                    with open(os.path.join(out_dir, name + ".png"), "wb") as f:
+                        f.write(tab.screenshot())
+                check_layout(tab, name, problems)
+
+            look("consent")
+            press(tab, "Yes, I agree", touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+            look("bonus")
+            press(tab, "Day 1", touch=True)
+            tab.pump(2.5)
+            look("menu")
+            press(tab, "Settings", touch=True)
+            look("settings")
+            press(tab, "Close", touch=True)
+            press(tab, "Play", touch=True)
+            look("chapters")
+            press(tab, "Chapter 1: On the bike", touch=True)
+            look("levels")
+            press(tab, "Level 1", touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
+            look("bikes")
+            press(tab, "Select", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
+            look("weapons")
+            press(tab, "Select", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'OK' && b.pressable)", 30)
+            look("objective")
+            press(tab, "OK", timeout=30, touch=True)
+            press(tab, "Got it", timeout=10, touch=True)
+            tab.pump(1.0)
+            look("play")
+            if height > width:
+                check(tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
+                      or tab.evaluate("document.getElementById('turn').textContent") != "",
+                      "portrait: nothing asks to turn the phone")
+            check(not tab.errors, "%s: page errors: %s" % (orientation, tab.errors))
+    for p in problems:
+        print(p)
+    check(not problems, "%d layout problems on a phone" % len(problems))
+    print("phone: every control at least %d px with %d px between, text at least %d px, in both orientations" % (MIN_TARGET, MIN_GAP, MIN_TEXT))
+    return 0
+
+
 # ---- progress kept in the browser's storage ------------------------------------------------
 
 WIN = "tests/scenarios/roster/ch1_level01_tutorial.scn"
@@ -293,7 +386,7 @@ def bench(levels):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("scenario", "fails", "screens", "reload", "bench"):
+    if len(argv) < 2 or argv[1] not in ("scenario", "fails", "screens", "phone", "reload", "bench"):
         print(__doc__.strip())
         return 2
     if not web.find_chromium():
@@ -311,6 +404,8 @@ def main(argv):
             return fails(*rest)
         if command == "screens":
             return screens(rest[0] if rest else None)
+        if command == "phone":
+            return phone(rest[0] if rest else None)
         if command == "reload":
             return reload()
         return bench(rest)
