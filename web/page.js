@@ -263,7 +263,22 @@
       status.style.display = "none";
       canvas.focus();
     },
-    postRun: [() => playing && Module.ccall("web_touch_device", null, ["number"], [coarse ? 1 : 0])],
+    postRun: [
+      () => {
+        if (!playing) return;
+        Module.ccall("web_touch_device", null, ["number"], [coarse ? 1 : 0]);
+        // The moment the first screen has a button to press (the load time's end).
+        const ready = () => {
+          if (!window.pursuit.buttons().length) {
+            window.requestAnimationFrame(ready);
+            return;
+          }
+          window.pursuit.interactiveAt = performance.now();
+          keepOffline();
+        };
+        window.requestAnimationFrame(ready);
+      },
+    ],
   };
   window.addEventListener("error", (e) => console.error("pursuit-web: error " + e.message));
 
@@ -278,9 +293,12 @@
   load("pursuit.js");
 
   // Offline play and the installed app: the service worker keeps the module and its data
-  // (web/sw.js). Only for the game itself: scripts and benchmarks always load afresh.
-  if (playing && "serviceWorker" in navigator)
-    navigator.serviceWorker.register("sw.js").catch((e) => console.log("pursuit-web: no offline copy: " + e.message));
+  // (web/sw.js). Only for the game itself (scripts and benchmarks always load afresh), and
+  // only once the first screen is up, so that its copying never slows the first visit.
+  const keepOffline = () => {
+    if ("serviceWorker" in navigator)
+      navigator.serviceWorker.register("sw.js").catch((e) => console.log("pursuit-web: no offline copy: " + e.message));
+  };
 
   // What the page shows a person, for tests and for a look from the browser's console: the
   // visible buttons with their labels and CSS-pixel rectangles (centre, size).
@@ -296,5 +314,7 @@
     },
     // Whether the page is drawn turned (a phone held upright).
     turned: () => turned,
+    // When the first screen could be pressed, in ms since the navigation (0: not yet).
+    interactiveAt: 0,
   };
 })();

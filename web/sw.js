@@ -24,7 +24,9 @@ const KEPT = new Set(FILES.map((f) => new URL(f, self.location).pathname));
 self.addEventListener("install", (event) => {
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "reload" }))))
+      // Checked with the server, so that the browser's cache may give what the visit that
+      // installs this has just downloaded, but never an older build's file.
+      .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: "no-cache" }))))
       .then(() => self.skipWaiting())
   );
 });

@@ -371,6 +371,247 @@ def reload():
     return 0
 
 
+# ---- saves that fail, and come back --------------------------------------------------------
+
+FULL = "Progress can't be saved: storage is full"
+UNAVAILABLE = "Progress can't be saved: storage is not available in this browser"
+DEFAULT_COINS = 83886080
+# The page's storage refused as a browser with storage switched off refuses it, until the test
+# lets it through (window.pursuitBlocked = false).
+BLOCK_STORAGE = """
+window.pursuitBlocked = true;
+(function () {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function () {
+    if (window.pursuitBlocked) throw new DOMException("The user denied permission to access the database.", "SecurityError");
+    return open.apply(this, arguments);
+  };
+  const storage = Object.getOwnPropertyDescriptor(window, "localStorage");
+  Object.defineProperty(window, "localStorage", { configurable: true, get() {
+    if (window.pursuitBlocked) throw new DOMException("Access is denied for this document.", "SecurityError");
+    return storage.get.call(window);
+  } });
+})();
+"""
+
+STORED = """new Promise((resolve, reject) => {
+  const r = indexedDB.open("pursuit");
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    if (!db.objectStoreNames.contains("stores")) { db.close(); resolve(null); return; }
+    const get = db.transaction("stores").objectStore("stores").get("%s");
+    get.onsuccess = () => { db.close(); resolve(get.result === undefined ? null : get.result); };
+    get.onerror = () => reject(get.error);
+  };
+})""" % STORE
+
+
+def stored(tab):
+    """The player's store as written in IndexedDB (not the page's copy in memory): key -> value."""
+    text = tab.evaluate(STORED)
+    return {k: v[1] for k, v in json.loads(text).items()} if text else {}
+
+
+def notice(tab):
+    """The notice line's text while it is shown, else ''."""
+    return tab.evaluate(
+        "(() => { const n = document.getElementById('notice');"
+        " return n && getComputedStyle(n).display !== 'none' ? n.textContent : ''; })()")
+
+
+def claim_first_bonus(tab):
+    """Answers the consent question and takes the first daily bonus, by taps."""
+    press(tab, "Yes, I agree", touch=True)
+    tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+    press(tab, "Day 1", touch=True)
+
+
+def expect_progress_kept(session, tab, what):
+    """After a reload: the consent answered, the first bonus claimed and its 100 coins paid."""
+    tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+    values = stored(tab)
+    check(values.get("ConsentAccepted") == 1, "%s: the consent answer was lost: %s" % (what, values))
+    check(values.get("DAILY_BONUS_NUMBER_") == 1, "%s: the bonus claim was lost: %s" % (what, values))
+    check(values.get("Coins") == DEFAULT_COINS + 100, "%s: the bonus coins were lost: %s" % (what, values))
+    open_game(session, tab)
+    tab.pump(4)  # the bonus would be offered after its check's delay
+    labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+    check("Yes, I agree" not in labels and "Day 1" not in labels, "%s: asked again after a reload: %s" % (what, labels))
+    check(notice(tab) == "", "%s: the notice stays up after a reload" % what)
+
+
+def storage(out_dir=None):
+    """Storage full (the origin's quota taken away) and storage unavailable (the page's storage
+    refused): the notice shows at the first failed save, the game plays on, and once storage
+    comes back every change is written and found again after a reload."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        origin = "http://127.0.0.1:%d" % session.server.port
+        open_game(session, tab)
+        tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+        tab.call("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+        press(tab, "Yes, I agree", touch=True)
+        tab.wait_until_true("document.getElementById('notice').textContent !== ''", 5)
+        check(notice(tab) == FULL, "storage full: the notice says %r" % notice(tab))
+        shot = Screen(tab, "storage-full.png", out_dir)
+        check(shot.near(422, 20, 10, (163, 38, 30)), "storage full: no notice drawn at the top")
+        tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+        press(tab, "Day 1", touch=True)
+        tab.pump(3)  # the count-up pays the coins; the claim and the coins commit together
+        check(notice(tab) == FULL, "storage full: the notice went while nothing was saved")
+        check(stored(tab).get("ConsentAccepted") is None, "storage full: a refused write reached the store")
+        tab.call("Storage.overrideQuotaForOrigin", {"origin": origin})
+        tab.wait_until_true("pursuitStore.problem() === ''", 10)
+        check(notice(tab) == "", "storage full: the notice stays after a save succeeded")
+        expect_progress_kept(session, tab, "storage full")
+        check(not tab.errors, "page errors: %s" % tab.errors)
+
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        script = tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": BLOCK_STORAGE})["identifier"]
+        open_game(session, tab)
+        check(notice(tab) == UNAVAILABLE, "storage unavailable: the notice says %r" % notice(tab))
+        claim_first_bonus(tab)
+        tab.pump(3)
+        check(notice(tab) == UNAVAILABLE, "storage unavailable: the notice went while nothing was saved")
+        tab.evaluate("window.pursuitBlocked = false")
+        tab.wait_until_true("pursuitStore.problem() === ''", 10)
+        tab.call("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+        expect_progress_kept(session, tab, "storage unavailable")
+        check(not tab.errors, "page errors: %s" % tab.errors)
+    print("storage: full and unavailable each shown at once, nothing lost once storage came back")
+    return 0
+
+
+def together():
+    """The daily bonus's claim and its coins reach IndexedDB in one write: watching the stored
+    record through the count-up never finds the claim without the coins."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        open_game(session, tab)
+        claim_first_bonus(tab)
+        seen = []
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            values = stored(tab)
+            seen.append((values.get("DAILY_BONUS_NUMBER_"), values.get("Coins")))
+        claimed = [coins for number, coins in seen if number == 1]
+        check(claimed, "the claim was never written")
+        check(all(c == DEFAULT_COINS + 100 for c in claimed), "the claim was stored without its coins: %s" % sorted(set(seen), key=str))
+        check(any(number != 1 for number, _ in seen) or len(set(seen)) == 1, "nothing seen before the claim")
+    print("together: %d looks at the store, the claim always with its 100 coins" % len(seen))
+    return 0
+
+
+# ---- installed and offline -------------------------------------------------------------------
+
+
+def offline():
+    """A second visit with the server gone: the service worker's copy of the page, the module
+    and its data starts the game, and the progress of the first visit is there."""
+    profile = tempfile.mkdtemp(prefix="pursuit-web-offline-")
+    try:
+        with Session(profile) as session:
+            tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+            open_game(session, tab)
+            press(tab, "Yes, I agree", touch=True)
+            tab.wait_until_true("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller || true)", 30)
+            tab.wait_until_true(
+                "caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+                ".then(all => all.some(keys => keys.some(r => r.url.endsWith('pursuit.wasm'))))", 60)
+            tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+            url = session.server.url()
+            session.server.close()  # the network is off: nothing answers at the address
+            session.server = _Gone()
+            tab.open(url)
+            tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.buttons().length > 0", 60)
+            check(tab.evaluate("!!navigator.serviceWorker.controller"), "offline: the page was not served by the service worker")
+            labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+            check("Yes, I agree" not in labels, "offline: the consent asked again (%s)" % labels)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+            press(tab, "Day 1", touch=True)
+            press(tab, "Play", touch=True)
+            check("Chapter 1: On the bike" in [b["label"] for b in tab.evaluate("pursuit.buttons()")], "offline: Play shows no chapters")
+            check(not tab.errors, "offline: page errors: %s" % tab.errors)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    print("offline: a second visit played from the service worker's copy with no server")
+    return 0
+
+
+class _Gone:
+    """A closed server's place in a Session."""
+
+    def close(self):
+        pass
+
+
+def install():
+    """Chromium reads the manifest, finds nothing against installing, and offers the app as
+    we named and drew it."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        open_game(session, tab)
+        tab.wait_until_true("navigator.serviceWorker.ready.then(() => true)", 30)
+        manifest = tab.call("Page.getAppManifest")
+        check(not manifest.get("errors"), "manifest errors: %s" % manifest.get("errors"))
+        data = json.loads(manifest.get("data") or "{}")
+        check(data.get("name") == "Pursuit", "manifest name: %r" % data.get("name"))
+        check(data.get("display") == "fullscreen" and data.get("orientation") == "landscape",
+              "manifest display %r, orientation %r" % (data.get("display"), data.get("orientation")))
+        check(data.get("theme_color"), "manifest without a theme colour")
+        sizes = {i["sizes"] for i in data.get("icons", []) if i.get("type") == "image/png"}
+        check({"192x192", "512x512"} <= sizes, "manifest icons: %s" % sizes)
+        errors = tab.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        check(not errors, "not installable: %s" % errors)
+        for icon in ("icon-192.png", "icon-512.png"):
+            png = tab.evaluate("fetch('%s').then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))" % icon)
+            image = web.Image(__import__("base64").b64decode(png))
+            check(image.width == int(icon[5:8]), "%s: %d px wide" % (icon, image.width))
+            centre = image.pixel(image.width / 2, image.height * 0.6)
+            check(distance(centre, PLAYER_CYAN) < 60, "%s: no cyan arrow at the centre (%s)" % (icon, centre))
+    print("install: the manifest read by Chromium, no installability errors")
+    return 0
+
+
+# ---- the first screen under a phone's network ------------------------------------------------
+
+# Chromium DevTools' presets: bytes a second down and up, and the round trip in ms.
+NETWORKS = (
+    ("4G", 9e6 * 0.9 / 8, 1.5e6 * 0.9 / 8, 60 * 2.75),
+    ("3G", 1.6e6 * 0.9 / 8, 750e3 * 0.9 / 8, 150 * 3.75),
+)
+CPU_SLOWDOWN = 4
+
+
+def loadtime(runs=3):
+    """Not a test (figures for the README): a first visit (new profile, nothing cached, no
+    service worker yet) on a phone in landscape with the network and the CPU slowed as
+    Chromium's DevTools do, timed from the navigation to the first frame with a button to
+    press (the consent question). The median of `runs` loads a network."""
+    for name, down, up, latency in NETWORKS:
+        times = []
+        for _ in range(runs):
+            with Session() as session:
+                tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+                tab.call("Network.enable")
+                tab.call("Network.setCacheDisabled", {"cacheDisabled": True})
+                tab.call("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": latency, "downloadThroughput": down, "uploadThroughput": up})
+                tab.call("Emulation.setCPUThrottlingRate", {"rate": CPU_SLOWDOWN})
+                tab.open(session.server.url())
+                tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.interactiveAt > 0", 120)
+                times.append(tab.evaluate("pursuit.interactiveAt") / 1000)
+                sent = tab.evaluate(
+                    "performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
+                    ".reduce((n, e) => n + (e.transferSize || 0), 0)")
+        times.sort()
+        print("loadtime %s (CPU %dx slower): first screen %.2f s (median of %s), %.0f KB transferred"
+              % (name, CPU_SLOWDOWN, times[len(times) // 2], ", ".join("%.2f" % t for t in times), sent / 1024))
+    return 0
+
+
 # ---- the frame benchmark -------------------------------------------------------------------
 
 
@@ -386,7 +627,9 @@ def bench(levels):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("scenario", "fails", "screens", "phone", "reload", "bench"):
+    if len(argv) < 2 or argv[1] not in (
+        "scenario", "fails", "screens", "phone", "reload", "storage", "together", "offline", "install", "loadtime", "bench"
+    ):
         print(__doc__.strip())
         return 2
     if not web.find_chromium():
@@ -408,6 +651,16 @@ def main(argv):
             return phone(rest[0] if rest else None)
         if command == "reload":
             return reload()
+        if command == "storage":
+            return storage(rest[0] if rest else None)
+        if command == "together":
+            return together()
+        if command == "offline":
+            return offline()
+        if command == "install":
+            return install()
+        if command == "loadtime":
+            return loadtime()
         return bench(rest)
     except (Failure, web.PageError) as error:
         print("FAIL %s: %s" % (command, error))
