@@ -39,8 +39,40 @@
   };
   orient();
   // The backing store's pixels per CSS pixel: at most 2, since at 3 the canvas's fill work
-  // grows by 2.25 and a slow phone misses frames for an edge sharper than it can show.
-  const MAX_RATIO = 2;
+  // grows by 2.25 and a slow phone misses frames for an edge sharper than it can show; and
+  // lower still, half a step at a time down to 1, while more than one frame in 20 comes late
+  // (?bench=...&ratio=N fixes it at N, to measure what the cap saves).
+  const fixedRatio = query.has("bench") && query.has("ratio");
+  let maxRatio = fixedRatio ? Number(query.get("ratio")) : 2;
+  const WINDOW = 120; // frames judged together
+  let judged = 0;
+  let late = 0;
+  let lastFrame = 0;
+  const pace = () => {
+    const now = performance.now();
+    const gap = now - lastFrame;
+    lastFrame = now;
+    if (fixedRatio || maxRatio <= 1 || gap > 250) return; // a stall or a hidden tab is no pace
+    judged += 1;
+    late += gap > 25 ? 1 : 0; // a frame of 16.7 ms missed
+    if (judged < WINDOW) return;
+    if (late * 20 > judged && (window.devicePixelRatio || 1) > 1) {
+      maxRatio = Math.max(1, maxRatio - 0.5);
+      console.log("pursuit-web: frames late, the canvas at " + maxRatio + " pixels a CSS pixel");
+    }
+    judged = late = 0;
+  };
+  // The benchmark's animation frames, as the browser paced them: how long each one waited.
+  const frameGaps = [];
+  if (query.has("bench")) {
+    let last = 0;
+    const tick = (t) => {
+      if (last) frameGaps.push(t - last);
+      last = t;
+      window.requestAnimationFrame(tick);
+    };
+    window.requestAnimationFrame(tick);
+  }
 
   // The context's state is set only where it changes: parsing a colour or a font on every
   // call costs more than the drawing.
@@ -78,7 +110,8 @@
   const canvas2d = {
     begin() {
       orient();
-      ratio = Math.min(window.devicePixelRatio || 1, MAX_RATIO);
+      pace();
+      ratio = Math.min(window.devicePixelRatio || 1, maxRatio);
       cssWidth = Math.max(1, turned ? window.innerHeight : window.innerWidth);
       cssHeight = Math.max(1, turned ? window.innerWidth : window.innerHeight);
       if (turned) {
@@ -314,6 +347,8 @@
     },
     // Whether the page is drawn turned (a phone held upright).
     turned: () => turned,
+    frameGaps: () => frameGaps.slice(),
+    ratio: () => ratio,
     // When the first screen could be pressed, in ms since the navigation (0: not yet).
     interactiveAt: 0,
   };

@@ -8,7 +8,16 @@
                                   upright answered by a tap
   web_tests.py reload             a won level's coins and unlock kept over a reload and a
                                   browser started again on the same profile
-  web_tests.py bench [C.L ...]    the in-page frame benchmark (not a test: prints figures)
+  web_tests.py phone [DIR]        a phone in both orientations played by taps, each screen's
+                                  controls and texts measured (screenshots into DIR)
+  web_tests.py storage [DIR]      saves refused (storage full, storage unavailable): the notice,
+                                  then nothing lost once storage comes back
+  web_tests.py together           a daily bonus's claim never stored without its coins
+  web_tests.py offline            a second visit with the server gone (the service worker)
+  web_tests.py install            the manifest as Chromium reads it, installable
+  web_tests.py loadtime           the first screen's time on emulated 4G and 3G (not a test)
+  web_tests.py bench [C.L ...]    the in-page frame benchmark (not a test: prints figures);
+                                  bench phone [C.L]: missed frames on a phone, CPU slowed 4x
 
 The page is build/web/ (bash scripts/web --build), or $PURSUIT_WEB_DIR. Exit status 77 says
 the browser is missing, which ctest reports as skipped.
@@ -280,7 +289,7 @@ def check_layout(tab, name, problems):
 
 def phone(out_dir):
     """Both orientations of a phone (ratio 3, touch only) from a new profile, by taps: the
-    consent question, the daily bonus, the main menu, the rate-us and settings dialogs, the
+    consent question, the daily bonus, the main menu, the settings and rate-us dialogs, the
     level list, the selection screens and a level in play, each screen's controls checked
     from the rectangles the page drew, and a screenshot of each kept for a look."""
     if out_dir:
@@ -310,6 +319,13 @@ def phone(out_dir):
             press(tab, "Settings", touch=True)
             look("settings")
             press(tab, "Close", touch=True)
+            # The third visit to the menu asks for a rating.
+            for _ in range(2):
+                press(tab, "Weapons", touch=True)
+                press(tab, "Back", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Later' && b.pressable)", 30)
+            look("rate")
+            press(tab, "Later", touch=True)
             press(tab, "Play", touch=True)
             look("chapters")
             press(tab, "Chapter 1: On the bike", touch=True)
@@ -615,7 +631,31 @@ def loadtime(runs=3):
 # ---- the frame benchmark -------------------------------------------------------------------
 
 
+RATIOS = (1, 2, 3, None)  # None: the page's own rule
+
+
+def phone_frames(level="3.2", frames=600):
+    """On a phone held sideways (844 x 390 CSS pixels at ratio 3) with the CPU slowed 4x: the
+    share of animation frames that missed their 16.7 ms, with the canvas's backing store at
+    ratios 1, 2 and 3 and by the page's own rule (2, lower while frames come late)."""
+    for ratio in RATIOS:
+        with Session() as session:
+            tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+            tab.call("Emulation.setCPUThrottlingRate", {"rate": CPU_SLOWDOWN})
+            fixed = "&ratio=%d" % ratio if ratio else ""
+            tab.open(session.server.url("?bench=%s&frames=%d%s" % (level, frames, fixed)))
+            tab.wait_for(lambda: any(l.startswith("pursuit-web: bench") for l in tab.lines), 300)
+            gaps = tab.evaluate("pursuit.frameGaps()")[60:]  # past the level's start
+            late = sum(g > 16.7 * 1.5 for g in gaps)
+            print("phone frames, backing store at ratio %s: %.1f%% of %d frames missed 16.7 ms (mean gap %.1f ms)%s"
+                  % (ratio or "auto", 100.0 * late / max(1, len(gaps)), len(gaps), sum(gaps) / max(1, len(gaps)),
+                     "" if ratio else ", ending at %s" % tab.evaluate("pursuit.ratio()")))
+    return 0
+
+
 def bench(levels):
+    if levels[:1] == ["phone"]:
+        return phone_frames(*levels[1:2])
     levels = levels or ["3.2", "2.9", "2.3"]
     with Session() as session:
         for level in levels:
