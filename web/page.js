@@ -27,15 +27,20 @@
   let turned = false;
   let hintTimer = 0;
   const HINT_MS = 6000;
+  // The line asking to turn the phone: for a while after it is turned upright, and at the
+  // start of each level played upright.
+  const askToTurn = () => {
+    if (!hint) return;
+    hint.style.display = turned ? "block" : "none";
+    window.clearTimeout(hintTimer);
+    if (turned) hintTimer = window.setTimeout(() => (hint.style.display = "none"), HINT_MS);
+  };
   const orient = () => {
     const upright = coarse && window.innerHeight > window.innerWidth;
     if (upright === turned) return;
     turned = upright;
     canvas.classList.toggle("turned", turned);
-    if (!hint) return;
-    hint.style.display = turned ? "block" : "none";
-    window.clearTimeout(hintTimer);
-    if (turned) hintTimer = window.setTimeout(() => (hint.style.display = "none"), HINT_MS);
+    askToTurn();
   };
   orient();
   // The backing store's pixels per CSS pixel: at most 2, since at 3 the canvas's fill work
@@ -193,6 +198,7 @@
       fillWith(r, g, b, a);
       ctx.fillText(text, x, y);
     },
+    levelStarted: askToTurn,
     quit() {
       status.textContent = "The game has ended. Reload the page to play again.";
       status.style.display = "block";

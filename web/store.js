@@ -148,8 +148,9 @@
           const text = merged(path, stored.text, unsaved.get(path));
           unsaved.set(path, text);
           texts.set(path, text);
+        } else if (stored.text !== null) {
+          texts.set(path, stored.text);
         }
-        else if (stored.text !== null) texts.set(path, stored.text);
         unread.delete(path);
       } catch (e) {
         database = null;
@@ -165,6 +166,11 @@
     if (writing) return;
     writing = true;
     try {
+      // A store that could not be read is read as soon as it can be, changed or not.
+      if (unread.size && !(await connect())) {
+        scheduleRetry();
+        return;
+      }
       while (unsaved.size) {
         if (!(await connect())) {
           scheduleRetry();

@@ -54,12 +54,15 @@ constexpr const char* kStore = "/pursuit/prefs.db";
 constexpr double kMaxDelta = 0.1;
 constexpr float kMinTouchTarget = 44.f;
 constexpr float kMinText = 16.f;
+constexpr int kLevelScene = 6; // the build index of the scene every level is played in
 
 // clang-format off
 EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
 EM_JS(float, canvasWidth, (), { return Module.canvas2d.width(); });
 EM_JS(float, canvasHeight, (), { return Module.canvas2d.height(); });
 EM_JS(void, pageQuit, (), { Module.canvas2d.quit(); });
+// A level began: a phone held upright is asked to turn (levels want it sideways).
+EM_JS(void, pageLevelStarted, (), { Module.canvas2d.levelStarted(); });
 // The runner's last line once the page's store has written what the scripts left in it, so
 // that a page opened next (a reload, a test's next step) reads it back.
 EM_JS(void, pageRunEnded, (int status), {
@@ -170,6 +173,7 @@ class WebGame {
             pageQuit();
             return {played - now, 0.0, 0.0, 0};
         }
+        noticeLevel();
         const double built = draw();
         const double drawn = emscripten_get_now();
         return {played - now, built - played, drawn - built, view_.list().commands().size()};
@@ -260,6 +264,16 @@ class WebGame {
         Point at;
     };
 
+    void noticeLevel() {
+        const engine::Scene* scene = app_.engine().world().activeScene();
+        const int index = scene ? scene->buildIndex() : -1;
+        if (index == scene_)
+            return;
+        scene_ = index;
+        if (index == kLevelScene)
+            pageLevelStarted();
+    }
+
     // The keys' map, made again when a restart gave the app a new engine.
     InputMap& input() {
         if (!keys_ || engineOfKeys_ != &app_.engine()) {
@@ -306,6 +320,7 @@ class WebGame {
     CanvasBackend backend_;
     Point pointer_;
     double last_ = 0.0;
+    int scene_ = -1; // the build index of the scene last drawn
 };
 
 WebGame* game = nullptr; // the page's one game, for the event entry points

@@ -339,14 +339,13 @@ def phone(out_dir):
             press(tab, "Select", timeout=30, touch=True)
             tab.wait_until_true("pursuit.buttons().some(b => b.label == 'OK' && b.pressable)", 30)
             look("objective")
+            # A level starting: held upright, the page asks to turn the phone.
+            asked = tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
+            check(asked == (height > width), "%s: asked to turn the phone: %s" % (orientation, asked))
             press(tab, "OK", timeout=30, touch=True)
             press(tab, "Got it", timeout=10, touch=True)
             tab.pump(1.0)
             look("play")
-            if height > width:
-                check(tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
-                      or tab.evaluate("document.getElementById('turn').textContent") != "",
-                      "portrait: nothing asks to turn the phone")
             check(not tab.errors, "%s: page errors: %s" % (orientation, tab.errors))
     for p in problems:
         print(p)
