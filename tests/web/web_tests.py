@@ -12,6 +12,7 @@
                                   controls and texts measured (screenshots into DIR)
   web_tests.py storage [DIR]      saves refused (storage full, storage unavailable): the notice,
                                   then nothing lost once storage comes back
+  web_tests.py carried            the older page's localStorage store carried over, once
   web_tests.py together           a daily bonus's claim never stored without its coins
   web_tests.py offline            a second visit with the server gone (the service worker)
   web_tests.py install            the manifest as Chromium reads it, installable
@@ -499,6 +500,28 @@ def storage(out_dir=None):
     return 0
 
 
+def carried():
+    """The older page's store (one localStorage entry) is read once: its progress is the
+    game's, written into IndexedDB, and the entry goes."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        tab.open("http://127.0.0.1:%d/manifest.webmanifest" % session.server.port)  # the same origin
+        tab.pump(0.5)
+        old = {"ConsentAccepted": ["i", 1], "Coins": ["i", 1234], "DAILY_BONUS_NUMBER_": ["i", 2]}
+        tab.evaluate("localStorage.setItem('pursuit:%s', %s)" % (STORE, json.dumps(json.dumps(old))))
+        open_game(session, tab)
+        tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+        values = stored(tab)
+        check(values.get("Coins") == 1234 and values.get("DAILY_BONUS_NUMBER_") == 2,
+              "the older store was not carried over: %s" % values)
+        check(tab.evaluate("localStorage.getItem('pursuit:%s')" % STORE) is None, "the older entry is still there")
+        labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+        check("Yes, I agree" not in labels, "the consent was asked again: %s" % labels)
+        tab.wait_until_true("pursuit.texts().some(t => t.text == '1234')", 10)
+    print("carried: the older localStorage store read once into IndexedDB")
+    return 0
+
+
 def together():
     """The daily bonus's claim and its coins reach IndexedDB in one write: watching the stored
     record through the count-up never finds the claim without the coins."""
@@ -667,7 +690,7 @@ def bench(levels):
 
 def main(argv):
     if len(argv) < 2 or argv[1] not in (
-        "scenario", "fails", "screens", "phone", "reload", "storage", "together", "offline", "install", "loadtime", "bench"
+        "scenario", "fails", "screens", "phone", "reload", "storage", "carried", "together", "offline", "install", "loadtime", "bench"
     ):
         print(__doc__.strip())
         return 2
@@ -694,6 +717,8 @@ def main(argv):
             return storage(rest[0] if rest else None)
         if command == "together":
             return together()
+        if command == "carried":
+            return carried()
         if command == "offline":
             return offline()
         if command == "install":
