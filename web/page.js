@@ -40,6 +40,7 @@
     if (upright === turned) return;
     turned = upright;
     canvas.classList.toggle("turned", turned);
+    document.body.classList.toggle("turned", turned);
     askToTurn();
   };
   orient();
