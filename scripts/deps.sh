@@ -52,7 +52,7 @@ pursuit_install_fuzz_packages() {
 # The web build (scripts/web) also needs emscripten (its tools run on node and find Debian's
 # acorn in /usr/share/nodejs: scripts/web sets NODE_PATH) and Python's web server; its tests
 # (tests/web) drive Debian's chromium. Only scripts/web and CI ask for them.
-PURSUIT_WEB_PACKAGES=(emscripten python3)
+PURSUIT_WEB_PACKAGES=(emscripten python3 brotli)
 PURSUIT_BROWSER_PACKAGES=(chromium python3)
 
 pursuit_install_web_packages() {

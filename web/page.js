@@ -1,7 +1,12 @@
 // The page's side of the browser build: the canvas 2D that draws the game's draw list, the
 // keys, mouse and touches passed to the module, the tab's visibility, and the address's
 // query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
-// module's arguments (app/web/WebMain.cpp says what they do).
+// module's arguments (app/web/WebMain.cpp says what they do). The store is web/store.js.
+//
+// On a phone the game is drawn for a phone held sideways (its layouts are landscape ones);
+// held upright, the picture is turned a quarter so that every control keeps its size, and a
+// line asks to turn the phone. The first tap asks for the full screen and a landscape lock
+// where the browser grants them.
 "use strict";
 
 (function () {
@@ -14,6 +19,66 @@
   for (const name of ["prefs", "bench", "frames"])
     if (query.has(name)) args.push(name, query.get(name));
   const playing = !args.length;
+  const STORE = "/pursuit/prefs.db"; // the player's store (WebMain.cpp)
+  const coarse = window.matchMedia("(pointer: coarse)").matches;
+  const hint = document.getElementById("turn");
+  // A phone held upright draws the landscape picture turned clockwise: the game's (x, y) is
+  // the screen's (width - y, x).
+  let turned = false;
+  let hintTimer = 0;
+  const HINT_MS = 6000;
+  // The line asking to turn the phone: for a while after it is turned upright, and at the
+  // start of each level played upright.
+  const askToTurn = () => {
+    if (!hint) return;
+    hint.style.display = turned ? "block" : "none";
+    window.clearTimeout(hintTimer);
+    if (turned) hintTimer = window.setTimeout(() => (hint.style.display = "none"), HINT_MS);
+  };
+  const orient = () => {
+    const upright = coarse && window.innerHeight > window.innerWidth;
+    if (upright === turned) return;
+    turned = upright;
+    canvas.classList.toggle("turned", turned);
+    document.body.classList.toggle("turned", turned);
+    askToTurn();
+  };
+  orient();
+  // The backing store's pixels per CSS pixel: at most 2, since at 3 the canvas's fill work
+  // grows by 2.25 and a slow phone misses frames for an edge sharper than it can show; and
+  // lower still, half a step at a time down to 1, while more than one frame in 20 comes late
+  // (?bench=...&ratio=N fixes it at N, to measure what the cap saves).
+  const fixedRatio = query.has("bench") && query.has("ratio");
+  let maxRatio = fixedRatio ? Number(query.get("ratio")) : 2;
+  const WINDOW = 120; // frames judged together
+  let judged = 0;
+  let late = 0;
+  let lastFrame = 0;
+  const pace = () => {
+    const now = performance.now();
+    const gap = now - lastFrame;
+    lastFrame = now;
+    if (fixedRatio || maxRatio <= 1 || gap > 250) return; // a stall or a hidden tab is no pace
+    judged += 1;
+    late += gap > 25 ? 1 : 0; // a frame of 16.7 ms missed
+    if (judged < WINDOW) return;
+    if (late * 20 > judged && (window.devicePixelRatio || 1) > 1) {
+      maxRatio = Math.max(1, maxRatio - 0.5);
+      console.log("pursuit-web: frames late, the canvas at " + maxRatio + " pixels a CSS pixel");
+    }
+    judged = late = 0;
+  };
+  // The benchmark's animation frames, as the browser paced them: how long each one waited.
+  const frameGaps = [];
+  if (query.has("bench")) {
+    let last = 0;
+    const tick = (t) => {
+      if (last) frameGaps.push(t - last);
+      last = t;
+      window.requestAnimationFrame(tick);
+    };
+    window.requestAnimationFrame(tick);
+  }
 
   // The context's state is set only where it changes: parsing a colour or a font on every
   // call costs more than the drawing.
@@ -50,9 +115,17 @@
   // The draw list's backend, in CSS pixels; the canvas holds device pixels.
   const canvas2d = {
     begin() {
-      ratio = window.devicePixelRatio || 1;
-      cssWidth = Math.max(1, window.innerWidth);
-      cssHeight = Math.max(1, window.innerHeight);
+      orient();
+      pace();
+      ratio = Math.min(window.devicePixelRatio || 1, maxRatio);
+      cssWidth = Math.max(1, turned ? window.innerHeight : window.innerWidth);
+      cssHeight = Math.max(1, turned ? window.innerWidth : window.innerHeight);
+      if (turned) {
+        canvas.style.width = cssWidth + "px";
+        canvas.style.height = cssHeight + "px";
+      } else if (canvas.style.width) {
+        canvas.style.width = canvas.style.height = "";
+      }
       const w = Math.round(cssWidth * ratio);
       const h = Math.round(cssHeight * ratio);
       if (canvas.width !== w || canvas.height !== h) {
@@ -126,6 +199,7 @@
       fillWith(r, g, b, a);
       ctx.fillText(text, x, y);
     },
+    levelStarted: askToTurn,
     quit() {
       status.textContent = "The game has ended. Reload the page to play again.";
       status.style.display = "block";
@@ -135,10 +209,15 @@
   const call = (name, types, values) => {
     if (Module.calledRun && playing) Module.ccall(name, null, types, values);
   };
+  // A page point in the game's CSS pixels.
   const where = (e) => {
+    if (turned) return [e.clientY, window.innerWidth - e.clientX];
     const box = canvas.getBoundingClientRect();
     return [e.clientX - box.left, e.clientY - box.top];
   };
+  // And back: a rectangle of the game (centre and size) as the page shows it.
+  const shown = (b) =>
+    turned ? Object.assign({}, b, { x: window.innerWidth - b.y, y: b.x, width: b.height, height: b.width }) : b;
 
   // Keys and mouse as in the desktop window; the page keeps what the game uses.
   const gameKeys = /^(Key[WASDCREP]|Arrow|Space|ShiftLeft|Escape|F1$|Equal|Minus|Numpad(Add|Subtract)|Digit)/;
@@ -175,14 +254,35 @@
       call("web_touch", ["number", "number", "number", "number"], [t.identifier, phase, x, y]);
     }
   };
+  // The full screen and the landscape lock can only be asked for on a person's gesture.
+  let asked = false;
+  const fullScreen = () => {
+    if (asked || !coarse || !playing) return;
+    asked = true;
+    const root = document.documentElement;
+    if (!root.requestFullscreen || document.fullscreenElement) return;
+    root.requestFullscreen({ navigationUI: "hide" })
+      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .catch(() => {}); // refused (a desktop, an iPhone): the page plays as it is
+  };
+  canvas.addEventListener("touchend", fullScreen);
   canvas.addEventListener("touchstart", touches(0), { passive: false });
   canvas.addEventListener("touchmove", touches(1), { passive: false });
   canvas.addEventListener("touchend", touches(2), { passive: false });
   canvas.addEventListener("touchcancel", touches(2), { passive: false });
 
+  // Hidden (another app, the home screen) or leaving: what the frame changed goes to the store
+  // now, since a hidden tab may be killed without another word.
+  const flush = () => {
+    call("web_flush", [], []);
+    window.pursuitStore.flush();
+  };
   document.addEventListener("visibilitychange", () => {
+    if (document.hidden) flush();
     call("web_visibility", ["number"], [document.hidden ? 1 : 0]);
   });
+  window.addEventListener("pagehide", flush);
+  window.addEventListener("resize", orient);
 
   window.Module = {
     arguments: args,
@@ -190,19 +290,73 @@
     canvas2d: canvas2d,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
+    // The store is read while the module downloads; the module starts once both are there.
+    preRun: [
+      () => {
+        const path = playing ? STORE : query.get("prefs");
+        if (!path) return;
+        Module.addRunDependency("store");
+        window.pursuitStore.load(path).then(() => Module.removeRunDependency("store"));
+      },
+    ],
     onRuntimeInitialized() {
       status.style.display = "none";
       canvas.focus();
     },
+    postRun: [
+      () => {
+        if (!playing) return;
+        Module.ccall("web_touch_device", null, ["number"], [coarse ? 1 : 0]);
+        // The moment the first screen has a button to press (the load time's end).
+        const ready = () => {
+          if (!window.pursuit.buttons().length) {
+            window.requestAnimationFrame(ready);
+            return;
+          }
+          window.pursuit.interactiveAt = performance.now();
+          keepOffline();
+        };
+        window.requestAnimationFrame(ready);
+      },
+    ],
   };
   window.addEventListener("error", (e) => console.error("pursuit-web: error " + e.message));
+
+  // The module, after the scripts' package when scripts are to run (a player needs none).
+  const load = (src) => {
+    const script = document.createElement("script");
+    script.src = src;
+    script.async = false; // in order
+    document.body.appendChild(script);
+  };
+  if (query.has("run")) load("tests.data.js");
+  load("pursuit.js");
+
+  // Offline play and the installed app: the service worker keeps the module and its data
+  // (web/sw.js). Only for the game itself (scripts and benchmarks always load afresh), and
+  // only once the first screen is up, so that its copying never slows the first visit.
+  const keepOffline = () => {
+    if ("serviceWorker" in navigator)
+      navigator.serviceWorker.register("sw.js").catch((e) => console.log("pursuit-web: no offline copy: " + e.message));
+  };
 
   // What the page shows a person, for tests and for a look from the browser's console: the
   // visible buttons with their labels and CSS-pixel rectangles (centre, size).
   window.pursuit = {
     buttons() {
       if (!Module.calledRun) return [];
-      return JSON.parse(Module.ccall("web_buttons", "string", [], []));
+      return JSON.parse(Module.ccall("web_buttons", "string", [], [])).map(shown);
     },
+    // The texts drawn, with their places and sizes in CSS pixels.
+    texts() {
+      if (!Module.calledRun) return [];
+      return JSON.parse(Module.ccall("web_texts", "string", [], [])).map((t) => shown(Object.assign(t, { width: 0, height: 0 })));
+    },
+    // Whether the page is drawn turned (a phone held upright).
+    turned: () => turned,
+    frameGaps: () => frameGaps.slice(),
+    ratio: () => ratio,
+    // When the first screen could be pressed, in ms since the navigation (0: not yet).
+    interactiveAt: 0,
   };
 })();

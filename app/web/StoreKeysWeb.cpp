@@ -1,5 +1,5 @@
 // The store's keys for the frame trace in the web build: the browser store's entry for that
-// path (engine/prefs/PrefsDbWeb.cpp) is a JSON object whose names are the keys.
+// path (web/store.js, engine/prefs/PrefsDbWeb.cpp) is a JSON object whose names are the keys.
 
 // The class's SQLite handles are the desktop's; this build has no use for them.
 #pragma clang diagnostic ignored "-Wunused-private-field"
@@ -16,8 +16,8 @@ namespace {
 // clang-format off
 // The keys in byte order, one a line (malloc'd), or null when the store has no entry yet.
 EM_JS(char*, pursuitStoreKeys, (const char* path), {
-    const stores = Module.pursuitStores;
-    const text = stores ? stores.read(UTF8ToString(path)) : null;
+    const store = window.pursuitStore;
+    const text = store ? store.read(UTF8ToString(path)) : null;
     if (!text) return 0;
     let keys;
     try { keys = Object.keys(JSON.parse(text)); } catch (e) { return 0; }

@@ -53,12 +53,22 @@ using window::Point;
 // The player's store: one localStorage entry, kept across reloads.
 constexpr const char* kStore = "/pursuit/prefs.db";
 constexpr double kMaxDelta = 0.1;
+constexpr float kMinTouchTarget = 44.f;
+constexpr float kMinText = 16.f;
+constexpr int kLevelScene = 6; // the build index of the scene every level is played in
 
 // clang-format off
 EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
 EM_JS(float, canvasWidth, (), { return Module.canvas2d.width(); });
 EM_JS(float, canvasHeight, (), { return Module.canvas2d.height(); });
 EM_JS(void, pageQuit, (), { Module.canvas2d.quit(); });
+// A level began: a phone held upright is asked to turn (levels want it sideways).
+EM_JS(void, pageLevelStarted, (), { Module.canvas2d.levelStarted(); });
+// The runner's last line once the page's store has written what the scripts left in it, so
+// that a page opened next (a reload, a test's next step) reads it back.
+EM_JS(void, pageRunEnded, (int status), {
+    window.pursuitStore.idle().then(function() { console.log("pursuit-web: exit " + status); });
+});
 // clang-format on
 
 std::optional<Key> keyOf(std::string_view code) {
@@ -103,7 +113,8 @@ class WebGame {
     }
 
     // The visible buttons where they are drawn, in CSS pixels, topmost last: what a person
-    // sees to press (the tests find "Play" here and click it as a person would).
+    // sees to press (the tests find "Play" here and click it as a person would), and whether
+    // each is on top where it is drawn.
     std::string buttons() const {
         nlohmann::json out = nlohmann::json::array();
         for (const window::PointerTarget& t : view_.interface().targets())
@@ -113,11 +124,38 @@ class WebGame {
                                {"y", t.rect.centre.y},
                                {"width", t.rect.size.x},
                                {"height", t.rect.size.y},
-                               {"pressable", t.pressable}});
+                               {"pressable", t.pressable},
+                               {"top", onTop(t)}});
+        return out.dump();
+    }
+
+    // Whether a touch at the target's centre reaches it (no dialog or other control over it).
+    bool onTop(const window::PointerTarget& t) const {
+        const window::PointerTarget* hit = view_.interface().hitAt(t.rect.centre);
+        return hit && hit->control.get() == t.control.get();
+    }
+
+    // The texts drawn, with their size in CSS pixels (the tests read the smallest).
+    std::string texts() const {
+        nlohmann::json out = nlohmann::json::array();
+        for (const window::DrawCommand& c : view_.list().commands())
+            if (const auto* t = std::get_if<window::DrawText>(&c))
+                out.push_back(
+                    {{"text", t->text}, {"x", t->anchor.x}, {"y", t->anchor.y}, {"size", t->size}});
         return out.dump();
     }
 
     GameApp& app() { return app_; }
+
+    // A phone or tablet (a coarse pointer, no keyboard to count on): controls at least 44
+    // CSS pixels (about 9 mm, a thumb's width) and text at least 16, no F1 line.
+    void setTouchDevice(bool touch) {
+        view_.interface().setMinimums(touch ? kMinTouchTarget : 0.f, touch ? kMinText : 8.f);
+        view_.keyHint = !touch;
+    }
+
+    // The frame's changes on their way to the page's store now (the tab is going away).
+    void flush() { app_.prefs().commit(); }
 
     // One animation frame; how long the game's frame and the drawing took, in ms.
     FrameTimes frame() {
@@ -137,6 +175,7 @@ class WebGame {
             pageQuit();
             return {played - now, 0.0, 0.0, 0};
         }
+        noticeLevel();
         const double built = draw();
         const double drawn = emscripten_get_now();
         return {played - now, built - played, drawn - built, view_.list().commands().size()};
@@ -230,6 +269,16 @@ class WebGame {
         Point at;
     };
 
+    void noticeLevel() {
+        const engine::Scene* scene = app_.engine().world().activeScene();
+        const int index = scene ? scene->buildIndex() : -1;
+        if (index == scene_)
+            return;
+        scene_ = index;
+        if (index == kLevelScene)
+            pageLevelStarted();
+    }
+
     // The keys' map, made again when a restart gave the app a new engine.
     InputMap& input() {
         if (!keys_ || engineOfKeys_ != &app_.engine()) {
@@ -276,6 +325,7 @@ class WebGame {
     CanvasBackend backend_;
     Point pointer_;
     double last_ = 0.0;
+    int scene_ = -1; // the build index of the scene last drawn
 };
 
 WebGame* game = nullptr; // the page's one game, for the event entry points
@@ -316,7 +366,8 @@ int runScenarios(const PageArguments& page) {
         options.prefsFile = *page.prefs;
     scenario::Runner runner(options);
     const int status = runner.run(page.scripts, std::cout, std::cerr);
-    std::cout << "pursuit-web: exit " << status << std::endl;
+    std::cout.flush();
+    pageRunEnded(status);
     return status;
 }
 
@@ -452,10 +503,25 @@ EMSCRIPTEN_KEEPALIVE void web_visibility(int hidden) {
     if (app::web::game)
         app::web::game->visibility(hidden != 0);
 }
+EMSCRIPTEN_KEEPALIVE void web_touch_device(int touch) {
+    if (app::web::game)
+        app::web::game->setTouchDevice(touch != 0);
+}
+EMSCRIPTEN_KEEPALIVE void web_flush() {
+    if (app::web::game)
+        app::web::game->flush();
+}
 // The buttons' JSON (WebGame::buttons), valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* web_buttons() {
     static std::string text;
     text = app::web::game ? app::web::game->buttons() : "[]";
+    return text.c_str();
+}
+
+// The texts' JSON (WebGame::texts), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_texts() {
+    static std::string text;
+    text = app::web::game ? app::web::game->texts() : "[]";
     return text.c_str();
 }
 }

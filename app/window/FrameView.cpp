@@ -32,7 +32,7 @@ void FrameView::build(const engine::World& world, WindowSize window, Point point
     interface_.build(world, window, pointer, list_);
     if (showHelp)
         help(window);
-    else
+    else if (keyHint)
         list_.text({{8.f, window.height - 12.f},
                     "F1: keys and legend",
                     14.f,

@@ -19,10 +19,13 @@ class FrameView {
 
     const DrawList& list() const { return list_; }
     const InterfaceView& interface() const { return interface_; }
+    InterfaceView& interface() { return interface_; }
     WorldView& world() { return world_; }
     const WorldView& world() const { return world_; }
 
     bool showHelp = false;
+    // The line saying how to get the help: only where there is a keyboard to press F1 on.
+    bool keyHint = true;
 
     // The legend: what each colour of the map stands for.
     static std::vector<std::pair<Rgba, std::string>> legend();

@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kRowHeight = 90.f; // reference pixels
 constexpr float kRowWidth = 600.f;
+constexpr float kRowGap = 10.f;      // window pixels, between a column's controls of minimum size
 constexpr float kTextShare = 0.45f;  // of the element's height, at most
 constexpr float kMaxTextSize = 40.f; // reference pixels
 constexpr float kLightBackground = 0.6f;
@@ -92,10 +93,14 @@ PixelRect InterfaceView::place(const engine::GameObject& o, const Frame& parent,
     }
     if (!isWidget(o))
         return parent.rect;
-    const float height = std::min(kRowHeight * scale_, parent.rect.size.y / rows);
+    // With a minimum control size a row also keeps a gap below its control.
+    const float rowHeight =
+        std::max(kRowHeight * scale_, minTarget_ > 0.f ? minTarget_ + kRowGap : 0.f);
+    const float height = std::min(rowHeight, parent.rect.size.y / rows);
     const float width = std::min(kRowWidth * scale_, parent.rect.size.x);
     const float top = parent.rect.centre.y - height * rows / 2;
-    return {{parent.rect.centre.x, top + height * (row + 0.5f)}, {width, height}};
+    const float drawn = minTarget_ > 0.f ? std::max(height - kRowGap, minTarget_) : height;
+    return {{parent.rect.centre.x, top + height * (row + 0.5f)}, {width, std::min(drawn, height)}};
 }
 
 void InterfaceView::children(const engine::GameObject& o, const Frame& parent) {
@@ -117,7 +122,23 @@ void InterfaceView::children(const engine::GameObject& o, const Frame& parent) {
     }
 }
 
+PixelRect InterfaceView::atLeastMinimum(PixelRect rect) const {
+    rect.size.x = std::max(rect.size.x, minTarget_);
+    rect.size.y = std::max(rect.size.y, minTarget_);
+    return rect;
+}
+
 void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
+    const bool control = o.getComponent<engine::ui::Button>() || enabledOn<engine::ui::Slider>(o) ||
+                         enabledOn<kits::touch::TouchButton>(o);
+    if (control && minTarget_ > 0.f && insideButton_ == 0) {
+        Frame grown = at;
+        grown.rect = atLeastMinimum(at.rect);
+        if (grown.rect.size.x != at.rect.size.x || grown.rect.size.y != at.rect.size.y) {
+            object(o, grown);
+            return;
+        }
+    }
     touchTargets(o, at.rect);
     if (o.getComponent<engine::ui::Button>()) {
         button(o, at);
@@ -144,7 +165,7 @@ void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
         // Inside a button a text keeps to its width (a day's reward on its card).
         if (insideButton_ > 0)
             size = fitted(text->text, size, at.rect.size.x);
-        list_->text({at.rect.centre, text->text, std::max(size, 8.f), toRgba(c, at.alpha),
+        list_->text({at.rect.centre, text->text, std::max(size, minText_), toRgba(c, at.alpha),
                      TextAlign::Centre});
     }
     children(o, inside);
@@ -200,7 +221,7 @@ void InterfaceView::button(const engine::GameObject& o, const Frame& at) {
 
 float InterfaceView::fitted(const std::string& text, float size, float width) const {
     const float wide = kCharWidth * static_cast<float>(std::max<std::size_t>(text.size(), 1));
-    return std::max(std::min({size, kMaxTextSize * scale_, width * 0.92f / wide}), 8.f);
+    return std::max(std::min({size, kMaxTextSize * scale_, width * 0.92f / wide}), minText_);
 }
 
 void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
@@ -214,7 +235,8 @@ void InterfaceView::slider(const engine::GameObject& o, const Frame& at) {
                      at.rect.centre.y};
     list_->circle({knob, at.rect.size.y * 0.5f, palette::outline, true, 1.f});
     // Its name before the track, as `screen` gives it ("Music"): which slider is which.
-    const float size = std::max(std::min(at.rect.size.y * kTextShare, kMaxTextSize * scale_), 8.f);
+    const float size =
+        std::max(std::min(at.rect.size.y * kTextShare, kMaxTextSize * scale_), minText_);
     list_->text({{at.rect.centre.x - at.rect.size.x / 2 - size, at.rect.centre.y},
                  o.name(),
                  size,
@@ -271,7 +293,8 @@ void InterfaceView::joystick(const kits::touch::TouchJoystick& j, const PixelRec
     const Point knob{rect.centre.x + v.x * halfX * 0.8f, rect.centre.y - v.y * halfY * 0.8f};
     const float radius = std::max(std::min(halfX, halfY) * 0.35f, 6.f);
     list_->circle({knob, radius, line, true, 1.f});
-    const float size = std::max(std::min(kMaxTextSize * scale_, halfY * 0.4f), 10.f);
+    const float size =
+        std::max(std::min(kMaxTextSize * scale_, halfY * 0.4f), std::max(minText_, 10.f));
     const Rgba text = palette::outline.withAlpha(static_cast<std::uint8_t>(255 * alpha));
     const Point nameAt{rect.centre.x, rect.centre.y + halfY - size};
     list_->text({nameAt, j.gameObject().name(), size, text, TextAlign::Centre});

@@ -75,6 +75,14 @@ class InterfaceView {
     static constexpr float kReferenceWidth = 1920.f;
     static constexpr float kReferenceHeight = 1080.f;
 
+    // The smallest control (either side) and text drawn, in window pixels: a phone's page asks
+    // for thumb-sized controls and readable text; the desktop window keeps the layout's own.
+    // A control smaller than that grows about its centre.
+    void setMinimums(float target, float text) {
+        minTarget_ = target;
+        minText_ = text;
+    }
+
     // Draws the interface into `list` and lists its pointer targets.
     void build(const engine::World& world, WindowSize window, Point pointer, DrawList& list);
     const std::vector<PointerTarget>& targets() const { return targets_; }
@@ -129,6 +137,7 @@ class InterfaceView {
         const engine::ui::Text* savedText_;
         float savedLight_;
     };
+    PixelRect atLeastMinimum(PixelRect rect) const;
     // The size of a one-line text that fits `width`, at most `size`.
     float fitted(const std::string& text, float size, float width) const;
 
@@ -139,6 +148,8 @@ class InterfaceView {
     WindowSize window_;
     Point pointer_;
     float scale_ = 1.f;
+    float minTarget_ = 0.f;
+    float minText_ = 8.f;
     std::vector<PointerTarget> targets_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PrefsDb.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -30,8 +31,8 @@ Prefs::Prefs(std::unique_ptr<PrefsDb> db, fs::path file)
 Prefs::Prefs(Prefs&& other) noexcept
     : image_(std::move(other.image_)), dirty_(std::move(other.dirty_)), db_(std::move(other.db_)),
       file_(std::move(other.file_)), commitFailing_(other.commitFailing_),
-      checkpointRequested_(other.checkpointRequested_), lastCheckpoint_(other.lastCheckpoint_),
-      lastDurable_(other.lastDurable_) {
+      checkpointRequested_(other.checkpointRequested_), heldCommits_(other.heldCommits_),
+      lastCheckpoint_(other.lastCheckpoint_), lastDurable_(other.lastDurable_) {
     other.image_.clear();
     other.dirty_.clear();
 }
@@ -46,6 +47,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
     file_ = std::move(other.file_);
     commitFailing_ = other.commitFailing_;
     checkpointRequested_ = other.checkpointRequested_;
+    heldCommits_ = other.heldCommits_;
     lastCheckpoint_ = other.lastCheckpoint_;
     lastDurable_ = other.lastDurable_;
     other.image_.clear();
@@ -253,7 +255,15 @@ void Prefs::makeDurable() {
     }
 }
 
+void Prefs::holdCommits(int commits) {
+    heldCommits_ = std::max(heldCommits_, commits);
+}
+
 void Prefs::commit() {
+    if (heldCommits_ > 0) {
+        --heldCommits_;
+        return;
+    }
     if (dirty_.empty()) {
         if (db_ && checkpointRequested_)
             checkpointIfDue();
@@ -279,6 +289,7 @@ void Prefs::commit() {
 void Prefs::close() {
     if (!db_)
         return;
+    releaseCommits();
     commit();
     if (!dirty_.empty())
         std::cerr << "prefs: closing " << file_.string() << " with " << dirty_.size()

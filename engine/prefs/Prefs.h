@@ -83,6 +83,13 @@ class Prefs {
     std::size_t pendingWrites() const { return dirty_.size(); }
 
     void commit();
+    // Changes that belong together (a won level's unlock and its coins, a daily bonus's claim
+    // and the coins it counts up) reach the file in one commit: the next `commits` commits
+    // keep the changes queued (reads see them at once), until releaseCommits() or the count
+    // runs out. A longer hold outlasts a shorter one; close() always commits.
+    void holdCommits(int commits);
+    void releaseCommits() { heldCommits_ = 0; }
+    bool commitsHeld() const { return heldCommits_ > 0; }
     // The next commit also copies the log into the main file (a scene load asks for it), so
     // the main file holds the progress and not only the log. Commits checkpoint on their own
     // too, at a bound of log pages and of time.
@@ -118,6 +125,7 @@ class Prefs {
     std::filesystem::path file_;
     bool commitFailing_ = false;
     bool checkpointRequested_ = false;
+    int heldCommits_ = 0;
     std::chrono::steady_clock::time_point lastCheckpoint_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastDurable_ = lastCheckpoint_;
 };

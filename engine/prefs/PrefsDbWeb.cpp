@@ -1,9 +1,11 @@
 // The store's backend in the browser (the web build only, in place of PrefsDb.cpp): a store
-// "file" is one localStorage entry, "pursuit:" + its path, holding a JSON object of
-// key -> [kind, value] with kind "i" (int), "f" (float) or "s" (string). A commit writes the
-// whole entry at once, so a closed tab keeps either the frame before or the frame after.
-// A temporary store (the scenario runner's, one per script, under /tmp) lives in the page's
-// memory instead: in localStorage it would outlive its script.
+// "file" is one record of the page's store (web/store.js, IndexedDB), "its path" -> a JSON
+// object of key -> [kind, value] with kind "i" (int), "f" (float) or "s" (string). The page
+// reads the player's record before the module starts; a commit hands the frame's changes to
+// the page, which applies them to its copy at once and writes the whole record in one
+// transaction, retrying a failed write (and saying so on the page) until it succeeds. A
+// commit therefore never fails here: the page keeps it. A temporary store (the scenario
+// runner's, one per script, under /tmp) lives in the page's memory only.
 //
 // An entry that is not such an object (damaged, or written by something else) opens as
 // damaged; Prefs then moves it aside to "<path>.damaged-N" and starts from defaults, as on
@@ -25,32 +27,12 @@ namespace {
 
 // clang-format off
 EM_JS(void, pursuitStoreInit, (), {
-    if (Module.pursuitStores) return;
-    const memory = new Map();
-    const temporary = (path) => path.startsWith("/tmp/");
-    Module.pursuitStores = {
-        read(path) {
-            if (temporary(path)) return memory.has(path) ? memory.get(path) : null;
-            try { return window.localStorage.getItem("pursuit:" + path); }
-            catch (e) { return undefined; }
-        },
-        write(path, text) {
-            if (temporary(path)) { memory.set(path, text); return true; }
-            try { window.localStorage.setItem("pursuit:" + path, text); return true; }
-            catch (e) { return false; }
-        },
-        remove(path) {
-            if (temporary(path)) { memory.delete(path); return; }
-            window.localStorage.removeItem("pursuit:" + path);
-        },
-        pending: new Map(),
-    };
+    if (!Module.pursuitPending) Module.pursuitPending = new Map();
 });
 
-// 0: absent, 1: present (its text through *out, malloc'd), -1: storage unavailable.
+// 0: absent, 1: present (its text through *out, malloc'd).
 EM_JS(int, pursuitStoreRead, (const char* path, char** out), {
-    const text = Module.pursuitStores.read(UTF8ToString(path));
-    if (text === undefined) return -1;
+    const text = window.pursuitStore.read(UTF8ToString(path));
     if (text === null) return 0;
     const size = lengthBytesUTF8(text) + 1;
     const buffer = _malloc(size);
@@ -60,44 +42,30 @@ EM_JS(int, pursuitStoreRead, (const char* path, char** out), {
 });
 
 EM_JS(void, pursuitStoreBegin, (const char* path), {
-    Module.pursuitStores.pending.set(UTF8ToString(path), []);
+    Module.pursuitPending.set(UTF8ToString(path), []);
 });
 
 EM_JS(void, pursuitStorePut, (const char* path, const char* key, int kind, const char* value), {
     const k = ["i", "f", "s"][kind];
     const text = UTF8ToString(value);
-    Module.pursuitStores.pending.get(UTF8ToString(path))
+    Module.pursuitPending.get(UTF8ToString(path))
         .push([UTF8ToString(key), kind < 0 ? null : [k, k === "s" ? text : Number(text)]]);
 });
 
-EM_JS(int, pursuitStoreCommit, (const char* path), {
+EM_JS(void, pursuitStoreCommit, (const char* path), {
     const name = UTF8ToString(path);
-    const stores = Module.pursuitStores;
-    const changes = stores.pending.get(name) || [];
-    stores.pending.delete(name);
-    let store = {};
-    const text = stores.read(name);
-    if (text) store = JSON.parse(text);
-    changes.forEach(function(change) {
-        if (change[1] === null) delete store[change[0]];
-        else store[change[0]] = change[1];
-    });
-    return stores.write(name, JSON.stringify(store)) ? 1 : 0;
+    const changes = Module.pursuitPending.get(name) || [];
+    Module.pursuitPending.delete(name);
+    window.pursuitStore.commit(name, changes);
 });
 
 EM_JS(void, pursuitStoreRollback, (const char* path), {
-    Module.pursuitStores.pending.delete(UTF8ToString(path));
+    Module.pursuitPending.delete(UTF8ToString(path));
 });
 
 // Moves the entry to the first free "<path>.damaged-N"; that name, malloc'd.
 EM_JS(char*, pursuitStoreMoveAside, (const char* path), {
-    const name = UTF8ToString(path);
-    const stores = Module.pursuitStores;
-    let n = 1;
-    while (stores.read(name + ".damaged-" + n) !== null) ++n;
-    const aside = name + ".damaged-" + n;
-    if (!stores.write(aside, stores.read(name))) return 0;
-    stores.remove(name);
+    const aside = window.pursuitStore.moveAside(UTF8ToString(path));
     const size = lengthBytesUTF8(aside) + 1;
     const buffer = _malloc(size);
     stringToUTF8(aside, buffer, size);
@@ -151,13 +119,7 @@ PrefsDb::Opened PrefsDb::open(const std::filesystem::path& file, const char*) {
     pursuitStoreInit();
     Opened out;
     char* text = nullptr;
-    const int found = pursuitStoreRead(file.c_str(), &text);
-    if (found < 0) {
-        out.status = PrefsStatus::Unavailable;
-        out.problem = "the browser's storage is not available";
-        return out;
-    }
-    if (found > 0) {
+    if (pursuitStoreRead(file.c_str(), &text) > 0) {
         const std::string stored = takeString(text);
         if (!parseRows(stored, out.rows)) {
             out.rows.clear();
@@ -191,15 +153,12 @@ bool PrefsDb::erase(std::string_view key) {
 }
 
 bool PrefsDb::commit() {
-    if (pursuitStoreCommit(file_.c_str()) == 0) {
-        lastError_ = "the browser's storage refused the write (full?)";
-        return false;
-    }
+    pursuitStoreCommit(file_.c_str());
     ++commitNumber_;
     return true;
 }
 
-// localStorage has no log to sync nor to copy: each commit is whole when it returns.
+// The page's store has no log to sync nor to copy: each record is written whole.
 bool PrefsDb::makeDurable() {
     return true;
 }

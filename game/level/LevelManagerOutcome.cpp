@@ -183,6 +183,8 @@ void LevelManager::showResult(bool lost) {
         kits::analytics::Analytics::logDesignEvent("User_Failed_" + levelName());
         return;
     }
+    // The unlock waits for the coins paid next frame: a page closed between keeps both or neither.
+    engine::run().prefs().holdCommits(coins::rewardCommitHold);
     UpdateLevel();
     if (completeCoinsText)
         completeCoinsText->text = std::to_string(GameData::Coins());
@@ -226,6 +228,7 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     co_await engine::nextFrame();
     const int before = GameData::Coins();
     GameData::setCoins(before + coinsAmount); // paid at once; the count-up only shows it
+    engine::run().prefs().releaseCommits();
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
     const engine::Ref<engine::ui::Text> reward = completeRewardText;

@@ -17,6 +17,9 @@ namespace game::coins {
 inline constexpr float countUpDuration = 1.f;
 inline constexpr float tickGap = 0.12f;
 inline constexpr float tickSpan = 0.6f;
+// A reward's store changes (a claim or an unlock, then its coins) reach the file in one
+// commit: commits wait for the coins, at most this many frames (Prefs::holdCommits).
+inline constexpr int rewardCommitHold = 600;
 
 // After `delay` real seconds, a coin tick every 0.12 s while a single-precision sum of the gaps
 // stays below 0.6: five additions of 0.12 stay just below it, so six ticks sound.

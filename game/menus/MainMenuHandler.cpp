@@ -51,6 +51,7 @@ void MainMenuHandler::onEnable() {
 void MainMenuHandler::onDisable() {
     rewarded_.unsubscribe();
     owed_.settle(); // a count-up cut short by leaving still pays in full
+    engine::run().prefs().releaseCommits();
 }
 
 void MainMenuHandler::start() {
@@ -159,6 +160,8 @@ engine::Routine MainMenuHandler::CoinsAnimator(int coinsAmount) {
             GameData::setCoins(value);
             self->showCoins(value);
             self->owed_.setOwed(ticket, target - value);
+            if (value == target) // the daily bonus's claim and its coins commit now, together
+                engine::run().prefs().releaseCommits();
         });
     owed_.track(ticket, countUp);
 }

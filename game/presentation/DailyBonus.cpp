@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/menus/CoinCountUp.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/presentation/CoinAnimationManager.h"
 #include "game/presentation/LastClaimTime.h"
@@ -150,8 +151,11 @@ void DailyBonus::SetColor(int index, engine::Color newColor) {
 }
 
 void DailyBonus::payCoins(const Bonus& bonus) const {
-    if (MainMenuHandler* menu = world().findFirst<MainMenuHandler>())
+    if (MainMenuHandler* menu = world().findFirst<MainMenuHandler>()) {
+        // The claim written next waits for the count-up's last coins: one commit holds both.
+        engine::run().prefs().holdCommits(coins::rewardCommitHold);
         menu->AddCoins(bonus.integer);
+    }
     CoinAnimationManager* coins = CoinAnimationManager::instance().get();
     const engine::ui::Button* button = bonus.bonusButton.get();
     if (coins && button)

@@ -8,18 +8,20 @@ and real mouse and touch events go through the same protocol.
 """
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
 import select
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "web"))
+import serve  # noqa: E402  (the page's own server, web/serve.py)
 
 # How long one page load or one scenario may take before the page counts as hung.
 DEFAULT_TIMEOUT = 240.0
@@ -41,24 +43,12 @@ def find_chromium():
     return None
 
 
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {
-        **http.server.SimpleHTTPRequestHandler.extensions_map,
-        ".wasm": "application/wasm",
-        ".js": "text/javascript",
-    }
-
-    def log_message(self, *args):
-        pass
-
-
 class Server:
     """build/web/ on 127.0.0.1, on a port the system picks unless given (the page's storage
     belongs to the address, port included)."""
 
     def __init__(self, root, port=0):
-        handler = functools.partial(_QuietHandler, directory=root)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self.httpd = serve.server(root, port, quiet=True)
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

@@ -8,7 +8,17 @@
                                   upright answered by a tap
   web_tests.py reload             a won level's coins and unlock kept over a reload and a
                                   browser started again on the same profile
-  web_tests.py bench [C.L ...]    the in-page frame benchmark (not a test: prints figures)
+  web_tests.py phone [DIR]        a phone in both orientations played by taps, each screen's
+                                  controls and texts measured (screenshots into DIR)
+  web_tests.py storage [DIR]      saves refused (storage full, storage unavailable): the notice,
+                                  then nothing lost once storage comes back
+  web_tests.py carried            the older page's localStorage store carried over, once
+  web_tests.py together           a daily bonus's claim never stored without its coins
+  web_tests.py offline            a second visit with the server gone (the service worker)
+  web_tests.py install            the manifest as Chromium reads it, installable
+  web_tests.py loadtime           the first screen's time on emulated 4G and 3G (not a test)
+  web_tests.py bench [C.L ...]    the in-page frame benchmark (not a test: prints figures);
+                                  bench phone [C.L]: missed frames on a phone, CPU slowed 4x
 
 The page is build/web/ (bash scripts/web --build), or $PURSUIT_WEB_DIR. Exit status 77 says
 the browser is missing, which ctest reports as skipped.
@@ -246,6 +256,105 @@ def screens(out_dir):
     return 0
 
 
+# ---- a phone in both orientations -----------------------------------------------------------
+
+MIN_TARGET = 44  # CSS pixels: about 9 mm, a thumb
+MIN_GAP = 4  # between neighbouring controls
+MIN_TEXT = 16
+PHONES = (("landscape", 844, 390), ("portrait", 390, 844))
+
+
+def check_layout(tab, name, problems):
+    """The drawn controls a touch reaches: each at least MIN_TARGET a side, inside the screen,
+    MIN_GAP clear of its neighbours; every text drawn at least MIN_TEXT; no keyboard line."""
+    buttons = [b for b in tab.evaluate("pursuit.buttons()") if b["top"]]
+    check(buttons, "%s: no control to touch" % name)
+    for b in buttons:
+        if min(b["width"], b["height"]) < MIN_TARGET - 0.01:
+            problems.append("%s: %r is %.0f x %.0f" % (name, b["label"], b["width"], b["height"]))
+        if b["x"] - b["width"] / 2 < -0.5 or b["x"] + b["width"] / 2 > tab.width + 0.5 or \
+                b["y"] - b["height"] / 2 < -0.5 or b["y"] + b["height"] / 2 > tab.height + 0.5:
+            problems.append("%s: %r runs off the screen" % (name, b["label"]))
+    for i, a in enumerate(buttons):
+        for b in buttons[i + 1:]:
+            gap_x = abs(a["x"] - b["x"]) - (a["width"] + b["width"]) / 2
+            gap_y = abs(a["y"] - b["y"]) - (a["height"] + b["height"]) / 2
+            if max(gap_x, gap_y) < MIN_GAP:
+                problems.append("%s: %r and %r are %.1f px apart" % (name, a["label"], b["label"], max(gap_x, gap_y)))
+    for t in tab.evaluate("pursuit.texts()"):
+        if t["size"] < MIN_TEXT - 0.01:
+            problems.append("%s: text %r at %.1f px" % (name, t["text"], t["size"]))
+        if t["text"].startswith("F1"):
+            problems.append("%s: the keyboard line %r on a phone" % (name, t["text"]))
+
+
+def phone(out_dir):
+    """Both orientations of a phone (ratio 3, touch only) from a new profile, by taps: the
+    consent question, the daily bonus, the main menu, the settings and rate-us dialogs, the
+    level list, the selection screens and a level in play, each screen's controls checked
+    from the rectangles the page drew, and a screenshot of each kept for a look."""
+    if out_dir:
+        os.makedirs(out_dir, exist_ok=True)
+    problems = []
+    for orientation, width, height in PHONES:
+        with Session() as session:
+            tab = session.browser.new_page(width, height, scale=3.0, mobile=True)
+            open_game(session, tab)
+            check(tab.evaluate("pursuit.turned()") == (height > width), "%s: the picture is not turned as held" % orientation)
+
+            def look(screen):
+                name = "%s-%s" % (orientation, screen)
+                tab.pump(0.6)  # dialogs grow in
+                if out_dir:
+                    with open(os.path.join(out_dir, name + ".png"), "wb") as f:
+                        f.write(tab.screenshot())
+                check_layout(tab, name, problems)
+
+            look("consent")
+            press(tab, "Yes, I agree", touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+            look("bonus")
+            press(tab, "Day 1", touch=True)
+            tab.pump(2.5)
+            look("menu")
+            press(tab, "Settings", touch=True)
+            look("settings")
+            press(tab, "Close", touch=True)
+            # The third visit to the menu asks for a rating.
+            for _ in range(2):
+                press(tab, "Weapons", touch=True)
+                press(tab, "Back", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Later' && b.pressable)", 30)
+            look("rate")
+            press(tab, "Later", touch=True)
+            press(tab, "Play", touch=True)
+            look("chapters")
+            press(tab, "Chapter 1: On the bike", touch=True)
+            look("levels")
+            press(tab, "Level 1", touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
+            look("bikes")
+            press(tab, "Select", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
+            look("weapons")
+            press(tab, "Select", timeout=30, touch=True)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'OK' && b.pressable)", 30)
+            look("objective")
+            # A level starting: held upright, the page asks to turn the phone.
+            asked = tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
+            check(asked == (height > width), "%s: asked to turn the phone: %s" % (orientation, asked))
+            press(tab, "OK", timeout=30, touch=True)
+            press(tab, "Got it", timeout=10, touch=True)
+            tab.pump(1.0)
+            look("play")
+            check(not tab.errors, "%s: page errors: %s" % (orientation, tab.errors))
+    for p in problems:
+        print(p)
+    check(not problems, "%d layout problems on a phone" % len(problems))
+    print("phone: every control at least %d px with %d px between, text at least %d px, in both orientations" % (MIN_TARGET, MIN_GAP, MIN_TEXT))
+    return 0
+
+
 # ---- progress kept in the browser's storage ------------------------------------------------
 
 WIN = "tests/scenarios/roster/ch1_level01_tutorial.scn"
@@ -278,10 +387,297 @@ def reload():
     return 0
 
 
+# ---- saves that fail, and come back --------------------------------------------------------
+
+FULL = "Progress can't be saved: storage is full"
+UNAVAILABLE = "Progress can't be saved: storage is not available in this browser"
+DEFAULT_COINS = 83886080
+# The page's storage refused as a browser with storage switched off refuses it, until the test
+# lets it through (window.pursuitBlocked = false).
+BLOCK_STORAGE = """
+window.pursuitBlocked = true;
+(function () {
+  const open = IDBFactory.prototype.open;
+  IDBFactory.prototype.open = function () {
+    if (window.pursuitBlocked) throw new DOMException("The user denied permission to access the database.", "SecurityError");
+    return open.apply(this, arguments);
+  };
+  const storage = Object.getOwnPropertyDescriptor(window, "localStorage");
+  Object.defineProperty(window, "localStorage", { configurable: true, get() {
+    if (window.pursuitBlocked) throw new DOMException("Access is denied for this document.", "SecurityError");
+    return storage.get.call(window);
+  } });
+})();
+"""
+
+STORED = """new Promise((resolve, reject) => {
+  const r = indexedDB.open("pursuit");
+  r.onerror = () => reject(r.error);
+  r.onsuccess = () => {
+    const db = r.result;
+    if (!db.objectStoreNames.contains("stores")) { db.close(); resolve(null); return; }
+    const get = db.transaction("stores").objectStore("stores").get("%s");
+    get.onsuccess = () => { db.close(); resolve(get.result === undefined ? null : get.result); };
+    get.onerror = () => reject(get.error);
+  };
+})""" % STORE
+
+
+def stored(tab):
+    """The player's store as written in IndexedDB (not the page's copy in memory): key -> value."""
+    text = tab.evaluate(STORED)
+    return {k: v[1] for k, v in json.loads(text).items()} if text else {}
+
+
+def notice(tab):
+    """The notice line's text while it is shown, else ''."""
+    return tab.evaluate(
+        "(() => { const n = document.getElementById('notice');"
+        " return n && getComputedStyle(n).display !== 'none' ? n.textContent : ''; })()")
+
+
+def claim_first_bonus(tab):
+    """Answers the consent question and takes the first daily bonus, by taps."""
+    press(tab, "Yes, I agree", touch=True)
+    tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+    press(tab, "Day 1", touch=True)
+
+
+def expect_progress_kept(session, tab, what):
+    """After a reload: the consent answered, the first bonus claimed and its 100 coins paid."""
+    tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+    values = stored(tab)
+    check(values.get("ConsentAccepted") == 1, "%s: the consent answer was lost: %s" % (what, values))
+    check(values.get("DAILY_BONUS_NUMBER_") == 1, "%s: the bonus claim was lost: %s" % (what, values))
+    check(values.get("Coins") == DEFAULT_COINS + 100, "%s: the bonus coins were lost: %s" % (what, values))
+    open_game(session, tab)
+    tab.pump(4)  # the bonus would be offered after its check's delay
+    labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+    check("Yes, I agree" not in labels and "Day 1" not in labels, "%s: asked again after a reload: %s" % (what, labels))
+    check(notice(tab) == "", "%s: the notice stays up after a reload" % what)
+
+
+def storage(out_dir=None):
+    """Storage full (the origin's quota taken away) and storage unavailable (the page's storage
+    refused): the notice shows at the first failed save, the game plays on, and once storage
+    comes back every change is written and found again after a reload."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        origin = "http://127.0.0.1:%d" % session.server.port
+        open_game(session, tab)
+        tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+        tab.call("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+        press(tab, "Yes, I agree", touch=True)
+        tab.wait_until_true("document.getElementById('notice').textContent !== ''", 5)
+        check(notice(tab) == FULL, "storage full: the notice says %r" % notice(tab))
+        shot = Screen(tab, "storage-full.png", out_dir)
+        check(shot.near(422, 20, 10, (163, 38, 30)), "storage full: no notice drawn at the top")
+        tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+        press(tab, "Day 1", touch=True)
+        tab.pump(3)  # the count-up pays the coins; the claim and the coins commit together
+        check(notice(tab) == FULL, "storage full: the notice went while nothing was saved")
+        check(stored(tab).get("ConsentAccepted") is None, "storage full: a refused write reached the store")
+        tab.call("Storage.overrideQuotaForOrigin", {"origin": origin})
+        tab.wait_until_true("pursuitStore.problem() === ''", 10)
+        check(notice(tab) == "", "storage full: the notice stays after a save succeeded")
+        expect_progress_kept(session, tab, "storage full")
+        check(not tab.errors, "page errors: %s" % tab.errors)
+
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        script = tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": BLOCK_STORAGE})["identifier"]
+        open_game(session, tab)
+        check(notice(tab) == UNAVAILABLE, "storage unavailable: the notice says %r" % notice(tab))
+        claim_first_bonus(tab)
+        tab.pump(3)
+        check(notice(tab) == UNAVAILABLE, "storage unavailable: the notice went while nothing was saved")
+        tab.evaluate("window.pursuitBlocked = false")
+        tab.wait_until_true("pursuitStore.problem() === ''", 10)
+        tab.call("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+        expect_progress_kept(session, tab, "storage unavailable")
+        check(not tab.errors, "page errors: %s" % tab.errors)
+    print("storage: full and unavailable each shown at once, nothing lost once storage came back")
+    return 0
+
+
+def carried():
+    """The older page's store (one localStorage entry) is read once: its progress is the
+    game's, written into IndexedDB, and the entry goes."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        tab.open("http://127.0.0.1:%d/manifest.webmanifest" % session.server.port)  # the same origin
+        tab.pump(0.5)
+        old = {"ConsentAccepted": ["i", 1], "Coins": ["i", 1234], "DAILY_BONUS_NUMBER_": ["i", 2]}
+        tab.evaluate("localStorage.setItem('pursuit:%s', %s)" % (STORE, json.dumps(json.dumps(old))))
+        open_game(session, tab)
+        tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+        values = stored(tab)
+        check(values.get("Coins") == 1234 and values.get("DAILY_BONUS_NUMBER_") == 2,
+              "the older store was not carried over: %s" % values)
+        check(tab.evaluate("localStorage.getItem('pursuit:%s')" % STORE) is None, "the older entry is still there")
+        labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+        check("Yes, I agree" not in labels, "the consent was asked again: %s" % labels)
+        tab.wait_until_true("pursuit.texts().some(t => t.text == '1234')", 10)
+    print("carried: the older localStorage store read once into IndexedDB")
+    return 0
+
+
+def together():
+    """The daily bonus's claim and its coins reach IndexedDB in one write: watching the stored
+    record through the count-up never finds the claim without the coins."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        open_game(session, tab)
+        claim_first_bonus(tab)
+        seen = []
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline:
+            values = stored(tab)
+            seen.append((values.get("DAILY_BONUS_NUMBER_"), values.get("Coins")))
+        claimed = [coins for number, coins in seen if number == 1]
+        check(claimed, "the claim was never written")
+        check(all(c == DEFAULT_COINS + 100 for c in claimed), "the claim was stored without its coins: %s" % sorted(set(seen), key=str))
+        check(any(number != 1 for number, _ in seen) or len(set(seen)) == 1, "nothing seen before the claim")
+    print("together: %d looks at the store, the claim always with its 100 coins" % len(seen))
+    return 0
+
+
+# ---- installed and offline -------------------------------------------------------------------
+
+
+def offline():
+    """A second visit with the server gone: the service worker's copy of the page, the module
+    and its data starts the game, and the progress of the first visit is there."""
+    profile = tempfile.mkdtemp(prefix="pursuit-web-offline-")
+    try:
+        with Session(profile) as session:
+            tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+            open_game(session, tab)
+            press(tab, "Yes, I agree", touch=True)
+            tab.wait_until_true("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller || true)", 30)
+            tab.wait_until_true(
+                "caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+                ".then(all => all.some(keys => keys.some(r => r.url.endsWith('pursuit.wasm'))))", 60)
+            tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+            url = session.server.url()
+            session.server.close()  # the network is off: nothing answers at the address
+            session.server = _Gone()
+            tab.open(url)
+            tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.buttons().length > 0", 60)
+            check(tab.evaluate("!!navigator.serviceWorker.controller"), "offline: the page was not served by the service worker")
+            labels = [b["label"] for b in tab.evaluate("pursuit.buttons()")]
+            check("Yes, I agree" not in labels, "offline: the consent asked again (%s)" % labels)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+            press(tab, "Day 1", touch=True)
+            press(tab, "Play", touch=True)
+            check("Chapter 1: On the bike" in [b["label"] for b in tab.evaluate("pursuit.buttons()")], "offline: Play shows no chapters")
+            check(not tab.errors, "offline: page errors: %s" % tab.errors)
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    print("offline: a second visit played from the service worker's copy with no server")
+    return 0
+
+
+class _Gone:
+    """A closed server's place in a Session."""
+
+    def close(self):
+        pass
+
+
+def install():
+    """Chromium reads the manifest, finds nothing against installing, and offers the app as
+    we named and drew it."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        open_game(session, tab)
+        tab.wait_until_true("navigator.serviceWorker.ready.then(() => true)", 30)
+        manifest = tab.call("Page.getAppManifest")
+        check(not manifest.get("errors"), "manifest errors: %s" % manifest.get("errors"))
+        data = json.loads(manifest.get("data") or "{}")
+        check(data.get("name") == "Pursuit", "manifest name: %r" % data.get("name"))
+        check(data.get("display") == "fullscreen" and data.get("orientation") == "landscape",
+              "manifest display %r, orientation %r" % (data.get("display"), data.get("orientation")))
+        check(data.get("theme_color"), "manifest without a theme colour")
+        sizes = {i["sizes"] for i in data.get("icons", []) if i.get("type") == "image/png"}
+        check({"192x192", "512x512"} <= sizes, "manifest icons: %s" % sizes)
+        errors = tab.call("Page.getInstallabilityErrors").get("installabilityErrors", [])
+        check(not errors, "not installable: %s" % errors)
+        for icon in ("icon-192.png", "icon-512.png"):
+            png = tab.evaluate("fetch('%s').then(r => r.arrayBuffer()).then(b => btoa(String.fromCharCode(...new Uint8Array(b))))" % icon)
+            image = web.Image(__import__("base64").b64decode(png))
+            check(image.width == int(icon[5:8]), "%s: %d px wide" % (icon, image.width))
+            centre = image.pixel(image.width / 2, image.height * 0.6)
+            check(distance(centre, PLAYER_CYAN) < 60, "%s: no cyan arrow at the centre (%s)" % (icon, centre))
+    print("install: the manifest read by Chromium, no installability errors")
+    return 0
+
+
+# ---- the first screen under a phone's network ------------------------------------------------
+
+# Chromium DevTools' presets: bytes a second down and up, and the round trip in ms.
+NETWORKS = (
+    ("4G", 9e6 * 0.9 / 8, 1.5e6 * 0.9 / 8, 60 * 2.75),
+    ("3G", 1.6e6 * 0.9 / 8, 750e3 * 0.9 / 8, 150 * 3.75),
+)
+CPU_SLOWDOWN = 4
+
+
+def loadtime(runs=3):
+    """Not a test (figures for the README): a first visit (new profile, nothing cached, no
+    service worker yet) on a phone in landscape with the network and the CPU slowed as
+    Chromium's DevTools do, timed from the navigation to the first frame with a button to
+    press (the consent question). The median of `runs` loads a network."""
+    for name, down, up, latency in NETWORKS:
+        times = []
+        for _ in range(runs):
+            with Session() as session:
+                tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+                tab.call("Network.enable")
+                tab.call("Network.setCacheDisabled", {"cacheDisabled": True})
+                tab.call("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": latency, "downloadThroughput": down, "uploadThroughput": up})
+                tab.call("Emulation.setCPUThrottlingRate", {"rate": CPU_SLOWDOWN})
+                tab.open(session.server.url())
+                tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.interactiveAt > 0", 120)
+                times.append(tab.evaluate("pursuit.interactiveAt") / 1000)
+                sent = tab.evaluate(
+                    "performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
+                    ".reduce((n, e) => n + (e.transferSize || 0), 0)")
+        times.sort()
+        print("loadtime %s (CPU %dx slower): first screen %.2f s (median of %s), %.0f KB transferred"
+              % (name, CPU_SLOWDOWN, times[len(times) // 2], ", ".join("%.2f" % t for t in times), sent / 1024))
+    return 0
+
+
 # ---- the frame benchmark -------------------------------------------------------------------
 
 
+RATIOS = (1, 2, 3, None)  # None: the page's own rule
+
+
+def phone_frames(level="3.2", frames=600):
+    """On a phone held sideways (844 x 390 CSS pixels at ratio 3) with the CPU slowed 4x: the
+    share of animation frames that missed their 16.7 ms, with the canvas's backing store at
+    ratios 1, 2 and 3 and by the page's own rule (2, lower while frames come late)."""
+    for ratio in RATIOS:
+        with Session() as session:
+            tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+            tab.call("Emulation.setCPUThrottlingRate", {"rate": CPU_SLOWDOWN})
+            fixed = "&ratio=%d" % ratio if ratio else ""
+            tab.open(session.server.url("?bench=%s&frames=%d%s" % (level, frames, fixed)))
+            tab.wait_for(lambda: any(l.startswith("pursuit-web: bench") for l in tab.lines), 300)
+            gaps = tab.evaluate("pursuit.frameGaps()")[60:]  # past the level's start
+            late = sum(g > 16.7 * 1.5 for g in gaps)
+            print("phone frames, backing store at ratio %s: %.1f%% of %d frames missed 16.7 ms (mean gap %.1f ms)%s"
+                  % (ratio or "auto", 100.0 * late / max(1, len(gaps)), len(gaps), sum(gaps) / max(1, len(gaps)),
+                     "" if ratio else ", ending at %s" % tab.evaluate("pursuit.ratio()")))
+    return 0
+
+
 def bench(levels):
+    if levels[:1] == ["phone"]:
+        return phone_frames(*levels[1:2])
     levels = levels or ["3.2", "2.9", "2.3"]
     with Session() as session:
         for level in levels:
@@ -293,7 +689,9 @@ def bench(levels):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("scenario", "fails", "screens", "reload", "bench"):
+    if len(argv) < 2 or argv[1] not in (
+        "scenario", "fails", "screens", "phone", "reload", "storage", "carried", "together", "offline", "install", "loadtime", "bench"
+    ):
         print(__doc__.strip())
         return 2
     if not web.find_chromium():
@@ -311,8 +709,22 @@ def main(argv):
             return fails(*rest)
         if command == "screens":
             return screens(rest[0] if rest else None)
+        if command == "phone":
+            return phone(rest[0] if rest else None)
         if command == "reload":
             return reload()
+        if command == "storage":
+            return storage(rest[0] if rest else None)
+        if command == "together":
+            return together()
+        if command == "carried":
+            return carried()
+        if command == "offline":
+            return offline()
+        if command == "install":
+            return install()
+        if command == "loadtime":
+            return loadtime()
         return bench(rest)
     except (Failure, web.PageError) as error:
         print("FAIL %s: %s" % (command, error))

@@ -244,6 +244,45 @@ TEST(PrefsQueue, ChangesReachTheFileOnlyAtCommitAndAllInOneTransaction) {
     EXPECT_EQ(walCommits(plus(file, "-wal")), 1);
 }
 
+// A reward's claim and its coins: held commits keep everything queued (reads see it), then the
+// release or the end of the hold writes it all in one transaction; close() never leaves a
+// held change behind.
+TEST(PrefsQueue, HeldCommitsWriteChangesThatBelongTogetherInOneTransaction) {
+    TempDir dir;
+    const fs::path file = dir.path() / "prefs.db";
+    Prefs::openFile(file).close();
+    Prefs prefs = Prefs::openFile(file);
+    RawDb other(file);
+    prefs.holdCommits(100);
+    prefs.setInt("claim", 1);
+    prefs.commit();       // the frame of the claim
+    prefs.holdCommits(2); // a shorter hold does not cut the longer one short
+    prefs.commit();
+    prefs.commit();
+    prefs.commit();
+    EXPECT_EQ(prefs.getInt("claim", 0), 1);
+    EXPECT_EQ(other.count("SELECT count(*) FROM prefs"), 0) << "written while held";
+    prefs.setInt("coins", 100); // the count-up's last step
+    prefs.releaseCommits();
+    EXPECT_FALSE(prefs.commitsHeld());
+    prefs.commit();
+    EXPECT_EQ(other.count("SELECT count(*) FROM prefs"), 2);
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 1) << "the claim and the coins in one commit";
+
+    // A hold nobody releases runs out; one still running at close is written all the same.
+    prefs.holdCommits(2);
+    prefs.setInt("coins", 200);
+    prefs.commit();
+    prefs.commit();
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 1);
+    prefs.commit();
+    EXPECT_EQ(walCommits(plus(file, "-wal")), 2);
+    prefs.holdCommits(100);
+    prefs.setInt("coins", 300);
+    prefs.close();
+    EXPECT_EQ(Prefs::openFile(file).getInt("coins", 0), 300);
+}
+
 TEST(PrefsQueue, AFailedCommitIsReportedOnceAndRetriedWithTheSameChanges) {
     TempDir dir;
     const fs::path file = dir.path() / "prefs.db";

@@ -212,10 +212,13 @@ TEST_F(LevelOutcomeTest, ThreeRagdollKillsWinWithPanelEventRewardAndInterstitial
     EXPECT_EQ(events(), std::vector<std::string>{"User_Completed_2_4"});
     EXPECT_FALSE(lm.isInvoking("GameTimer"));
     EXPECT_FALSE(active("/Dialogs/Failed"));
-    // The panel starts from the previous balance; the reward is stored at once.
+    // The panel starts from the previous balance; the reward is stored at once, and the
+    // unlock of the panel's frame waits to reach the file with it.
     EXPECT_EQ(lm.completeCoinsText->text, "1000");
+    EXPECT_TRUE(prefs.commitsHeld());
     engine->frame();
     EXPECT_EQ(GameData::Coins(), 1500);
+    EXPECT_FALSE(prefs.commitsHeld()) << "the unlock and its coins commit together";
     EXPECT_EQ(lm.completeCoinsText->text, "1000");
 
     // Slowed right down, the real-time count-up, ticks and interstitial still run.

@@ -1,0 +1,38 @@
+# Writes the service worker (WORKER, its version the digest of the files it keeps), then
+# FILE.gz (and FILE.br when BROTLI names the tool) beside every file the page serves in DIR,
+# whenever FILE is newer than its copy (cmake -DDIR=... -DBROTLI=... -DWORKER=... -P).
+set(digests "")
+foreach(kept index.html page.js store.js pursuit.js pursuit.wasm pursuit.data
+             manifest.webmanifest icon.svg icon-192.png icon-512.png)
+  file(MD5 ${DIR}/${kept} digest)
+  string(APPEND digests ${digest})
+endforeach()
+string(MD5 version "${digests}")
+string(SUBSTRING ${version} 0 12 version)
+file(READ ${WORKER} worker)
+string(REPLACE "@PURSUIT_VERSION@" ${version} worker "${worker}")
+if(EXISTS ${DIR}/sw.js)
+  file(READ ${DIR}/sw.js before)
+else()
+  set(before "")
+endif()
+if(NOT before STREQUAL worker)
+  file(WRITE ${DIR}/sw.js "${worker}")
+endif()
+
+file(GLOB served ${DIR}/*.html ${DIR}/*.js ${DIR}/*.wasm ${DIR}/*.data ${DIR}/*.svg
+     ${DIR}/*.webmanifest)
+foreach(f ${served})
+  if(NOT EXISTS ${f}.gz OR ${f} IS_NEWER_THAN ${f}.gz)
+    execute_process(COMMAND gzip -9 -n -k -f ${f} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "gzip ${f} failed")
+    endif()
+  endif()
+  if(BROTLI AND (NOT EXISTS ${f}.br OR ${f} IS_NEWER_THAN ${f}.br))
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${f} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "brotli ${f} failed")
+    endif()
+  endif()
+endforeach()
