@@ -69,6 +69,8 @@ std::vector<std::pair<std::string, std::string>> InputMap::helpLines() {
         {"E", "the mode button shown: Drive, Ride, Get on, Enter, Get off, On foot"},
         {"P", "pause or resume"},
         {"Escape", "back (the phone's back key)"},
+        {"mouse", "look (held while playing on foot; P or Escape lets it go)"},
+        {"M", "the map from above, or back to the view through your eyes"},
         {"+ / -", "zoom the map"},
         {"game controller", "sticks move and look, triggers fire and aim (pedals when driving)"},
         {"F1", "this help and the map's legend"},
@@ -152,6 +154,8 @@ WindowAction InputMap::key(Key key, bool down, const InterfaceView& view) {
         return pressed ? WindowAction::ZoomIn : WindowAction::None;
     case Key::Minus:
         return pressed ? WindowAction::ZoomOut : WindowAction::None;
+    case Key::M:
+        return pressed ? WindowAction::ToggleMap : WindowAction::None;
     default:
         break;
     }
