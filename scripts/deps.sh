@@ -9,6 +9,9 @@ PURSUIT_PACKAGES=(
     # The game window: SDL2 with its text and PNG libraries, a font, and a virtual X display
     # for the window's tests.
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
+    # The window's 3D view: the OpenGL ES 3 headers (GL itself is loaded at run time through
+    # SDL) and Mesa's drivers, whose llvmpipe draws it under the virtual display.
+    libgles-dev libegl-dev libgl1-mesa-dri
 )
 
 pursuit_missing_packages() {

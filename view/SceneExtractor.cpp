@@ -257,6 +257,8 @@ void SceneExtractor::visit(const engine::GameObject& o, Owner owner, bool hidden
     }
     if (f.collider)
         collider(o, f, owner, hidden, out);
+    else if (f.character || f.vehicle)
+        standIn(o, f, owner, hidden, out);
     else if (f.renderer)
         flat(o, f, out);
     for (const auto& child : o.children())
@@ -276,6 +278,30 @@ void SceneExtractor::flat(const engine::GameObject& o, const Found& f, FrameScen
     out.of(MeshKind::Box).push_back(boxInstance(
         centre, axes, half, shade(look.colour),
         {static_cast<float>(look.surface), half.x * 2.f, half.z * 2.f, 0.f}));
+}
+
+// A character or a vehicle without a collider of its own: drawn at its place, the size of its
+// kind (a person 1.8 m tall, a car 4.5 m long).
+void SceneExtractor::standIn(const engine::GameObject& o, const Found& f, Owner owner,
+                             bool hidden, FrameScene& out) {
+    if (hidden)
+        return;
+    const engine::Transform& t = o.transform();
+    const glm::mat3 axes = glm::mat3_cast(t.rotation());
+    if (f.character) {
+        const glm::vec3 half{0.3f, 0.9f, 0.3f};
+        person(o, f, t.position() + axes[1] * half.y, axes, half, out);
+        return;
+    }
+    for (const auto& child : o.children()) // a helicopter's body is its model's collider
+        for (const auto& c : child->components())
+            if (roleOf(*c) & (BoxRole | SphereRole))
+                return;
+    const glm::vec3 half = owner == Owner::Bike ? glm::vec3(0.4f, 0.6f, 1.05f)
+                                                : glm::vec3(1.f, 0.75f, 2.25f);
+    Found asBody = f;
+    asBody.collider = nullptr;
+    vehicle(o, asBody, owner, {t.position() + axes[1] * half.y, axes, half}, out);
 }
 
 void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner owner,
@@ -346,31 +372,7 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
         return;
     }
     if (owner != Owner::None && f.roles & (CarRole | BikeRole)) {
-        Tracked& t = track(o);
-        const float wheel = t.phase * 1.4f;
-        const float steer = f.vehicle ? std::clamp(f.vehicle->steer, -1.f, 1.f) : 0.f;
-        glm::vec3 paint = pick(o.name(), kCarPaints, std::size(kCarPaints));
-        const game::LevelManager* level = game::LevelManager::Instance();
-        const bool driven = level && ((level->playerType == game::PlayerType::Car &&
-                                       !level->cars.empty() && level->cars.front().get() == &o) ||
-                                      (level->playerType == game::PlayerType::Bike &&
-                                       level->CurrentBike.get() == &o));
-        if (driven || o.compareTag("Player") || o.compareTag("Bike"))
-            paint = kPlayerPaint;
-        else if (f.marker && !f.marker->hidden())
-            paint = kTargetPaint;
-        else if (pose.half.z > 3.5f)
-            paint = kBusPaint;
-        const MeshKind kind = owner == Owner::Bike ? MeshKind::Bike : MeshKind::Car;
-        out.of(kind).push_back(
-            boxInstance(pose.centre, pose.axes, pose.half, shade(paint), {wheel, steer, 0.f, 0.f}));
-        if (driven && kind == MeshKind::Bike) { // the rider, astride, hands on the bars
-            const glm::vec3 seat = pose.centre + pose.axes[1] * (pose.half.y * 0.9f) -
-                                   pose.axes[2] * (pose.half.z * 0.1f);
-            out.of(MeshKind::Person)
-                .push_back(boxInstance(seat, pose.axes, {0.3f, 0.8f, 0.3f}, shade(kPlayerClothes),
-                                       {0.f, -1.f, 0.7f, 0.f}));
-        }
+        vehicle(o, f, owner, {pose.centre, pose.axes, pose.half}, out);
         return;
     }
     const MaterialLook look =
@@ -379,6 +381,35 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
         pose.centre, pose.axes, pose.half, shade(look.colour),
         {static_cast<float>(look.surface), pose.half.x * 2.f, pose.half.z * 2.f,
          pose.half.y * 2.f}));
+}
+
+void SceneExtractor::vehicle(const engine::GameObject& o, const Found& f, Owner owner,
+                             const BoxPose& pose, FrameScene& out) {
+    Tracked& t = track(o);
+    const float wheel = t.phase * 1.4f;
+    const float steer = f.vehicle ? std::clamp(f.vehicle->steer, -1.f, 1.f) : 0.f;
+    glm::vec3 paint = pick(o.name(), kCarPaints, std::size(kCarPaints));
+    const game::LevelManager* level = game::LevelManager::Instance();
+    const bool driven = level && ((level->playerType == game::PlayerType::Car &&
+                                   !level->cars.empty() && level->cars.front().get() == &o) ||
+                                  (level->playerType == game::PlayerType::Bike &&
+                                   level->CurrentBike.get() == &o));
+    if (driven || o.compareTag("Player") || o.compareTag("Bike"))
+        paint = kPlayerPaint;
+    else if (f.marker && !f.marker->hidden())
+        paint = kTargetPaint;
+    else if (pose.half.z > 3.5f)
+        paint = kBusPaint;
+    const MeshKind kind = owner == Owner::Bike ? MeshKind::Bike : MeshKind::Car;
+    out.of(kind).push_back(
+        boxInstance(pose.centre, pose.axes, pose.half, shade(paint), {wheel, steer, 0.f, 0.f}));
+    if (driven && kind == MeshKind::Bike) { // the rider, astride, hands on the bars
+        const glm::vec3 seat = pose.centre + pose.axes[1] * (pose.half.y * 0.9f) -
+                               pose.axes[2] * (pose.half.z * 0.1f);
+        out.of(MeshKind::Person)
+            .push_back(boxInstance(seat, pose.axes, {0.3f, 0.8f, 0.3f}, shade(kPlayerClothes),
+                                   {0.f, -1.f, 0.7f, 0.f}));
+    }
 }
 
 void SceneExtractor::person(const engine::GameObject& o, const Found& f, const glm::vec3& centre,
@@ -485,9 +516,9 @@ void SceneExtractor::shots(FrameScene& out) {
         const float kick = recoil_ * recoil_;
         const glm::quat pitch = glm::angleAxis(-0.25f * kick, glm::vec3(1.f, 0.f, 0.f));
         const glm::mat3 axes = glm::mat3_cast(c.rotation * pitch);
-        const glm::vec3 at = c.position + c.right() * 0.2f - c.up() * (0.19f - 0.02f * kick) +
-                             c.forward() * (0.42f - 0.06f * kick);
-        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.5f), glm::vec4(1.f)));
+        const glm::vec3 at = c.position + c.right() * 0.16f - c.up() * (0.15f - 0.02f * kick) +
+                             c.forward() * (0.5f - 0.05f * kick);
+        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.32f), glm::vec4(1.f)));
     }
 }
 

@@ -73,6 +73,15 @@ class SceneExtractor {
     void visit(const engine::GameObject& o, Owner owner, bool hidden, FrameScene& out);
     void collider(const engine::GameObject& o, const Found& f, Owner owner, bool hidden,
                   FrameScene& out);
+    struct BoxPose {
+        glm::vec3 centre;
+        glm::mat3 axes;
+        glm::vec3 half;
+    };
+    void standIn(const engine::GameObject& o, const Found& f, Owner owner, bool hidden,
+                 FrameScene& out);
+    void vehicle(const engine::GameObject& o, const Found& f, Owner owner, const BoxPose& pose,
+                 FrameScene& out);
     void flat(const engine::GameObject& o, const Found& f, FrameScene& out);
     void person(const engine::GameObject& o, const Found& f, const glm::vec3& centre,
                 const glm::mat3& axes, const glm::vec3& half, FrameScene& out);

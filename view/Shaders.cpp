@@ -70,7 +70,8 @@ void main() {
   vColour = vec4(mix(aTint.rgb, aColour.rgb, aColour.a), aTint.a);
   vLocal = p;
   vParams = aParams;
-  vSun = uSunViewProjection * vec4(world, 1.);
+  // Looked up a little off the surface, so a face does not shadow itself.
+  vSun = uSunViewProjection * vec4(world + vNormal * 0.06, 1.);
   gl_Position = uViewProjection * vec4(world, 1.);
 }
 )";
@@ -103,7 +104,7 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 float sunlight() {
   vec3 s = vSun.xyz / vSun.w * 0.5 + 0.5;
   if (s.x <= 0. || s.x >= 1. || s.y <= 0. || s.y >= 1. || s.z >= 1.) return 1.;
-  float bias = 0.0015;
+  float bias = 0.0008;
   float lit = 0.;
   for (int i = -1; i <= 1; ++i)
     for (int j = -1; j <= 1; ++j)
@@ -159,7 +160,6 @@ vec3 crossing(vec3 base) {
 void main() {
   if (uShadowPass == 1) { outColour = vec4(1.); return; }
   vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
   vec3 base = vColour.rgb;
   float shine = 0.;
   int surface = uKind == 0 ? int(vParams.x + 0.5) : 0;
@@ -170,7 +170,7 @@ void main() {
     float w = sin(vWorld.x * 0.7 + uTime * 1.3) * sin(vWorld.z * 0.9 - uTime * 1.1);
     base += vec3(0.03, 0.05, 0.06) * w;
     shine = 1.;
-  } else if (surface == 5) base *= 0.88 + hash(floor(vWorld.xz * 2.)) * 0.2;
+  } else if (surface == 5) base *= 0.95 + hash(floor(vWorld.xz * 0.5)) * 0.07;
   else if (surface == 6 && n.y > 0.5) {
     vec2 f = fract(vWorld.xz / 1.5);
     if (min(f.x, f.y) < 0.04) base *= 0.85;
