@@ -13,12 +13,16 @@ void planFrame(const FrameScene& scene, std::vector<DrawCall>& calls) {
             first += count;
         }
     };
-    if (scene.camera.valid)
-        meshes(Pass::Shadow);
-    calls.push_back({Pass::Sky, MeshKind::Box, 0, 1});
-    if (!scene.camera.valid)
+    if (!scene.camera.valid) {
+        calls.push_back({Pass::Sky, MeshKind::Box, 0, 1});
         return;
+    }
+    meshes(Pass::Shadow);
     meshes(Pass::Opaque);
+    if (!scene.land.empty())
+        calls.push_back({Pass::Land, MeshKind::Box, 0, 1});
+    // After the world, so that only what it leaves uncovered is shaded as sky.
+    calls.push_back({Pass::Sky, MeshKind::Box, 0, 1});
     if (!scene.marks.empty())
         calls.push_back(
             {Pass::Marks, MeshKind::Box, 0, static_cast<std::uint32_t>(scene.marks.size())});

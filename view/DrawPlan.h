@@ -12,8 +12,9 @@ namespace view {
 
 enum class Pass : std::uint8_t {
     Shadow,    // depth from the sun
-    Sky,       // the dome behind everything
+    Sky,       // the dome, where nothing of the world is
     Opaque,    // the world's meshes
+    Land,      // the ground under them, out to the horizon
     Marks,     // translucent zones on the ground
     Beacons,   // translucent columns over the objectives
     Particles, // flashes, sparks, smoke, fire (blended, then added)

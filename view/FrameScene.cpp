@@ -17,6 +17,7 @@ void FrameScene::clear() {
     particles.clear();
     streaks.clear();
     weapon.clear();
+    land.clear();
     camera = {};
     feedback = {};
 }

@@ -84,6 +84,7 @@ struct FrameScene {
     std::vector<Particle> particles;
     std::vector<Streak> streaks;
     std::vector<Instance> weapon; // the gun in hand, in front of the camera (gunShape)
+    std::vector<Instance> land;   // the ground out to the horizon (a box; casts no shadow)
     CameraView camera;
     Feedback feedback;
     glm::vec3 sunDirection{-0.45f, -0.8f, -0.35f}; // the way the light travels

@@ -62,8 +62,24 @@ void Overlay::destroyTexture(std::uint32_t texture) {
     if (texture && texture != white_) {
         if (texture == texture_)
             flush();
+        if (texture == plain_)
+            setPlain(0, {});
         gl_.DeleteTextures(1, &texture);
     }
+}
+
+void Overlay::updateTexture(std::uint32_t texture, int x, int y, int width, int height,
+                            const std::uint8_t* rgba) {
+    if (texture == texture_)
+        flush(); // what is batched was laid out against the old texels
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void Overlay::setPlain(std::uint32_t texture, glm::vec2 uv) {
+    plain_ = texture ? texture : white_;
+    plainUv_ = texture ? uv : glm::vec2(0.5f, 0.5f);
 }
 
 void Overlay::begin(int width, int height) {
@@ -72,11 +88,13 @@ void Overlay::begin(int width, int height) {
     calls_ = 0;
     vertices_.clear();
     texture_ = white_;
+    if (!plain_)
+        plain_ = white_;
 }
 
 void Overlay::use(std::uint32_t texture) {
     if (!texture)
-        texture = white_;
+        texture = plain_ ? plain_ : white_;
     if (texture != texture_) {
         flush();
         texture_ = texture;
@@ -84,13 +102,15 @@ void Overlay::use(std::uint32_t texture) {
 }
 
 void Overlay::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) {
-    use(white_);
+    use(0);
     for (glm::vec2 p : {a, b, c})
-        vertices_.push_back({p, {0.5f, 0.5f}, colour});
+        vertices_.push_back({p, plainUv_, colour});
 }
 
 void Overlay::quad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec4 colour,
                    glm::vec2 uvMin, glm::vec2 uvMax) {
+    if (!texture)
+        uvMin = uvMax = plainUv_;
     use(texture);
     const Vertex a{min, uvMin, colour}, b{{max.x, min.y}, {uvMax.x, uvMin.y}, colour},
         c{max, uvMax, colour}, d{{min.x, max.y}, {uvMin.x, uvMax.y}, colour};

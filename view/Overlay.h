@@ -33,6 +33,12 @@ class Overlay {
     // A texture from straight (not premultiplied) RGBA rows, top row first.
     std::uint32_t createTexture(const std::uint8_t* rgba, int width, int height);
     void destroyTexture(std::uint32_t texture);
+    // Replaces a part of a texture (rows top first).
+    void updateTexture(std::uint32_t texture, int x, int y, int width, int height,
+                       const std::uint8_t* rgba);
+    // Plain shapes and texture 0 take this texture at this texel (a white patch in an
+    // atlas), so that they batch with its glyphs; 0 goes back to the overlay's own white.
+    void setPlain(std::uint32_t texture, glm::vec2 uv);
 
     int drawCalls() const { return calls_; }
 
@@ -48,6 +54,8 @@ class Overlay {
     std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
     int screenUniform_ = -1;
     std::uint32_t texture_ = 0;
+    std::uint32_t plain_ = 0;
+    glm::vec2 plainUv_{0.5f, 0.5f};
     std::vector<Vertex> vertices_;
     int width_ = 1, height_ = 1, calls_ = 0;
 };

@@ -83,7 +83,7 @@ Renderer::~Renderer() {
     gl_.DeleteVertexArrays(1, &emptyVao_);
     gl_.DeleteFramebuffers(1, &shadowFramebuffer_);
     gl_.DeleteTextures(1, &shadowTexture_);
-    for (std::uint32_t p : {world_, sky_, particles_})
+    for (std::uint32_t p : {world_, sky_, particles_, depth_})
         if (p)
             gl_.DeleteProgram(p);
 }
@@ -105,8 +105,13 @@ bool Renderer::build() {
     if (sky_)
         particles_ =
             gl::buildProgram(gl_, shaders::kParticleVertex, shaders::kParticleFragment, error_);
-    if (!particles_)
+    if (particles_)
+        depth_ = gl::buildProgram(gl_, shaders::kWorldVertex, shaders::kDepthFragment, error_);
+    if (!depth_)
         return false;
+    depthViewProjection_ = gl_.GetUniformLocation(depth_, "uViewProjection");
+    depthSun_ = gl_.GetUniformLocation(depth_, "uSunViewProjection");
+    depthKind_ = gl_.GetUniformLocation(depth_, "uKind");
     auto at = [&](const char* name) { return gl_.GetUniformLocation(world_, name); };
     u_ = {at("uViewProjection"), at("uSunViewProjection"), at("uKind"),   at("uShadowPass"),
           at("uUnlit"),          at("uSunDirection"),      at("uCamera"), at("uFogColour"),
@@ -227,10 +232,21 @@ void Renderer::bindInstances(const Mesh& mesh, std::size_t firstInstance) {
 
 void Renderer::uploadInstances(const FrameScene& scene) {
     staging_.clear();
+    // Each kind nearest first: what is hidden behind is then mostly rejected by its depth
+    // before it is shaded.
+    const glm::vec3 eye = scene.camera.position;
+    auto nearer = [&](const Instance& a, const Instance& b) {
+        const glm::vec3 da = a.position() - eye, db = b.position() - eye;
+        return glm::dot(da, da) < glm::dot(db, db);
+    };
     for (std::size_t k = 0; k < kMeshKinds; ++k) {
         kindStart_[k] = staging_.size();
         staging_.insert(staging_.end(), scene.opaque[k].begin(), scene.opaque[k].end());
+        std::sort(staging_.begin() + static_cast<std::ptrdiff_t>(kindStart_[k]), staging_.end(),
+                  nearer);
     }
+    landStart_ = staging_.size();
+    staging_.insert(staging_.end(), scene.land.begin(), scene.land.end());
     marksStart_ = staging_.size();
     staging_.insert(staging_.end(), scene.marks.begin(), scene.marks.end());
     beaconsStart_ = staging_.size();
@@ -292,10 +308,13 @@ void Renderer::render(const FrameScene& scene, int width, int height) {
     gl_.ClearColor(kFogColour.x, kFogColour.y, kFogColour.z, 1.f);
     gl_.ClearDepthf(1.f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    skyPass(scene);
-    if (!c.valid)
+    if (!c.valid) {
+        skyPass(scene);
         return;
+    }
     worldPass(scene, Pass::Opaque);
+    worldPass(scene, Pass::Land);
+    skyPass(scene);
     worldPass(scene, Pass::Marks);
     worldPass(scene, Pass::Beacons);
     particlePass(scene);
@@ -318,22 +337,38 @@ void Renderer::shadowPass(const FrameScene& scene) {
     gl_.PolygonOffset(1.5f, 2.f);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, 0); // not sampled while drawn into
-    setWorldUniforms(scene, sunViewProjection_);
-    gl_.Uniform1i(u_.shadowPass, 1);
+    cullBackFaces(true);
+    gl_.UseProgram(depth_);
+    gl_.UniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
+    gl_.UniformMatrix4fv(depthSun_, 1, GL_FALSE, glm::value_ptr(sunViewProjection_));
     for (const DrawCall& call : plan_) {
         if (call.pass != Pass::Shadow)
             continue;
         const Mesh& mesh = meshes_[static_cast<std::size_t>(call.mesh)];
-        gl_.Uniform1i(u_.kind, static_cast<int>(call.mesh));
+        gl_.Uniform1i(depthKind_, static_cast<int>(call.mesh));
         bindInstances(mesh, kindStart_[static_cast<std::size_t>(call.mesh)]);
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(call.count));
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
+    cullBackFaces(false);
+}
+
+// The sun's view and the camera's are both mirrored from the game's frame (x right, y up, z
+// forward), so the faces' outside winding reads clockwise on screen.
+void Renderer::cullBackFaces(bool on) {
+    if (!on) {
+        gl_.Disable(GL_CULL_FACE);
+        return;
+    }
+    gl_.Enable(GL_CULL_FACE);
+    gl_.FrontFace(GL_CW);
+    gl_.CullFace(GL_BACK);
 }
 
 void Renderer::skyPass(const FrameScene& scene) {
-    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Enable(GL_DEPTH_TEST); // where the world has drawn, its depth keeps the sky out
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     gl_.Disable(GL_BLEND);
     gl_.UseProgram(sky_);
@@ -351,7 +386,7 @@ void Renderer::skyPass(const FrameScene& scene) {
 void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
-    const bool translucent = pass != Pass::Opaque;
+    const bool translucent = pass != Pass::Opaque && pass != Pass::Land;
     if (translucent) {
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -364,13 +399,16 @@ void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
     setWorldUniforms(scene, viewProjection_);
-    gl_.Uniform1i(u_.unlit, translucent ? 1 : 0);
+    gl_.Uniform1i(u_.unlit, translucent && pass != Pass::Land ? 1 : 0);
+    cullBackFaces(pass == Pass::Opaque || pass == Pass::Land);
     for (const DrawCall& call : plan_) {
         if (call.pass != pass)
             continue;
         const Mesh& mesh = meshes_[static_cast<std::size_t>(call.mesh)];
         std::size_t first = kindStart_[static_cast<std::size_t>(call.mesh)];
-        if (pass == Pass::Marks)
+        if (pass == Pass::Land)
+            first = landStart_;
+        else if (pass == Pass::Marks)
             first = marksStart_;
         else if (pass == Pass::Beacons)
             first = beaconsStart_;
@@ -381,6 +419,7 @@ void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     }
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
+    cullBackFaces(false);
 }
 
 void Renderer::particlePass(const FrameScene& scene) {
@@ -463,8 +502,10 @@ void Renderer::weaponPass(const FrameScene& scene) {
     gl_.Uniform1i(u_.kind, 0);
     gl_.Uniform2f(u_.fog, 1000.f, 2000.f);
     bindInstances(gun_, weaponStart_);
+    cullBackFaces(true);
     gl_.DrawElementsInstanced(GL_TRIANGLES, gun_.count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(scene.weapon.size()));
+    cullBackFaces(false);
 }
 
 void Renderer::feedback(const FrameScene& scene, int width, int height) {

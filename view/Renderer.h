@@ -59,6 +59,7 @@ class Renderer {
     void shadowPass(const FrameScene& scene);
     void skyPass(const FrameScene& scene);
     void worldPass(const FrameScene& scene, Pass pass);
+    void cullBackFaces(bool on);
     void particlePass(const FrameScene& scene);
     void weaponPass(const FrameScene& scene);
     void setWorldUniforms(const FrameScene& scene, const glm::mat4& viewProjection);
@@ -66,7 +67,8 @@ class Renderer {
     gl::Api gl_;
     std::string error_;
     std::unique_ptr<Overlay> overlay_;
-    std::uint32_t world_ = 0, sky_ = 0, particles_ = 0;
+    std::uint32_t world_ = 0, sky_ = 0, particles_ = 0, depth_ = 0;
+    int depthViewProjection_ = -1, depthSun_ = -1, depthKind_ = -1;
     WorldUniforms u_{};
     int skyInverse_ = -1, skySun_ = -1, skyFog_ = -1, skyRotation_ = -1;
     int particleViewProjection_ = -1, particleRound_ = -1;
@@ -76,11 +78,11 @@ class Renderer {
     bool loaded_ = false;
     std::size_t instanceCapacity_ = 0;
     std::uint32_t shadowTexture_ = 0, shadowFramebuffer_ = 0;
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1536;
     glm::mat4 viewProjection_{1.f}, sunViewProjection_{1.f};
     // Where each group of instances starts in the instance buffer.
     std::array<std::size_t, kMeshKinds> kindStart_{};
-    std::size_t marksStart_ = 0, beaconsStart_ = 0, weaponStart_ = 0;
+    std::size_t marksStart_ = 0, beaconsStart_ = 0, weaponStart_ = 0, landStart_ = 0;
     std::vector<Instance> staging_;
     std::vector<DrawCall> plan_;
     int width_ = 1, height_ = 1;

@@ -188,8 +188,8 @@ void SceneExtractor::extract(const engine::World& world, float delta, FrameScene
     out.skyRotation = engine::render::RenderSettings::current().skybox.getFloat("_Rotation");
     if (out.hasGround) { // the land the city stands on, out to the horizon
         const MaterialLook land = materialLook("ground");
-        out.of(MeshKind::Box).push_back(boxInstance(
-            {0.f, out.groundHeight - 0.05f, 0.f}, glm::mat3(1.f), {kLandReach, 0.05f, kLandReach},
+        out.land.push_back(boxInstance(
+            {0.f, out.groundHeight - 0.09f, 0.f}, glm::mat3(1.f), {kLandReach, 0.05f, kLandReach},
             shade(land.colour), {static_cast<float>(land.surface), 0.f, 0.f, 0.f}));
     }
     camera(out);
@@ -516,9 +516,9 @@ void SceneExtractor::shots(FrameScene& out) {
         const float kick = recoil_ * recoil_;
         const glm::quat pitch = glm::angleAxis(-0.25f * kick, glm::vec3(1.f, 0.f, 0.f));
         const glm::mat3 axes = glm::mat3_cast(c.rotation * pitch);
-        const glm::vec3 at = c.position + c.right() * 0.16f - c.up() * (0.15f - 0.02f * kick) +
-                             c.forward() * (0.5f - 0.05f * kick);
-        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.32f), glm::vec4(1.f)));
+        const glm::vec3 at = c.position + c.right() * 0.19f - c.up() * (0.17f - 0.02f * kick) +
+                             c.forward() * (0.55f - 0.05f * kick);
+        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.28f), glm::vec4(1.f)));
     }
 }
 
@@ -635,6 +635,8 @@ bool rayHit(const FrameScene& scene, glm::vec3 from, glm::vec3 direction, float 
                           MeshKind::Helicopter})
         for (const Instance& i : scene.of(kind))
             test(i);
+    for (const Instance& i : scene.land)
+        test(i);
     distance = best;
     return hit;
 }

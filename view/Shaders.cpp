@@ -104,12 +104,8 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453);
 float sunlight() {
   vec3 s = vSun.xyz / vSun.w * 0.5 + 0.5;
   if (s.x <= 0. || s.x >= 1. || s.y <= 0. || s.y >= 1. || s.z >= 1.) return 1.;
-  float bias = 0.0008;
-  float lit = 0.;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      lit += texture(uShadow, vec3(s.xy + vec2(float(i), float(j)) * uShadowTexel, s.z - bias));
-  return lit / 9.;
+  // One lookup: the comparison is filtered over the four nearest texels (a soft edge).
+  return texture(uShadow, vec3(s.xy, s.z - 0.0008));
 }
 
 // Windows in rows of floors on the walls, doors at street level, a flat roof.
@@ -195,6 +191,11 @@ void main() {
 }
 )";
 
+const char* const kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
 const char* const kSkyVertex = R"(#version 300 es
 precision highp float;
 out vec2 vScreen;
@@ -231,7 +232,7 @@ void main() {
   vec3 colour = mix(uFogColour, zenith, pow(clamp(d.y, 0., 1.), 0.6));
   if (d.y > 0.) {
     vec2 at = turned.xz / (turned.y + 0.15) * 2.;
-    float cloud = noise(at) * 0.6 + noise(at * 2.3) * 0.3 + noise(at * 5.1) * 0.1;
+    float cloud = noise(at) * 0.65 + noise(at * 2.7) * 0.35;
     cloud = smoothstep(0.5, 0.8, cloud) * clamp(d.y * 4., 0., 1.);
     colour = mix(colour, vec3(0.96), cloud * 0.8);
   } else {

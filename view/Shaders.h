@@ -7,6 +7,8 @@ namespace view::shaders {
 // surface (facades, lane markings, water). Also the depth-only shadow pass, by uShadowPass.
 extern const char* const kWorldVertex;
 extern const char* const kWorldFragment;
+// The shadow pass writes depth only.
+extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 // Camera-facing quads (particles) and world-space triangles (tracers), coloured.

@@ -127,10 +127,13 @@ void Shape::prismX(glm::vec3 centre, float radius, float halfWidth, int sides, g
                                 colour,
                                 part});
         }
+        // Counter-clockwise seen from outside, as the boxes' faces are.
         for (int k = 0; k < sides; ++k) {
+            const auto a = base + 1 + static_cast<std::uint32_t>(k);
+            const auto b = base + 1 + static_cast<std::uint32_t>((k + 1) % sides);
             indices.push_back(base);
-            indices.push_back(base + 1 + static_cast<std::uint32_t>(k));
-            indices.push_back(base + 1 + static_cast<std::uint32_t>((k + 1) % sides));
+            indices.push_back(side > 0.f ? a : b);
+            indices.push_back(side > 0.f ? b : a);
         }
     }
     for (int k = 0; k < sides; ++k) { // the tread, a quad per side
@@ -144,7 +147,7 @@ void Shape::prismX(glm::vec3 centre, float radius, float halfWidth, int sides, g
             vertices.push_back(
                 {centre + glm::vec3(x * halfWidth, std::cos(a) * radius, std::sin(a) * radius), n,
                  colour, part});
-        for (std::uint32_t q : {0u, 1u, 2u, 0u, 2u, 3u})
+        for (std::uint32_t q : {0u, 2u, 1u, 0u, 3u, 2u})
             indices.push_back(base + q);
     }
 }

@@ -2,8 +2,6 @@
 
 #include "view/Overlay.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <array>
@@ -16,7 +14,6 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 constexpr float kDotLength = 4.f;
-constexpr std::uint64_t kTextKeepFrames = 120;
 constexpr float kPi = 3.14159265f;
 
 glm::vec4 colourOf(Rgba c) {
@@ -41,31 +38,18 @@ std::array<Point, 4> corners(const DrawRect& r) {
 } // namespace
 
 GlBackend::GlBackend(view::Overlay& overlay, const std::string& fontFile)
-    : overlay_(overlay), fontFile_(fontFile) {
-    if (!TTF_WasInit() && TTF_Init() != 0)
-        error_ = std::string("SDL_ttf: ") + TTF_GetError();
-    else if (!font(16))
-        error_ = "cannot open the font " + fontFile + ": " + TTF_GetError();
+    : overlay_(overlay), atlas_(overlay, fontFile) {
+    if (!atlas_.ok())
+        error_ = atlas_.error();
 }
 
 GlBackend::~GlBackend() {
-    for (auto& [key, t] : texts_)
-        overlay_.destroyTexture(t.texture);
-    for (auto& [size, f] : fonts_)
-        if (f)
-            TTF_CloseFont(f);
-}
-
-TTF_Font* GlBackend::font(int pixels) {
-    auto it = fonts_.find(pixels);
-    if (it == fonts_.end())
-        it = fonts_.emplace(pixels, TTF_OpenFont(fontFile_.c_str(), pixels)).first;
-    return it->second;
+    overlay_.setPlain(0, {});
 }
 
 void GlBackend::draw(const DrawList& list) {
-    ++frame_;
     overlay_.begin(width_, height_);
+    overlay_.setPlain(atlas_.texture(), atlas_.whiteUv());
     for (const DrawCommand& c : list.commands())
         std::visit(
             [this](const auto& command) {
@@ -88,13 +72,6 @@ void GlBackend::draw(const DrawList& list) {
             },
             c);
     overlay_.end();
-    for (auto it = texts_.begin(); it != texts_.end();)
-        if (frame_ - it->second.usedFrame > kTextKeepFrames) {
-            overlay_.destroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
 }
 
 void GlBackend::fillConvex(const Point* points, std::size_t count, Rgba colour) {
@@ -165,36 +142,43 @@ void GlBackend::text(const DrawText& t) {
     if (t.text.empty())
         return;
     const int pixels = std::max(6, static_cast<int>(std::lround(t.size)));
-    const std::pair<std::string, int> key{t.text, pixels};
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        TTF_Font* f = font(pixels);
-        SDL_Surface* rendered =
-            f ? TTF_RenderUTF8_Blended(f, t.text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
-        SDL_Surface* rgba =
-            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-        if (rendered)
-            SDL_FreeSurface(rendered);
-        if (!rgba)
-            return;
-        std::vector<std::uint8_t> pixelsRgba(static_cast<std::size_t>(rgba->w * rgba->h * 4));
-        for (int y = 0; y < rgba->h; ++y)
-            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                        rgba->w * 4, pixelsRgba.data() + static_cast<std::size_t>(y * rgba->w * 4));
-        CachedText cached;
-        cached.texture = overlay_.createTexture(pixelsRgba.data(), rgba->w, rgba->h);
-        cached.width = rgba->w;
-        cached.height = rgba->h;
-        SDL_FreeSurface(rgba);
-        it = texts_.emplace(key, cached).first;
+    const std::u32string codes = decodeUtf8(t.text);
+    // Laid out twice: the width first (for the alignment), then the quads.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<std::pair<const GlyphAtlas::Glyph*, float>> placed;
+        float pen = 0.f;
+        std::uint32_t previous = 0;
+        atlas_.takeReset();
+        for (std::uint32_t c : codes) {
+            if (previous)
+                pen += static_cast<float>(atlas_.kerning(pixels, previous, c));
+            const GlyphAtlas::Glyph* g = atlas_.glyph(c, pixels);
+            if (!g)
+                g = atlas_.glyph('?', pixels);
+            if (g) {
+                placed.emplace_back(g, pen);
+                pen += static_cast<float>(g->advance);
+            }
+            previous = c;
+        }
+        if (atlas_.takeReset() && attempt == 0)
+            continue; // the atlas started afresh under this run: lay it out again
+        const float h = static_cast<float>(atlas_.lineHeight(pixels));
+        const float x = t.align == TextAlign::Left    ? t.anchor.x
+                        : t.align == TextAlign::Right ? t.anchor.x - pen
+                                                      : t.anchor.x - pen / 2;
+        const float top = std::round(t.anchor.y - h / 2);
+        const glm::vec4 colour = colourOf(t.colour);
+        for (const auto& [g, offset] : placed)
+            if (g->width > 0) {
+                const glm::vec2 min{std::round(x + offset), top};
+                overlay_.quad(atlas_.texture(), min,
+                              min + glm::vec2(static_cast<float>(g->width),
+                                              static_cast<float>(g->height)),
+                              colour, g->uvMin, g->uvMax);
+            }
+        return;
     }
-    it->second.usedFrame = frame_;
-    const float w = static_cast<float>(it->second.width), h = static_cast<float>(it->second.height);
-    const float x = t.align == TextAlign::Left    ? t.anchor.x
-                    : t.align == TextAlign::Right ? t.anchor.x - w
-                                                  : t.anchor.x - w / 2;
-    overlay_.quad(it->second.texture, {x, t.anchor.y - h / 2}, {x + w, t.anchor.y + h / 2},
-                  colourOf(t.colour));
 }
 
 void GlBackend::image(const DrawImage& i) {

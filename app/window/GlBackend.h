@@ -1,16 +1,15 @@
 #pragma once
 // The draw list over the 3D view: the same commands as SdlBackend draws, as triangles and
-// textured quads of the renderer's overlay. Text runs are rendered once by SDL2_ttf in white
-// and kept as textures while in use, tinted per run, so a still HUD costs no font work.
+// textured quads of the renderer's overlay, the text from a glyph atlas, all from the atlas's
+// one texture, so the interface is a draw call or two however busy it is.
 
 #include "app/window/DrawList.h"
+#include "app/window/GlyphAtlas.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace view {
 class Overlay;
@@ -44,20 +43,10 @@ class GlBackend : public DrawBackend {
     void text(const DrawText& t);
     void image(const DrawImage& i);
     void fillConvex(const Point* points, std::size_t count, Rgba colour);
-    TTF_Font* font(int pixels);
-
-    struct CachedText {
-        std::uint32_t texture = 0;
-        int width = 0, height = 0;
-        std::uint64_t usedFrame = 0;
-    };
 
     view::Overlay& overlay_;
-    std::string fontFile_;
+    GlyphAtlas atlas_;
     std::string error_;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<std::string, int>, CachedText> texts_;
-    std::uint64_t frame_ = 0;
     int width_ = 1, height_ = 1;
 };
 

@@ -36,9 +36,10 @@ class SceneExtractorTest : public SessionFixture {
 TEST_F(SceneExtractorTest, TheFixtureIsTakenApartByMeshKindAndSeenFromItsCamera) {
     loadFixture(VIEW_TEST_DATA "/view_box.json");
     const FrameScene& s = take();
-    // The two boxes, as their colliders stand, and the land under the city.
+    // The two boxes, as their colliders stand, and the land under them.
     const std::vector<Instance>& boxes = s.of(MeshKind::Box);
-    ASSERT_EQ(boxes.size(), 3u);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(s.land.size(), 1u);
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const Instance& i) {
         return near(i.position(), {0.f, 1.f, 10.f}) && near({i.rows[0].x, i.rows[1].y, i.rows[2].z},
                                                               {2.f, 2.f, 2.f});
@@ -122,7 +123,7 @@ TEST(DrawPlan, ACallPerMeshKindAndPassHoweverManyThingsThereAre) {
     EXPECT_EQ(count(Pass::Opaque), 2);
     EXPECT_EQ(count(Pass::Marks), 1);
     EXPECT_EQ(count(Pass::Particles), 2) << "blended, then added";
-    EXPECT_EQ(calls.size(), 8u);
+    EXPECT_EQ(calls.size(), 8u); // and the sky
     // The people follow the boxes in the instance buffer.
     const auto people = std::find_if(calls.begin(), calls.end(), [](const DrawCall& c) {
         return c.pass == Pass::Opaque && c.mesh == MeshKind::Person;

@@ -161,7 +161,7 @@ TEST_F(ViewPixels, TheBoxAheadTheSkyAboveTheGroundBelowAShadowAndTheGunInHand) {
         << "shadow " << dark.sum() << " against sunlit " << lit.sum();
 
     // The gun: dark metal low on the right of the crosshair, where the sky-lit land would be.
-    const glm::vec2 grip = onScreen(eye.position + glm::vec3(0.16f, -0.15f, 0.5f), eye);
+    const glm::vec2 grip = onScreen(eye.position + glm::vec3(0.19f, -0.17f, 0.55f), eye);
     const int dark_pixels = shot.count(static_cast<int>(grip.x) - 25, static_cast<int>(grip.y) - 25,
                                        static_cast<int>(grip.x) + 25, static_cast<int>(grip.y) + 25,
                                        [](Rgb c) { return c.sum() < 150; });
