@@ -72,8 +72,8 @@ struct Feedback {
     float hitMarker = 0.f; // 1 just after a shot hit, fading to 0
     float hurt = 0.f;      // 1 just after the player lost hit points, fading to 0
     bool weaponInHand = false;
-    float recoil = 0.f;   // 1 at a shot, fading to 0
-    bool zoomed = false;  // the sights are up: the gun is not drawn
+    float recoil = 0.f;  // 1 at a shot, fading to 0
+    bool zoomed = false; // the sights are up: the gun is not drawn
     bool crosshair = false;
 };
 
@@ -88,7 +88,7 @@ struct FrameScene {
     CameraView camera;
     Feedback feedback;
     glm::vec3 sunDirection{-0.45f, -0.8f, -0.35f}; // the way the light travels
-    float skyRotation = 0.f;                         // degrees about the vertical
+    float skyRotation = 0.f;                       // degrees about the vertical
     float groundHeight = 0.f;
     bool hasGround = false;
     float time = 0.f; // seconds of view time, for what moves on its own (water, beacons)

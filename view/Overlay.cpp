@@ -107,6 +107,14 @@ void Overlay::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour) 
         vertices_.push_back({p, plainUv_, colour});
 }
 
+void Overlay::triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb,
+                       glm::vec4 cc) {
+    use(0);
+    vertices_.push_back({a, plainUv_, ca});
+    vertices_.push_back({b, plainUv_, cb});
+    vertices_.push_back({c, plainUv_, cc});
+}
+
 void Overlay::quad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec4 colour,
                    glm::vec2 uvMin, glm::vec2 uvMax) {
     if (!texture)

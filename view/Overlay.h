@@ -25,6 +25,8 @@ class Overlay {
 
     void begin(int width, int height);
     void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 colour);
+    // A plain triangle shaded from a colour at each corner.
+    void triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec4 ca, glm::vec4 cb, glm::vec4 cc);
     // An axis-aligned textured rectangle; texture 0 is plain white.
     void quad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec4 colour,
               glm::vec2 uvMin = {0.f, 0.f}, glm::vec2 uvMax = {1.f, 1.f});

@@ -113,9 +113,18 @@ bool Renderer::build() {
     depthSun_ = gl_.GetUniformLocation(depth_, "uSunViewProjection");
     depthKind_ = gl_.GetUniformLocation(depth_, "uKind");
     auto at = [&](const char* name) { return gl_.GetUniformLocation(world_, name); };
-    u_ = {at("uViewProjection"), at("uSunViewProjection"), at("uKind"),   at("uShadowPass"),
-          at("uUnlit"),          at("uSunDirection"),      at("uCamera"), at("uFogColour"),
-          at("uFog"),            at("uGround"),            at("uTime"),   at("uShadow"),
+    u_ = {at("uViewProjection"),
+          at("uSunViewProjection"),
+          at("uKind"),
+          at("uShadowPass"),
+          at("uUnlit"),
+          at("uSunDirection"),
+          at("uCamera"),
+          at("uFogColour"),
+          at("uFog"),
+          at("uGround"),
+          at("uTime"),
+          at("uShadow"),
           at("uShadowTexel")};
     skyInverse_ = gl_.GetUniformLocation(sky_, "uInverseViewProjection");
     skySun_ = gl_.GetUniformLocation(sky_, "uSunDirection");
@@ -290,8 +299,9 @@ void Renderer::render(const FrameScene& scene, int width, int height) {
     planFrame(scene, plan_);
     worldCalls_ = static_cast<int>(plan_.size());
     const CameraView& c = scene.camera;
-    viewProjection_ = projectionMatrix(c, static_cast<float>(width_) / static_cast<float>(height_)) *
-                      viewMatrix(c);
+    viewProjection_ =
+        projectionMatrix(c, static_cast<float>(width_) / static_cast<float>(height_)) *
+        viewMatrix(c);
     // The sun's view: a square around the ground the camera looks at.
     const glm::vec3 sun = glm::normalize(scene.sunDirection);
     glm::vec3 focus = c.position + c.forward() * (kShadowReach * 0.5f);
@@ -389,8 +399,7 @@ void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     const bool translucent = pass != Pass::Opaque && pass != Pass::Land;
     if (translucent) {
         gl_.Enable(GL_BLEND);
-        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
-                              GL_ONE_MINUS_SRC_ALPHA);
+        gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl_.DepthMask(GL_FALSE);
     } else {
         gl_.Disable(GL_BLEND);
@@ -513,25 +522,25 @@ void Renderer::feedback(const FrameScene& scene, int width, int height) {
     o.begin(width, height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     if (scene.feedback.hurt > 0.f) {
-        // A red edge, deepest at the rim, fading inward.
-        const float a = 0.55f * scene.feedback.hurt;
-        const float band = std::min(w, h) * 0.12f;
-        for (int step = 0; step < 6; ++step) {
-            const float inset = band * static_cast<float>(step) / 6.f;
-            const float t = band / 6.f;
-            const glm::vec4 red{0.85f, 0.f, 0.f, a * (1.f - static_cast<float>(step) / 6.f)};
-            o.quad(0, {inset, inset}, {w - inset, inset + t}, red);
-            o.quad(0, {inset, h - inset - t}, {w - inset, h - inset}, red);
-            o.quad(0, {inset, inset + t}, {inset + t, h - inset - t}, red);
-            o.quad(0, {w - inset - t, inset + t}, {w - inset, h - inset - t}, red);
+        // A red edge, deepest at the rim, fading to nothing inward.
+        const glm::vec4 rim{0.85f, 0.f, 0.f, 0.6f * scene.feedback.hurt};
+        const glm::vec4 clear{0.85f, 0.f, 0.f, 0.f};
+        const float band = std::min(w, h) * 0.16f;
+        const glm::vec2 outer[4] = {{0.f, 0.f}, {w, 0.f}, {w, h}, {0.f, h}};
+        const glm::vec2 inner[4] = {
+            {band, band}, {w - band, band}, {w - band, h - band}, {band, h - band}};
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            o.triangle(outer[i], outer[j], inner[j], rim, rim, clear);
+            o.triangle(outer[i], inner[j], inner[i], rim, clear, clear);
         }
     }
     if (scene.feedback.hitMarker > 0.f) {
         // Four short strokes around the crosshair, on the diagonals.
         const glm::vec2 c{w * 0.5f, h * 0.5f};
         const glm::vec4 colour{1.f, 1.f, 1.f, scene.feedback.hitMarker};
-        for (const glm::vec2 d : {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1),
-                                  glm::vec2(-1, -1)}) {
+        for (const glm::vec2 d :
+             {glm::vec2(1, 1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(-1, -1)}) {
             const glm::vec2 dir = glm::normalize(d), side{-dir.y, dir.x};
             const glm::vec2 a = c + dir * 9.f, b = c + dir * 20.f;
             o.triangle(a - side * 1.5f, b - side * 1.5f, b + side * 1.5f, colour);

@@ -188,9 +188,9 @@ void SceneExtractor::extract(const engine::World& world, float delta, FrameScene
     out.skyRotation = engine::render::RenderSettings::current().skybox.getFloat("_Rotation");
     if (out.hasGround) { // the land the city stands on, out to the horizon
         const MaterialLook land = materialLook("ground");
-        out.land.push_back(boxInstance(
-            {0.f, out.groundHeight - 0.09f, 0.f}, glm::mat3(1.f), {kLandReach, 0.05f, kLandReach},
-            shade(land.colour), {static_cast<float>(land.surface), 0.f, 0.f, 0.f}));
+        out.land.push_back(boxInstance({0.f, out.groundHeight - 0.09f, 0.f}, glm::mat3(1.f),
+                                       {kLandReach, 0.05f, kLandReach}, shade(land.colour),
+                                       {static_cast<float>(land.surface), 0.f, 0.f, 0.f}));
     }
     camera(out);
     shots(out);
@@ -200,8 +200,7 @@ void SceneExtractor::extract(const engine::World& world, float delta, FrameScene
         std::erase_if(tracked_, [&](const auto& kv) { return kv.second.seenFrame + 60 < frame_; });
 }
 
-void SceneExtractor::visit(const engine::GameObject& o, Owner owner, bool hidden,
-                           FrameScene& out) {
+void SceneExtractor::visit(const engine::GameObject& o, Owner owner, bool hidden, FrameScene& out) {
     if (!o.activeSelf() || o.destroyed())
         return;
     ++visited_;
@@ -249,11 +248,10 @@ void SceneExtractor::visit(const engine::GameObject& o, Owner owner, bool hidden
         owner = Owner::Bike;
     if (f.marker && !f.marker->hidden() && !f.marker->removed() && (f.vehicle || f.helicopter)) {
         const glm::vec3 p = o.transform().position();
-        out.beacons.push_back(boxInstance(p + glm::vec3(0.f, kBeaconHeight * 0.5f + 3.f, 0.f),
-                                          glm::mat3(1.f),
-                                          {kBeaconWidth * 0.5f, kBeaconHeight * 0.5f,
-                                           kBeaconWidth * 0.5f},
-                                          kBeacon, {0.f, 0.f, 0.f, kBeaconHeight}));
+        out.beacons.push_back(
+            boxInstance(p + glm::vec3(0.f, kBeaconHeight * 0.5f + 3.f, 0.f), glm::mat3(1.f),
+                        {kBeaconWidth * 0.5f, kBeaconHeight * 0.5f, kBeaconWidth * 0.5f}, kBeacon,
+                        {0.f, 0.f, 0.f, kBeaconHeight}));
     }
     if (f.collider)
         collider(o, f, owner, hidden, out);
@@ -275,15 +273,16 @@ void SceneExtractor::flat(const engine::GameObject& o, const Found& f, FrameScen
     const glm::vec3 half{std::fabs(scale.x) * 0.5f, kFlatThickness * 0.5f,
                          std::fabs(scale.z) * 0.5f};
     const glm::vec3 centre = t.position() + glm::vec3(0.f, look.layer, 0.f);
-    out.of(MeshKind::Box).push_back(boxInstance(
-        centre, axes, half, shade(look.colour),
-        {static_cast<float>(look.surface), half.x * 2.f, half.z * 2.f, 0.f}));
+    out.of(MeshKind::Box)
+        .push_back(
+            boxInstance(centre, axes, half, shade(look.colour),
+                        {static_cast<float>(look.surface), half.x * 2.f, half.z * 2.f, 0.f}));
 }
 
 // A character or a vehicle without a collider of its own: drawn at its place, the size of its
 // kind (a person 1.8 m tall, a car 4.5 m long).
-void SceneExtractor::standIn(const engine::GameObject& o, const Found& f, Owner owner,
-                             bool hidden, FrameScene& out) {
+void SceneExtractor::standIn(const engine::GameObject& o, const Found& f, Owner owner, bool hidden,
+                             FrameScene& out) {
     if (hidden)
         return;
     const engine::Transform& t = o.transform();
@@ -297,15 +296,15 @@ void SceneExtractor::standIn(const engine::GameObject& o, const Found& f, Owner 
         for (const auto& c : child->components())
             if (roleOf(*c) & (BoxRole | SphereRole))
                 return;
-    const glm::vec3 half = owner == Owner::Bike ? glm::vec3(0.4f, 0.6f, 1.05f)
-                                                : glm::vec3(1.f, 0.75f, 2.25f);
+    const glm::vec3 half =
+        owner == Owner::Bike ? glm::vec3(0.4f, 0.6f, 1.05f) : glm::vec3(1.f, 0.75f, 2.25f);
     Found asBody = f;
     asBody.collider = nullptr;
     vehicle(o, asBody, owner, {t.position() + axes[1] * half.y, axes, half}, out);
 }
 
-void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner owner,
-                              bool hidden, FrameScene& out) {
+void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner owner, bool hidden,
+                              FrameScene& out) {
     const engine::Collider& c = *f.collider;
     if (!c.isActiveAndEnabled())
         return;
@@ -315,8 +314,8 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
             if (f.coin && !f.coin->once) {
                 const glm::mat3 spin = glm::mat3_cast(
                     glm::angleAxis(time_ * 3.f + pose.centre.x, glm::vec3(0.f, 1.f, 0.f)));
-                out.of(MeshKind::Coin).push_back(
-                    boxInstance(pose.centre, spin, {0.35f, 0.35f, 0.06f}, kCoin));
+                out.of(MeshKind::Coin)
+                    .push_back(boxInstance(pose.centre, spin, {0.35f, 0.35f, 0.06f}, kCoin));
             }
             if (f.character)
                 person(o, f, pose.centre, pose.axes, pose.half, out);
@@ -336,14 +335,13 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
         glm::mat3 flatAxes = pose.axes;
         flatAxes[1] = {0.f, 1.f, 0.f};
         const glm::vec3 at{pose.centre.x, floor + kMarkThickness * 0.5f + 0.06f, pose.centre.z};
-        out.marks.push_back(boxInstance(at, flatAxes, {pose.half.x, kMarkThickness * 0.5f,
-                                                       pose.half.z},
-                                        colour));
+        out.marks.push_back(
+            boxInstance(at, flatAxes, {pose.half.x, kMarkThickness * 0.5f, pose.half.z}, colour));
         if (f.roles & BayRole)
-            out.beacons.push_back(boxInstance(
-                at + glm::vec3(0.f, kBeaconHeight * 0.5f, 0.f), glm::mat3(1.f),
-                {kBeaconWidth * 0.5f, kBeaconHeight * 0.5f, kBeaconWidth * 0.5f}, kBeacon,
-                {0.f, 0.f, 0.f, kBeaconHeight}));
+            out.beacons.push_back(
+                boxInstance(at + glm::vec3(0.f, kBeaconHeight * 0.5f, 0.f), glm::mat3(1.f),
+                            {kBeaconWidth * 0.5f, kBeaconHeight * 0.5f, kBeaconWidth * 0.5f},
+                            kBeacon, {0.f, 0.f, 0.f, kBeaconHeight}));
         return;
     }
     if (hidden)
@@ -356,8 +354,9 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
         const bool dead = f.helicopter->isDead();
         Tracked& t = track(o);
         if (dead && !t.dead) {
-            spawn(Effect::Kind::Explosion, pose.centre, 28, 2.4f, 1.6f);
-            spawn(Effect::Kind::Spark, pose.centre, 24, 0.35f, 1.2f);
+            spawn(Effect::Kind::Explosion, pose.centre, 36, 3.f, 1.4f);
+            spawn(Effect::Kind::Smoke, pose.centre, 12, 3.f, 3.f);
+            spawn(Effect::Kind::Spark, pose.centre, 30, 0.4f, 1.2f);
         }
         t.dead = dead;
         if (dead && noise() < delta_ * 14.f)
@@ -377,10 +376,10 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
     }
     const MaterialLook look =
         f.renderer ? materialLook(f.renderer->material) : materialLook(std::string_view{});
-    out.of(MeshKind::Box).push_back(boxInstance(
-        pose.centre, pose.axes, pose.half, shade(look.colour),
-        {static_cast<float>(look.surface), pose.half.x * 2.f, pose.half.z * 2.f,
-         pose.half.y * 2.f}));
+    out.of(MeshKind::Box)
+        .push_back(boxInstance(pose.centre, pose.axes, pose.half, shade(look.colour),
+                               {static_cast<float>(look.surface), pose.half.x * 2.f,
+                                pose.half.z * 2.f, pose.half.y * 2.f}));
 }
 
 void SceneExtractor::vehicle(const engine::GameObject& o, const Found& f, Owner owner,
@@ -390,10 +389,10 @@ void SceneExtractor::vehicle(const engine::GameObject& o, const Found& f, Owner 
     const float steer = f.vehicle ? std::clamp(f.vehicle->steer, -1.f, 1.f) : 0.f;
     glm::vec3 paint = pick(o.name(), kCarPaints, std::size(kCarPaints));
     const game::LevelManager* level = game::LevelManager::Instance();
-    const bool driven = level && ((level->playerType == game::PlayerType::Car &&
-                                   !level->cars.empty() && level->cars.front().get() == &o) ||
-                                  (level->playerType == game::PlayerType::Bike &&
-                                   level->CurrentBike.get() == &o));
+    const bool driven =
+        level && ((level->playerType == game::PlayerType::Car && !level->cars.empty() &&
+                   level->cars.front().get() == &o) ||
+                  (level->playerType == game::PlayerType::Bike && level->CurrentBike.get() == &o));
     if (driven || o.compareTag("Player") || o.compareTag("Bike"))
         paint = kPlayerPaint;
     else if (f.marker && !f.marker->hidden())
@@ -404,8 +403,8 @@ void SceneExtractor::vehicle(const engine::GameObject& o, const Found& f, Owner 
     out.of(kind).push_back(
         boxInstance(pose.centre, pose.axes, pose.half, shade(paint), {wheel, steer, 0.f, 0.f}));
     if (driven && kind == MeshKind::Bike) { // the rider, astride, hands on the bars
-        const glm::vec3 seat = pose.centre + pose.axes[1] * (pose.half.y * 0.9f) -
-                               pose.axes[2] * (pose.half.z * 0.1f);
+        const glm::vec3 seat =
+            pose.centre + pose.axes[1] * (pose.half.y * 0.9f) - pose.axes[2] * (pose.half.z * 0.1f);
         out.of(MeshKind::Person)
             .push_back(boxInstance(seat, pose.axes, {0.3f, 0.8f, 0.3f}, shade(kPlayerClothes),
                                    {0.f, -1.f, 0.7f, 0.f}));
@@ -471,8 +470,7 @@ void SceneExtractor::camera(FrameScene& out) {
 }
 
 void SceneExtractor::shots(FrameScene& out) {
-    const auto* weapon =
-        heldWeapon_ ? heldWeapon_->getComponent<kits::shooter::Weapon>() : nullptr;
+    const auto* weapon = heldWeapon_ ? heldWeapon_->getComponent<kits::shooter::Weapon>() : nullptr;
     const float cartridges = weapon ? static_cast<float>(weapon->ammoInMagazine) : -1.f;
     const bool fired = weapon && heldWeapon_ == lastWeapon_ && cartridges < lastCartridges_;
     lastWeapon_ = heldWeapon_;
@@ -490,12 +488,13 @@ void SceneExtractor::shots(FrameScene& out) {
     if (fired && out.camera.valid) {
         recoil_ = 1.f;
         const CameraView& c = out.camera;
+        // Just past the barrel's end of the gun in hand (as placed below).
         const glm::vec3 muzzle =
-            c.position + c.forward() * 0.9f + c.right() * 0.28f - c.up() * 0.22f;
+            c.position + c.forward() * 0.8f + c.right() * 0.19f - c.up() * 0.155f;
         float distance = kTracerRange;
         const bool hit = rayHit(out, c.position, c.forward(), kTracerRange, distance);
         const glm::vec3 end = c.position + c.forward() * distance;
-        spawn(Effect::Kind::Flash, muzzle, 1, 0.35f, 0.06f);
+        spawn(Effect::Kind::Flash, muzzle, 1, 0.14f, 0.06f);
         out.streaks.push_back({muzzle, end, {1.f, 0.9f, 0.5f, 0.9f}, 0.035f});
         if (hit)
             spawn(Effect::Kind::Spark, end - c.forward() * 0.1f, 8, 0.12f, 0.35f);
@@ -576,8 +575,8 @@ void SceneExtractor::effects(float delta, FrameScene& out) {
             break;
         case Effect::Kind::Explosion:
             p.size = e.size * (0.6f + k * 1.6f);
-            p.colour = glm::mix(glm::vec4(1.f, 0.8f, 0.3f, 1.f), glm::vec4(0.3f, 0.1f, 0.05f, 0.f),
-                                k);
+            p.colour =
+                glm::mix(glm::vec4(1.f, 0.5f, 0.1f, 0.55f), glm::vec4(0.5f, 0.1f, 0.02f, 0.f), k);
             p.additive = true;
             break;
         case Effect::Kind::Smoke:
@@ -631,8 +630,8 @@ bool rayHit(const FrameScene& scene, glm::vec3 from, glm::vec3 direction, float 
             hit = true;
         }
     };
-    for (MeshKind kind : {MeshKind::Box, MeshKind::Person, MeshKind::Car, MeshKind::Bike,
-                          MeshKind::Helicopter})
+    for (MeshKind kind :
+         {MeshKind::Box, MeshKind::Person, MeshKind::Car, MeshKind::Bike, MeshKind::Helicopter})
         for (const Instance& i : scene.of(kind))
             test(i);
     for (const Instance& i : scene.land)

@@ -65,26 +65,26 @@ Shape bike() {
     s.prismX({0.f, -0.22f, -0.33f}, 0.27f, 0.08f, 14, kTyre, 2.f);
     s.prismX({0.f, -0.22f, 0.33f}, 0.12f, 0.1f, 6, kRim, 1.f);
     s.prismX({0.f, -0.22f, -0.33f}, 0.12f, 0.1f, 6, kRim, 2.f);
-    s.box({-0.22f, -0.2f, -0.25f}, {0.22f, 0.12f, 0.22f}, kPaint);    // tank and engine
-    s.box({-0.18f, 0.1f, -0.3f}, {0.18f, 0.16f, 0.02f}, kShoes);      // seat
-    s.box({-0.06f, -0.2f, 0.2f}, {0.06f, 0.3f, 0.3f}, kMetal);        // fork
-    s.box({-0.45f, 0.26f, 0.24f}, {0.45f, 0.32f, 0.3f}, kMetal);      // bars
+    s.box({-0.22f, -0.2f, -0.25f}, {0.22f, 0.12f, 0.22f}, kPaint); // tank and engine
+    s.box({-0.18f, 0.1f, -0.3f}, {0.18f, 0.16f, 0.02f}, kShoes);   // seat
+    s.box({-0.06f, -0.2f, 0.2f}, {0.06f, 0.3f, 0.3f}, kMetal);     // fork
+    s.box({-0.45f, 0.26f, 0.24f}, {0.45f, 0.32f, 0.3f}, kMetal);   // bars
     s.box({-0.08f, 0.0f, 0.3f}, {0.08f, 0.12f, 0.34f}, kLamp);
     return s;
 }
 
 Shape helicopter() {
     Shape s;
-    s.box({-0.42f, -0.3f, -0.05f}, {0.42f, 0.22f, 0.5f}, kPaint);      // cabin
+    s.box({-0.42f, -0.3f, -0.05f}, {0.42f, 0.22f, 0.5f}, kPaint); // cabin
     s.box({-0.38f, -0.1f, 0.3f}, {0.38f, 0.2f, 0.51f}, kGlass);
-    s.box({-0.1f, -0.05f, -0.5f}, {0.1f, 0.12f, -0.05f}, kPaint);      // tail boom
-    s.box({-0.02f, 0.05f, -0.5f}, {0.02f, 0.35f, -0.42f}, kPaint);     // fin
-    s.box({-0.36f, -0.5f, -0.05f}, {-0.3f, -0.45f, 0.45f}, kMetal);    // skids
+    s.box({-0.1f, -0.05f, -0.5f}, {0.1f, 0.12f, -0.05f}, kPaint);   // tail boom
+    s.box({-0.02f, 0.05f, -0.5f}, {0.02f, 0.35f, -0.42f}, kPaint);  // fin
+    s.box({-0.36f, -0.5f, -0.05f}, {-0.3f, -0.45f, 0.45f}, kMetal); // skids
     s.box({0.3f, -0.5f, -0.05f}, {0.36f, -0.45f, 0.45f}, kMetal);
     s.box({-0.34f, -0.45f, 0.1f}, {-0.31f, -0.3f, 0.14f}, kMetal);
     s.box({0.31f, -0.45f, 0.1f}, {0.34f, -0.3f, 0.14f}, kMetal);
-    s.box({-0.05f, 0.22f, 0.15f}, {0.05f, 0.32f, 0.25f}, kMetal);      // mast
-    s.box({-0.05f, 0.32f, -0.9f}, {0.05f, 0.35f, 1.3f}, kMetal, 1.f);  // rotor blades
+    s.box({-0.05f, 0.22f, 0.15f}, {0.05f, 0.32f, 0.25f}, kMetal);     // mast
+    s.box({-0.05f, 0.32f, -0.9f}, {0.05f, 0.35f, 1.3f}, kMetal, 1.f); // rotor blades
     s.box({-1.1f, 0.32f, 0.15f}, {1.1f, 0.35f, 0.25f}, kMetal, 1.f);
     return s;
 }
@@ -106,8 +106,8 @@ void Shape::box(glm::vec3 min, glm::vec3 max, glm::vec4 colour, float part) {
         const glm::vec3 centre = (min + max) * 0.5f + normal * (max - min) * 0.5f;
         const glm::vec3 hu = u * (max - min) * 0.5f, hv = v * (max - min) * 0.5f;
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1),
-                                  glm::vec2(-1, 1)})
+        for (const glm::vec2 c :
+             {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
             vertices.push_back({centre + hu * c.x + hv * c.y, normal, colour, part});
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
             indices.push_back(base + k);
@@ -118,14 +118,15 @@ void Shape::prismX(glm::vec3 centre, float radius, float halfWidth, int sides, g
                    float part) {
     for (float side : {-1.f, 1.f}) { // the two caps
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        vertices.push_back({centre + glm::vec3(side * halfWidth, 0, 0), {side, 0, 0}, colour, part});
+        vertices.push_back(
+            {centre + glm::vec3(side * halfWidth, 0, 0), {side, 0, 0}, colour, part});
         for (int k = 0; k < sides; ++k) {
             const float a = 2.f * kPi * static_cast<float>(k) / static_cast<float>(sides);
-            vertices.push_back({centre + glm::vec3(side * halfWidth, std::cos(a) * radius,
-                                                   std::sin(a) * radius),
-                                {side, 0, 0},
-                                colour,
-                                part});
+            vertices.push_back(
+                {centre + glm::vec3(side * halfWidth, std::cos(a) * radius, std::sin(a) * radius),
+                 {side, 0, 0},
+                 colour,
+                 part});
         }
         // Counter-clockwise seen from outside, as the boxes' faces are.
         for (int k = 0; k < sides; ++k) {
@@ -142,8 +143,8 @@ void Shape::prismX(glm::vec3 centre, float radius, float halfWidth, int sides, g
         const float am = (a0 + a1) * 0.5f;
         const glm::vec3 n{0.f, std::cos(am), std::sin(am)};
         const auto base = static_cast<std::uint32_t>(vertices.size());
-        for (const auto& [x, a] : {std::pair{-1.f, a0}, std::pair{1.f, a0}, std::pair{1.f, a1},
-                                   std::pair{-1.f, a1}})
+        for (const auto& [x, a] :
+             {std::pair{-1.f, a0}, std::pair{1.f, a0}, std::pair{1.f, a1}, std::pair{-1.f, a1}})
             vertices.push_back(
                 {centre + glm::vec3(x * halfWidth, std::cos(a) * radius, std::sin(a) * radius), n,
                  colour, part});

@@ -172,7 +172,9 @@ class Window {
     // Whether the script still waits for its `until` condition; false once it holds (or
     // has failed at its limit, reported).
     bool stillWaiting(double delta);
-    void push(SDL_Event e) { SDL_PushEvent(&e); }
+    void push(SDL_Event e) {
+        SDL_PushEvent(&e);
+    }
     void pushKey(const std::string& name, bool down);
     void pushClick(Point at);
     void padButton(std::uint8_t button, bool down);
@@ -281,9 +283,9 @@ bool Window::open3d() {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     std::string why;
-    window_ = SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+    window_ =
+        SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                         options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
     if (window_)
         context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -386,9 +388,9 @@ void Window::events() {
         }
         case SDL_MOUSEMOTION: {
             // A held pointer looks from the crosshair: it has no place of its own.
-            const Point at = captured_ ? Point{size().width / 2, size().height / 2}
-                                       : Point{static_cast<float>(e.motion.x),
-                                               static_cast<float>(e.motion.y)};
+            const Point at =
+                captured_ ? Point{size().width / 2, size().height / 2}
+                          : Point{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             input_.mouseMove(
                 at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)}, ui);
             if (system) // the game's own pointer, bottom-left origin
@@ -398,9 +400,9 @@ void Window::events() {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Point at = captured_ ? Point{size().width / 2, size().height / 2}
-                                       : Point{static_cast<float>(e.button.x),
-                                               static_cast<float>(e.button.y)};
+            const Point at =
+                captured_ ? Point{size().width / 2, size().height / 2}
+                          : Point{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             if (e.button.button == SDL_BUTTON_LEFT) {
                 input_.mouseButton(MouseButton::Left, down, at, ui);
                 if (system)

@@ -2,7 +2,6 @@
 
 #include "view/Overlay.h"
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -172,10 +171,10 @@ void GlBackend::text(const DrawText& t) {
         for (const auto& [g, offset] : placed)
             if (g->width > 0) {
                 const glm::vec2 min{std::round(x + offset), top};
-                overlay_.quad(atlas_.texture(), min,
-                              min + glm::vec2(static_cast<float>(g->width),
-                                              static_cast<float>(g->height)),
-                              colour, g->uvMin, g->uvMax);
+                overlay_.quad(
+                    atlas_.texture(), min,
+                    min + glm::vec2(static_cast<float>(g->width), static_cast<float>(g->height)),
+                    colour, g->uvMin, g->uvMax);
             }
         return;
     }

@@ -19,7 +19,11 @@ std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xe  ? 2
+                    : (c >> 3) == 0x1e ? 3
+                                       : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0)) {
             out.push_back(0xfffd);
             ++i;
@@ -103,9 +107,9 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(std::uint32_t codepoint, int pixels) 
         return nullptr;
     Glyph g;
     g.advance = advance;
-    SDL_Surface* rendered = codepoint == ' ' ? nullptr
-                                             : TTF_RenderGlyph32_Blended(f, codepoint,
-                                                                         SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        codepoint == ' ' ? nullptr
+                         : TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba =
         rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
     if (rendered)

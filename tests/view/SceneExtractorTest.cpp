@@ -2,9 +2,9 @@
 // kind, the zones as marks in the legend's colours, the camera's pose, the gun in hand, the
 // feedback of a shot and of a hit taken; and the draw plan staying a call per mesh kind
 // however many things there are.
+#include "view/SceneExtractor.h"
 #include "tests/app/scenario/SessionFixture.h"
 #include "view/DrawPlan.h"
-#include "view/SceneExtractor.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -41,8 +41,8 @@ TEST_F(SceneExtractorTest, TheFixtureIsTakenApartByMeshKindAndSeenFromItsCamera)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(s.land.size(), 1u);
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const Instance& i) {
-        return near(i.position(), {0.f, 1.f, 10.f}) && near({i.rows[0].x, i.rows[1].y, i.rows[2].z},
-                                                              {2.f, 2.f, 2.f});
+        return near(i.position(), {0.f, 1.f, 10.f}) &&
+               near({i.rows[0].x, i.rows[1].y, i.rows[2].z}, {2.f, 2.f, 2.f});
     }));
     // The player carries the camera: his own body is not drawn around it, the gun is.
     EXPECT_TRUE(s.of(MeshKind::Person).empty());
@@ -109,7 +109,8 @@ TEST(DrawPlan, ACallPerMeshKindAndPassHoweverManyThingsThereAre) {
     for (int i = 0; i < 1000; ++i)
         s.of(MeshKind::Box).push_back(boxInstance({i, 0, 0}, glm::mat3(1.f), glm::vec3(1.f), {}));
     for (int i = 0; i < 50; ++i)
-        s.of(MeshKind::Person).push_back(boxInstance({0, 0, i}, glm::mat3(1.f), glm::vec3(1.f), {}));
+        s.of(MeshKind::Person)
+            .push_back(boxInstance({0, 0, i}, glm::mat3(1.f), glm::vec3(1.f), {}));
     s.marks.resize(7);
     s.particles.resize(40);
     s.particles[3].additive = true;

@@ -49,7 +49,8 @@ class Image {
             for (int dx = -radius; dx <= radius; ++dx) {
                 const int px = std::clamp(x + dx, 0, rgba_->w - 1);
                 const int py = std::clamp(y + dy, 0, rgba_->h - 1);
-                const auto* p = static_cast<const Uint8*>(rgba_->pixels) + py * rgba_->pitch + px * 4;
+                const auto* p =
+                    static_cast<const Uint8*>(rgba_->pixels) + py * rgba_->pitch + px * 4;
                 total.r += p[0];
                 total.g += p[1];
                 total.b += p[2];
@@ -76,10 +77,9 @@ class ViewPixels : public ::testing::Test {
     void SetUp() override {
         if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "xvfb-run is missing (Debian package xvfb): no display to draw on";
-        dir_ = fs::temp_directory_path() / ("pursuit-view-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name());
+        dir_ = fs::temp_directory_path() /
+               ("pursuit-view-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -122,9 +122,8 @@ class ViewPixels : public ::testing::Test {
 
 // A world point in the screenshot's pixels, through the fixture's camera.
 glm::vec2 onScreen(glm::vec3 world, const CameraView& camera) {
-    const glm::vec4 clip =
-        projectionMatrix(camera, static_cast<float>(kWidth) / kHeight) * viewMatrix(camera) *
-        glm::vec4(world, 1.f);
+    const glm::vec4 clip = projectionMatrix(camera, static_cast<float>(kWidth) / kHeight) *
+                           viewMatrix(camera) * glm::vec4(world, 1.f);
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * kWidth, (0.5f - ndc.y * 0.5f) * kHeight};
 }

@@ -20,8 +20,8 @@ GLuint stage(const Api& gl, GLenum kind, const char* source, std::string& error)
     gl.GetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
     gl.GetShaderInfoLog(s, length, nullptr, log.data());
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " +
-            log.data();
+    error =
+        std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     gl.DeleteShader(s);
     return 0;
 }
