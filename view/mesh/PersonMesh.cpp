@@ -1,0 +1,232 @@
+#include "view/mesh/MeshParts.h"
+#include "view/mesh/PersonModel.h"
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace view::mesh {
+
+namespace {
+
+// The body's proportions, in metres, from the collider: a person of the collider's height
+// whose shoulders fit its width and whose chest fits its depth.
+struct Rig {
+    float height, hip, shoulder, neck;
+    float torsoWidth, torsoDepth, armWidth, legWidth, headSize;
+    glm::vec3 boxOf[kPersonPartCount][2]; // each part's box round its pivot, lo and hi
+
+    explicit Rig(glm::vec3 size) {
+        height = std::max(size.y, 0.1f);
+        hip = 0.5f * height;
+        shoulder = 0.82f * height;
+        neck = 0.85f * height;
+        const float shoulders = std::min(size.x, 0.27f * height);
+        armWidth = 0.2f * shoulders;
+        torsoWidth = shoulders - 2.f * armWidth;
+        torsoDepth = std::min(size.z, 0.12f * height);
+        legWidth = torsoWidth * 0.46f;
+        headSize = std::min(0.13f * height, torsoWidth * 0.8f);
+        const float armLength = shoulder - 0.4f * height;
+        const float a = armWidth * 0.5f, l = legWidth * 0.5f, d = torsoDepth * 0.5f;
+        box(PersonPart::Head, {-headSize * 0.5f, 0.f, -headSize * 0.5f},
+            {headSize * 0.5f, height - neck, headSize * 0.5f});
+        box(PersonPart::Torso, {-torsoWidth * 0.5f, 0.f, -d}, {torsoWidth * 0.5f, neck - hip, d});
+        box(PersonPart::ArmLeft, {-a, -armLength, -a}, {a, a, a});
+        box(PersonPart::ArmRight, {-a, -armLength, -a}, {a, a, a});
+        box(PersonPart::LegLeft, {-l, -hip, -d * 0.9f}, {l, 0.f, d * 0.9f});
+        box(PersonPart::LegRight, {-l, -hip, -d * 0.9f}, {l, 0.f, d * 0.9f});
+    }
+    void box(PersonPart p, glm::vec3 lo, glm::vec3 hi) {
+        boxOf[static_cast<std::size_t>(p)][0] = lo;
+        boxOf[static_cast<std::size_t>(p)][1] = hi;
+    }
+    glm::vec3 lo(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][0]; }
+    glm::vec3 hi(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][1]; }
+    float armX() const { return torsoWidth * 0.5f + armWidth * 0.5f; }
+    float legX() const { return torsoWidth * 0.5f - legWidth * 0.5f; }
+};
+
+glm::mat4 rotateX(const glm::mat4& m, float radians) {
+    return glm::rotate(m, radians, glm::vec3(1, 0, 0));
+}
+
+// Joint angles of one moment, in radians (a positive leg or arm angle swings it back).
+struct Joints {
+    float legLeft = 0, legRight = 0, armLeft = 0, armRight = 0;
+    float armLeftOut = 0, armRightOut = 0; // about z, away from the body
+    float armLeftIn = 0, armRightIn = 0;   // about y, toward the middle (aiming)
+    float lean = 0;                        // the torso forward
+    float topple = 0;                      // the whole body back, 0..pi/2
+};
+
+float wave(float phase) {
+    return std::sin(glm::two_pi<float>() * phase);
+}
+float wrap(float phase) {
+    return phase - std::floor(phase);
+}
+
+Joints jointsOf(PersonAnim anim, float phase) {
+    Joints j;
+    const float deg = glm::pi<float>() / 180.f;
+    switch (anim) {
+    case PersonAnim::Idle:
+        j.armLeftOut = j.armRightOut = (3.f + 1.5f * wave(wrap(phase))) * deg;
+        break;
+    case PersonAnim::Walk: {
+        const float s = wave(wrap(phase));
+        j.legLeft = 25.f * deg * s;
+        j.legRight = -j.legLeft;
+        j.armLeft = -20.f * deg * s;
+        j.armRight = -j.armLeft;
+        j.armLeftOut = j.armRightOut = 3.f * deg;
+        j.lean = 3.f * deg;
+        break;
+    }
+    case PersonAnim::Run: {
+        const float s = wave(wrap(phase));
+        j.legLeft = 42.f * deg * s;
+        j.legRight = -j.legLeft;
+        j.armLeft = -50.f * deg * s;
+        j.armRight = -j.armLeft;
+        j.armLeftOut = j.armRightOut = 6.f * deg;
+        j.lean = 12.f * deg;
+        break;
+    }
+    case PersonAnim::Aim: {
+        const float sway = 1.5f * deg * wave(wrap(phase));
+        j.armRight = -88.f * deg + sway;
+        j.armLeft = -80.f * deg + sway;
+        j.armLeftIn = 25.f * deg;
+        j.armRightIn = -8.f * deg;
+        j.legLeft = -6.f * deg;
+        j.legRight = 6.f * deg;
+        break;
+    }
+    case PersonAnim::Fall: {
+        const float p = std::clamp(phase, 0.f, 1.f);
+        j.topple = glm::half_pi<float>() * p * p; // falls faster as it goes
+        j.armLeftOut = j.armRightOut = 3.f * deg; // along the body, inside the footprint
+        j.legLeft = -8.f * deg * p;
+        j.legRight = 5.f * deg * p;
+        break;
+    }
+    }
+    return j;
+}
+
+// The lowest point of the posed boxes.
+float lowestPoint(const Rig& rig, const PersonPose& pose) {
+    float low = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < kPersonPartCount; ++i) {
+        const glm::vec3 lo = rig.boxOf[i][0], hi = rig.boxOf[i][1];
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
+            low = std::min(low, (pose.parts[i] * glm::vec4(corner, 1.f)).y);
+        }
+    }
+    return low;
+}
+
+void addPartBox(Mesh& m, const Rig& rig, PersonPart p, glm::vec4 colour) {
+    addBox(m, rig.lo(p), rig.hi(p), colour);
+}
+
+} // namespace
+
+PersonModel personMesh(glm::vec3 size, const PersonStyle& s) {
+    const Rig rig(size);
+    PersonModel model;
+    auto part = [&](PersonPart p) -> Mesh& { return model.parts[static_cast<std::size_t>(p)]; };
+    // The head, its hair a cap on top, a face toward +z.
+    {
+        Mesh& m = part(PersonPart::Head);
+        const glm::vec3 lo = rig.lo(PersonPart::Head), hi = rig.hi(PersonPart::Head);
+        const float cap = (hi.y - lo.y) * 0.25f;
+        addBox(m, lo, {hi.x, hi.y - cap, hi.z}, s.skin);
+        addBox(m, {lo.x, hi.y - cap, lo.z}, hi, {0.15f, 0.1f, 0.07f, 1.f});
+    }
+    addPartBox(part(PersonPart::Torso), rig, PersonPart::Torso, s.shirt);
+    for (PersonPart arm : {PersonPart::ArmLeft, PersonPart::ArmRight}) {
+        const glm::vec3 lo = rig.lo(arm), hi = rig.hi(arm);
+        const float hand = rig.armWidth * 1.1f;
+        addBox(part(arm), {lo.x, lo.y + hand, lo.z}, hi, s.shirt);
+        addBox(part(arm), lo, {hi.x, lo.y + hand, hi.z}, s.skin);
+    }
+    for (PersonPart leg : {PersonPart::LegLeft, PersonPart::LegRight}) {
+        const glm::vec3 lo = rig.lo(leg), hi = rig.hi(leg);
+        const float shoe = rig.height * 0.05f;
+        addBox(part(leg), {lo.x, lo.y + shoe, lo.z}, hi, s.trousers);
+        addBox(part(leg), lo, {hi.x, lo.y + shoe, hi.z}, s.shoes);
+    }
+    return model;
+}
+
+PersonPose posePerson(PersonAnim anim, float phase, glm::vec3 size) {
+    const Rig rig(size);
+    const Joints j = jointsOf(anim, phase);
+    const float ground = -rig.height * 0.5f;
+    // The body turns about the hips, which stand at the collider's centre height.
+    const glm::mat4 root =
+        rotateX(glm::translate(glm::mat4(1.f), {0.f, ground + rig.hip, 0.f}), -j.topple);
+    const glm::mat4 torso = rotateX(root, j.lean);
+    PersonPose pose;
+    auto set = [&](PersonPart p, const glm::mat4& m) {
+        pose.parts[static_cast<std::size_t>(p)] = m;
+    };
+    set(PersonPart::Torso, torso);
+    set(PersonPart::Head, glm::translate(torso, {0.f, rig.neck - rig.hip, 0.f}));
+    const float up = rig.shoulder - rig.hip;
+    auto arm = [&](float side, float swing, float out, float in) {
+        glm::mat4 m = glm::translate(torso, {side * rig.armX(), up, 0.f});
+        m = glm::rotate(m, in, glm::vec3(0, 1, 0));
+        m = glm::rotate(m, side * out, glm::vec3(0, 0, 1));
+        return rotateX(m, swing);
+    };
+    set(PersonPart::ArmLeft, arm(-1.f, j.armLeft, j.armLeftOut, j.armLeftIn));
+    set(PersonPart::ArmRight, arm(1.f, j.armRight, j.armRightOut, j.armRightIn));
+    set(PersonPart::LegLeft, rotateX(glm::translate(root, {-rig.legX(), 0.f, 0.f}), j.legLeft));
+    set(PersonPart::LegRight, rotateX(glm::translate(root, {rig.legX(), 0.f, 0.f}), j.legRight));
+    // Whatever the limbs do, the lowest point rests on the ground: a stride lowers the hips,
+    // a fall lays the body down on its back.
+    const float lift = ground - lowestPoint(rig, pose);
+    const glm::mat4 settle = glm::translate(glm::mat4(1.f), {0.f, lift, 0.f});
+    for (glm::mat4& m : pose.parts)
+        m = settle * m;
+    return pose;
+}
+
+Mesh posedMesh(const PersonModel& model, const PersonPose& pose) {
+    Mesh out;
+    for (std::size_t i = 0; i < kPersonPartCount; ++i)
+        append(out, model.parts[i], pose.parts[i]);
+    return out;
+}
+
+float gaitLength(PersonAnim anim) {
+    switch (anim) {
+    case PersonAnim::Walk:
+        return 1.4f; // two steps of 0.7 m
+    case PersonAnim::Run:
+        return 2.6f;
+    default:
+        return 0.f;
+    }
+}
+
+PersonAnim personAnimFor(float speed, bool aiming, bool down) {
+    constexpr float walkFrom = 0.2f, runFrom = 3.5f; // metres a second
+    if (down)
+        return PersonAnim::Fall;
+    if (speed >= runFrom)
+        return PersonAnim::Run;
+    if (speed >= walkFrom)
+        return PersonAnim::Walk;
+    return aiming ? PersonAnim::Aim : PersonAnim::Idle;
+}
+
+} // namespace view::mesh
