@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace view::mesh {
 
@@ -24,12 +25,12 @@ struct Rig {
         hip = 0.5f * height;
         shoulder = 0.82f * height;
         neck = 0.85f * height;
-        const float shoulders = std::min(size.x, 0.27f * height);
+        const float shoulders = std::min(0.78f * size.x, 0.27f * height);
         armWidth = 0.2f * shoulders;
         torsoWidth = shoulders - 2.f * armWidth;
         torsoDepth = std::min(size.z, 0.12f * height);
         legWidth = torsoWidth * 0.46f;
-        headSize = std::min(0.13f * height, torsoWidth * 0.8f);
+        headSize = std::min({0.13f * height, torsoWidth * 0.8f, torsoDepth});
         const float armLength = shoulder - 0.4f * height;
         const float a = armWidth * 0.5f, l = legWidth * 0.5f, d = torsoDepth * 0.5f;
         box(PersonPart::Head, {-headSize * 0.5f, 0.f, -headSize * 0.5f},
@@ -44,6 +45,18 @@ struct Rig {
         boxOf[static_cast<std::size_t>(p)][0] = lo;
         boxOf[static_cast<std::size_t>(p)][1] = hi;
     }
+    // A sole's profile (z, y) round the hip: an arc of the leg's length, so a swinging leg
+    // rolls on it and never dips below the ground it stands on (nor lifts the head).
+    std::vector<glm::vec2> sole() const {
+        std::vector<glm::vec2> out;
+        const float d = lo(PersonPart::LegLeft).z;
+        for (int i = 0; i <= soleSteps; ++i) {
+            const float z = d - 2.f * d * static_cast<float>(i) / soleSteps;
+            out.push_back({z, -std::sqrt(hip * hip - z * z)});
+        }
+        return out;
+    }
+    static constexpr int soleSteps = 4;
     glm::vec3 lo(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][0]; }
     glm::vec3 hi(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][1]; }
     float armX() const { return torsoWidth * 0.5f + armWidth * 0.5f; }
@@ -75,7 +88,7 @@ Joints jointsOf(PersonAnim anim, float phase) {
     const float deg = glm::pi<float>() / 180.f;
     switch (anim) {
     case PersonAnim::Idle:
-        j.armLeftOut = j.armRightOut = (3.f + 1.5f * wave(wrap(phase))) * deg;
+        j.armLeftOut = j.armRightOut = (2.f + 1.f * wave(wrap(phase))) * deg;
         break;
     case PersonAnim::Walk: {
         const float s = wave(wrap(phase));
@@ -111,25 +124,34 @@ Joints jointsOf(PersonAnim anim, float phase) {
         const float p = std::clamp(phase, 0.f, 1.f);
         j.topple = glm::half_pi<float>() * p * p; // falls faster as it goes
         j.armLeftOut = j.armRightOut = 3.f * deg; // along the body, inside the footprint
-        j.legLeft = -8.f * deg * p;
-        j.legRight = 5.f * deg * p;
         break;
     }
     }
     return j;
 }
 
-// The lowest point of the posed boxes.
-float lowestPoint(const Rig& rig, const PersonPose& pose) {
-    float low = std::numeric_limits<float>::max();
+// The lowest and highest points of the posed parts: the boxes' corners, and for a leg the
+// corners of its top and the points of its sole.
+std::pair<float, float> heightRange(const Rig& rig, const PersonPose& pose) {
+    float low = std::numeric_limits<float>::max(), high = -low;
+    auto take = [&](PersonPart p, glm::vec3 point) {
+        const float y = (pose.part(p) * glm::vec4(point, 1.f)).y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    };
     for (std::size_t i = 0; i < kPersonPartCount; ++i) {
-        const glm::vec3 lo = rig.boxOf[i][0], hi = rig.boxOf[i][1];
-        for (int c = 0; c < 8; ++c) {
-            const glm::vec3 corner{c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z};
-            low = std::min(low, (pose.parts[i] * glm::vec4(corner, 1.f)).y);
-        }
+        const auto part = static_cast<PersonPart>(i);
+        const glm::vec3 lo = rig.lo(part), hi = rig.hi(part);
+        const bool leg = part == PersonPart::LegLeft || part == PersonPart::LegRight;
+        for (int c = 0; c < 8; ++c)
+            if (!leg || c & 2)
+                take(part, {c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z});
+        if (leg)
+            for (const glm::vec2 p : rig.sole())
+                for (float x : {lo.x, hi.x})
+                    take(part, {x, p.y, p.x});
     }
-    return low;
+    return {low, high};
 }
 
 void addPartBox(Mesh& m, const Rig& rig, PersonPart p, glm::vec4 colour) {
@@ -161,7 +183,10 @@ PersonModel personMesh(glm::vec3 size, const PersonStyle& s) {
         const glm::vec3 lo = rig.lo(leg), hi = rig.hi(leg);
         const float shoe = rig.height * 0.05f;
         addBox(part(leg), {lo.x, lo.y + shoe, lo.z}, hi, s.trousers);
-        addBox(part(leg), lo, {hi.x, lo.y + shoe, hi.z}, s.shoes);
+        std::vector<glm::vec2> profile = rig.sole();
+        profile.insert(profile.begin(), {lo.z, lo.y + shoe}); // counter-clockwise in (z, y)
+        profile.push_back({hi.z, lo.y + shoe});
+        addPrismX(part(leg), lo.x, hi.x, profile, s.shoes);
     }
     return model;
 }
@@ -173,7 +198,10 @@ PersonPose posePerson(PersonAnim anim, float phase, glm::vec3 size) {
     // The body turns about the hips, which stand at the collider's centre height.
     const glm::mat4 root =
         rotateX(glm::translate(glm::mat4(1.f), {0.f, ground + rig.hip, 0.f}), -j.topple);
-    const glm::mat4 torso = rotateX(root, j.lean);
+    // Bending at the hips about the back's edge, so a lean never lifts the head.
+    const float back = rig.torsoDepth * 0.5f;
+    const glm::mat4 torso =
+        glm::translate(rotateX(glm::translate(root, {0.f, 0.f, -back}), j.lean), {0.f, 0.f, back});
     PersonPose pose;
     auto set = [&](PersonPart p, const glm::mat4& m) {
         pose.parts[static_cast<std::size_t>(p)] = m;
@@ -193,7 +221,10 @@ PersonPose posePerson(PersonAnim anim, float phase, glm::vec3 size) {
     set(PersonPart::LegRight, rotateX(glm::translate(root, {rig.legX(), 0.f, 0.f}), j.legRight));
     // Whatever the limbs do, the lowest point rests on the ground: a stride lowers the hips,
     // a fall lays the body down on its back.
-    const float lift = ground - lowestPoint(rig, pose);
+    // Mid-fall a turning box's corner would rise over the top; then the body sinks (a few
+    // millimetres) rather than grow out of its collider.
+    const auto [low, high] = heightRange(rig, pose);
+    const float lift = std::min(ground - low, -ground - high);
     const glm::mat4 settle = glm::translate(glm::mat4(1.f), {0.f, lift, 0.f});
     for (glm::mat4& m : pose.parts)
         m = settle * m;
