@@ -81,7 +81,9 @@ void addCentreLine(Mesh& m, glm::vec3 start, glm::vec3 along, float t0, float t1
 void addJunction(Mesh& m, const Junction& j, float y, const RoadStyle& s) {
     const glm::vec3 u = j.ways.front(), v = glm::cross(glm::vec3(0, 1, 0), u);
     const float road = j.width - 2.f * s.pavementWidth;
-    addFlat(m, j.at, u, road, road, y, s.asphalt);
+    // The whole square in asphalt, out to where the streets' own asphalt begins; the raised
+    // pavements stand on it where they run.
+    addFlat(m, j.at, u, j.width, j.width, y, s.asphalt);
     const float corner = road * 0.5f + s.pavementWidth * 0.5f;
     for (float a : {-1.f, 1.f})
         for (float b : {-1.f, 1.f})
