@@ -142,6 +142,21 @@ Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& s) {
     return m;
 }
 
+Mesh crossingMesh(glm::vec3 size, const RoadStyle& s) {
+    Mesh m;
+    const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;
+    constexpr float stripe = 0.5f; // and as wide a gap
+    const float road = size.x - 2.f * s.pavementWidth;
+    if (road < stripe || size.z <= 0.f)
+        return m;
+    const int n = static_cast<int>((road + stripe) / (2.f * stripe));
+    const float first = -(static_cast<float>(n) * 2.f - 1.f) * stripe * 0.5f + stripe * 0.5f;
+    for (int i = 0; i < n; ++i)
+        addFlat(m, {first + static_cast<float>(i) * 2.f * stripe, 0.f, 0.f}, {0, 0, 1}, stripe,
+                size.z, -h.y + s.lift + 0.01f, s.marking);
+    return m;
+}
+
 Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour) {
     Mesh m;
     const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;

@@ -97,6 +97,11 @@ struct RoadStyle {
 // at junctions. Segments given both ways (a lane each way) are drawn once.
 Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& style = {});
 
+// A zebra crossing of `size` (x across the street, z along it, y ignored): stripes along the
+// traffic over the roadway (the street's width less its pavements), lying a hair above the
+// asphalt's top (y lift + 0.01 from the box's floor).
+Mesh crossingMesh(glm::vec3 size, const RoadStyle& style = {});
+
 // A flat slab of `size` (x by z, `size.y` thick, at least a thin skin) in one colour: plazas,
 // pavements, lots, lawns.
 Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour);
@@ -152,6 +157,10 @@ struct VehicleModel {
     Mesh assembled() const;
 };
 
+// Where to draw `model.wheel` for one mount: rolled `spin` radians about its axle (forward
+// travel is a positive spin), a steering wheel turned `steer` radians about +y.
+glm::mat4 wheelTransform(const WheelMount& mount, float spin, float steer = 0.f);
+
 VehicleModel carMesh(glm::vec3 size, const VehicleStyle& style = {});
 VehicleModel busMesh(glm::vec3 size, const VehicleStyle& style = {});
 VehicleModel vanMesh(glm::vec3 size, const VehicleStyle& style = {});
@@ -171,6 +180,10 @@ struct HelicopterModel {
     // At rest, the main blades along z (its bounds are the collider's).
     Mesh assembled() const;
 };
+
+// Where to draw the main rotor turned `angle` radians about +y, and the tail rotor about +x.
+glm::mat4 rotorTransform(const HelicopterModel& model, float angle);
+glm::mat4 tailRotorTransform(const HelicopterModel& model, float angle);
 
 HelicopterModel helicopterMesh(glm::vec3 size, const VehicleStyle& style = {});
 // Two blades of `radius` round a hub, in the xz plane (y thin), along z at rest.

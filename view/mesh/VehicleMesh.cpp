@@ -80,14 +80,21 @@ VehicleModel roadVehicle(glm::vec3 size, const Layout& l, const VehicleStyle& s)
 
 } // namespace
 
+glm::mat4 wheelTransform(const WheelMount& mount, float spin, float steer) {
+    glm::mat4 t = glm::translate(glm::mat4(1.f), mount.centre);
+    if (mount.steers)
+        t = glm::rotate(t, steer, glm::vec3(0, 1, 0));
+    // Rolling forward (+z) turns the top of the wheel forward: about +x.
+    t = glm::rotate(t, spin, glm::vec3(1, 0, 0));
+    if (mount.left) // its hub toward -x
+        t = glm::rotate(t, glm::pi<float>(), glm::vec3(0, 0, 1));
+    return t;
+}
+
 Mesh VehicleModel::assembled() const {
     Mesh out = body;
-    for (const WheelMount& w : wheels) {
-        glm::mat4 t = glm::translate(glm::mat4(1.f), w.centre);
-        if (w.left)
-            t = glm::rotate(t, glm::pi<float>(), glm::vec3(0, 1, 0));
-        append(out, wheel, t);
-    }
+    for (const WheelMount& w : wheels)
+        append(out, wheel, wheelTransform(w, 0.f));
     return out;
 }
 
@@ -184,36 +191,60 @@ VehicleModel bikeMesh(glm::vec3 size, const VehicleStyle& s) {
     const float r = std::min(0.27f * size.y, 0.24f * size.z), tyre = std::min(0.14f, size.x);
     m.wheelRadius = r;
     m.wheel = wheelMesh(r, tyre, s);
-    m.wheels = {{{0.f, -h.y + r, h.z - r}, true, false}, {{0.f, -h.y + r, -h.z + r}, false, false}};
-    // Frame from axle to axle, the tank and seat on top, the fork up to the handlebars.
-    const glm::vec4 frame = shade(s.body, 0.5f), seat{0.1f, 0.1f, 0.1f, 1.f};
-    const float axle = -h.y + r, fw = 0.08f;
-    addPrismX(m.body, -fw, fw,
-              {{-h.z + r, axle},
-               {h.z - r, axle + 0.05f},
-               {h.z - r * 1.1f, axle + r * 1.2f},
-               {-h.z + r * 1.5f, axle + r * 1.1f}},
+    const float axle = -h.y + r, front = h.z - r, rear = -h.z + r;
+    m.wheels = {{{0.f, axle, front}, true, false}, {{0.f, axle, rear}, false, false}};
+    const glm::vec4 frame = shade(s.body, 0.45f), black{0.1f, 0.1f, 0.1f, 1.f};
+    const glm::vec4 chrome = shade(s.hub, 0.9f);
+    // Heights up the bike, from the ground: the seat, the tank's top, the steering head.
+    const float seat = -h.y + 0.66f * size.y, tank = -h.y + 0.74f * size.y;
+    const float head = -h.y + 0.8f * size.y, headZ = front - 0.3f * r;
+    // The engine low between the wheels, the frame from it to the seat and steering head.
+    addBox(m.body, {-0.16f, axle - 0.12f * r, -0.15f * size.z},
+           {0.16f, axle + 0.8f * r, 0.12f * size.z}, shade(s.hub, 0.5f));
+    addPrismX(m.body, -0.06f, 0.06f,
+              {{rear, axle},
+               {0.f, axle + 0.4f * r},
+               {headZ, head},
+               {headZ - 0.1f, head + 0.05f},
+               {rear + 0.3f * r, seat}},
               frame);
-    const float tankY = axle + r * 1.1f;
-    addBox(m.body, {-0.14f, tankY, 0.f}, {0.14f, tankY + 0.22f, h.z - r * 1.2f}, s.body);
-    addBox(m.body, {-0.13f, tankY, -h.z + r * 0.8f}, {0.13f, tankY + 0.12f, 0.f}, seat);
-    const float forkZ = h.z - r * 0.9f;
-    addPrismX(m.body, -0.04f, 0.04f,
-              {{h.z - r - 0.04f, axle},
-               {h.z - r + 0.04f, axle},
-               {forkZ + 0.04f, h.y - 0.05f},
-               {forkZ - 0.04f, h.y - 0.05f}},
-              shade(s.hub, 0.8f));
-    addBox(m.body, {-h.x, h.y - 0.05f, forkZ - 0.03f}, {h.x, h.y, forkZ + 0.03f}, seat);
-    addBox(m.body, {-0.06f, axle + r * 0.6f, h.z - r * 0.75f},
-           {0.06f, axle + r * 0.8f, h.z - r * 0.6f}, s.lights);
+    // The tank, the seat, the rear mudguard.
+    addPrismX(
+        m.body, -0.15f, 0.15f,
+        {{-0.05f * size.z, seat}, {headZ - 0.1f, head - 0.08f}, {headZ - 0.15f, tank}, {0.f, tank}},
+        s.body);
+    addBox(m.body, {-0.13f, seat - 0.06f, rear + 0.2f * r}, {0.13f, seat + 0.04f, -0.04f * size.z},
+           black);
+    addBox(m.body, {-0.1f, axle + 1.05f * r, rear - 0.4f * r},
+           {0.1f, axle + 1.15f * r, rear + 0.6f * r}, s.body);
+    // The fork from the front axle up to the handlebars, across the top of the box.
+    addPrismX(m.body, -0.05f, 0.05f,
+              {{front - 0.04f, axle},
+               {front + 0.04f, axle},
+               {headZ + 0.04f, h.y - 0.05f},
+               {headZ - 0.04f, h.y - 0.05f}},
+              chrome);
+    addBox(m.body, {-h.x, h.y - 0.05f, headZ - 0.03f}, {h.x, h.y, headZ + 0.03f}, black);
+    addBox(m.body, {-0.07f, head - 0.02f, headZ + 0.03f}, {0.07f, head + 0.1f, headZ + 0.1f},
+           s.lights);
+    // The exhaust along the right, low.
+    addCylinderZ(m.body, {0.2f, axle - 0.05f * r, -0.1f * size.z}, 0.045f, 0.3f * size.z, 8,
+                 chrome);
     return m;
+}
+
+glm::mat4 rotorTransform(const HelicopterModel& model, float angle) {
+    return glm::rotate(glm::translate(glm::mat4(1.f), model.rotorHub), angle, glm::vec3(0, 1, 0));
+}
+
+glm::mat4 tailRotorTransform(const HelicopterModel& model, float angle) {
+    return glm::rotate(glm::translate(glm::mat4(1.f), model.tailHub), angle, glm::vec3(1, 0, 0));
 }
 
 Mesh HelicopterModel::assembled() const {
     Mesh out = body;
-    append(out, rotor, glm::translate(glm::mat4(1.f), rotorHub));
-    append(out, tailRotor, glm::translate(glm::mat4(1.f), tailHub));
+    append(out, rotor, rotorTransform(*this, 0.f));
+    append(out, tailRotor, tailRotorTransform(*this, 0.f));
     return out;
 }
 

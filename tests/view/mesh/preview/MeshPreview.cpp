@@ -3,6 +3,7 @@
 //   view_mesh_preview [folder]
 
 #include "view/mesh/MeshBuilder.h"
+#include "view/mesh/ModelStyles.h"
 #include "view/mesh/PersonModel.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +43,9 @@ void writePicture(const std::string& path, const Mesh& m, glm::vec3 eyeDir) {
     const Bounds b = boundsOf(m);
     const float radius = std::max(glm::length(b.size()) * 0.5f, 0.01f);
     const glm::vec3 eye = b.centre() + glm::normalize(eyeDir) * radius * 2.6f;
-    const glm::mat4 vp = glm::perspective(glm::radians(45.f), float(w) / h, radius * 0.1f,
-                                          radius * 10.f) *
-                         glm::lookAt(eye, b.centre(), {0, 1, 0});
+    const glm::mat4 vp =
+        glm::perspective(glm::radians(45.f), float(w) / h, radius * 0.1f, radius * 10.f) *
+        glm::lookAt(eye, b.centre(), {0, 1, 0});
     const glm::vec3 sun = glm::normalize(glm::vec3(0.4f, 1.f, 0.6f));
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         glm::vec3 p[3];
@@ -55,11 +57,13 @@ void writePicture(const std::string& path, const Mesh& m, glm::vec3 eyeDir) {
             behind |= c.w <= 0.f;
             p[k] = {(c.x / c.w * 0.5f + 0.5f) * w, (0.5f - c.y / c.w * 0.5f) * h, c.z / c.w};
         }
-        const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+        const float area =
+            (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
         if (behind || area >= 0.f) // counter-clockwise on screen (y down) is negative
             continue;
         const glm::vec3 n = v[0]->normal;
-        const glm::vec3 lit = glm::vec3(v[0]->colour) * (0.35f + 0.65f * std::max(glm::dot(n, sun), 0.f));
+        const glm::vec3 lit =
+            glm::vec3(v[0]->colour) * (0.35f + 0.65f * std::max(glm::dot(n, sun), 0.f));
         const int x0 = std::max(0, int(std::min({p[0].x, p[1].x, p[2].x})));
         const int x1 = std::min(w - 1, int(std::max({p[0].x, p[1].x, p[2].x})));
         const int y0 = std::max(0, int(std::min({p[0].y, p[1].y, p[2].y})));
@@ -89,8 +93,33 @@ void writePicture(const std::string& path, const Mesh& m, glm::vec3 eyeDir) {
             out.put(static_cast<char>(std::clamp(c[k], 0.f, 1.f) * 255.f));
 }
 
-Mesh person(PersonAnim anim, float phase) {
-    return posedMesh(personMesh(), posePerson(anim, phase));
+Mesh person(PersonAnim anim, float phase, const PersonStyle& style = {}) {
+    return posedMesh(personMesh(kPersonSize, style), posePerson(anim, phase));
+}
+
+glm::mat4 at(glm::vec3 p) {
+    return glm::translate(glm::mat4(1.f), p);
+}
+
+// A corner of the city at scale: a crossing of 12 m streets, a block of flats and an office
+// tower on their 40 m pavements, a car at the kerb, people on the pavement.
+Mesh streetCorner(const ModelStyles& st) {
+    Mesh m;
+    const std::vector<RoadSegment> streets = {{{-26, 0, 0}, {0, 0, 0}, 12},
+                                              {{0, 0, 0}, {26, 0, 0}, 12},
+                                              {{0, 0, 0}, {0, 0, 26}, 12},
+                                              {{0, 0, -26}, {0, 0, 0}, 12}};
+    append(m, roadMesh(streets, st.road));
+    append(m, crossingMesh({12, 0, 3}, st.road), at({0, 0, 9}));
+    append(m, groundTileMesh({20, 0, 20}, st.surface("pavement")), at({-16, 0.14f, 16}));
+    append(m, groundTileMesh({20, 0, 20}, st.surface("pavement")), at({16, 0.14f, -16}));
+    append(m, buildingMesh({14, 23, 12}, st.facade("housing")), at({-16, 23 * 0.5f - 4, 16}));
+    append(m, buildingMesh({14, 38, 14}, st.facade("office")), at({16, 38 * 0.5f - 4, -16}));
+    append(m, carMesh({2, 1.5f, 4.5f}, st.vehicle("car")).assembled(), at({-2.5f, 0.77f, 14}));
+    append(m, vanMesh({2.2f, 2, 5}, st.vehicle("van")).assembled(), at({2.5f, 1.02f, -12}));
+    append(m, person(PersonAnim::Walk, 0.2f, st.person("civilian")), at({-5, 1.04f, 20}));
+    append(m, person(PersonAnim::Aim, 0.f, st.person("enemy")), at({5, 1.04f, -20}));
+    return m;
 }
 
 } // namespace
@@ -98,31 +127,83 @@ Mesh person(PersonAnim anim, float phase) {
 int main(int argc, char** argv) {
     const std::filesystem::path dir = argc > 1 ? argv[1] : "/tmp/pursuit-meshes";
     std::filesystem::create_directories(dir);
-    FacadeStyle flats;
-    flats.look = FacadeLook::Housing;
-    flats.floorHeight = 3.f;
-    flats.windowWidth = 1.2f;
-    flats.windowHeight = 1.4f;
-    flats.wall = {0.78f, 0.62f, 0.48f, 1.f};
-    const std::vector<RoadSegment> grid = {
-        {{-52, 0, 0}, {0, 0, 0}, 12}, {{0, 0, 0}, {52, 0, 0}, 12}, {{0, 0, 0}, {0, 0, 52}, 12},
-        {{0, 0, 52}, {0, 0, 0}, 12},  {{0, 0, 52}, {52, 0, 52}, 12}};
+    std::string error;
+    const std::optional<ModelStyles> loaded =
+        loadModelStyles(std::string(PURSUIT_CONTENT) + "/models.json", error);
+    if (!loaded) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const ModelStyles& st = *loaded;
+    const std::vector<RoadSegment> grid = {{{-52, 0, 0}, {0, 0, 0}, 12},
+                                           {{0, 0, 0}, {52, 0, 0}, 12},
+                                           {{0, 0, 0}, {0, 0, 52}, 12},
+                                           {{0, 0, 52}, {0, 0, 0}, 12},
+                                           {{0, 0, 52}, {52, 0, 52}, 12}};
     const std::vector<std::pair<std::string, std::function<Mesh()>>> models = {
-        {"office", [] { return buildingMesh({14, 34, 14}); }},
-        {"flats", [&] { return buildingMesh({36, 19, 12}, flats); }},
-        {"roads", [&] { return roadMesh(grid); }},
-        {"park", [] { return parkMesh({36, 6, 36}); }},
-        {"water", [] { return waterMesh({40, 1, 20}); }},
-        {"bridge", [] { return bridgeDeckMesh({12, 0.5f, 30}); }},
-        {"car", [] { return carMesh({2, 1.5f, 4.5f}).assembled(); }},
-        {"van", [] { return vanMesh({2.2f, 2, 5}).assembled(); }},
-        {"bus", [] { return busMesh({2.6f, 3, 10}).assembled(); }},
-        {"bike", [] { return bikeMesh({0.8f, 1.2f, 2.1f}).assembled(); }},
-        {"helicopter", [] { return helicopterMesh({3, 3, 8}).assembled(); }},
+        {"corner", [&] { return streetCorner(st); }},
+        {"office",
+         [&] {
+             return buildingMesh({14, 34, 14}, st.facade("office"));
+         }},
+        {"flats",
+         [&] {
+             return buildingMesh({36, 19, 12}, st.facade("housing"));
+         }},
+        {"station",
+         [&] {
+             return buildingMesh({20, 18, 44}, st.facade("station"));
+         }},
+        {"warehouse",
+         [&] {
+             return buildingMesh({26, 14, 18}, st.facade("warehouse"));
+         }},
+        {"roads", [&] { return roadMesh(grid, st.road); }},
+        {"park",
+         [&] {
+             return parkMesh({36, 6, 36}, st.park);
+         }},
+        {"water",
+         [&] {
+             return waterMesh({40, 1, 20}, st.surface("water"));
+         }},
+        {"bridge",
+         [&] {
+             return bridgeDeckMesh({12, 0.5f, 30}, st.road);
+         }},
+        {"car",
+         [&] {
+             return carMesh({2, 1.5f, 4.5f}, st.vehicle("car")).assembled();
+         }},
+        {"van",
+         [&] {
+             return vanMesh({2.2f, 2, 5}, st.vehicle("van")).assembled();
+         }},
+        {"bus",
+         [&] {
+             return busMesh({2.6f, 3, 10}, st.vehicle("bus")).assembled();
+         }},
+        {"bike",
+         [&] {
+             return bikeMesh({0.8f, 1.2f, 2.1f}, st.vehicle("bike")).assembled();
+         }},
+        {"helicopter",
+         [&] {
+             return helicopterMesh({3, 3, 8}, st.vehicle("helicopter")).assembled();
+         }},
         {"coin", [] { return coinMesh(); }},
-        {"beacon", [] { return beaconMesh({1.2f, 8, 1.2f}); }},
-        {"zone", [] { return zoneMarkMesh({6, 4, 6}, {0.2f, 0.9f, 0.3f, 0.6f}); }},
-        {"ring", [] { return zoneMarkMesh({4, 4, 4}, {0.9f, 0.3f, 0.2f, 0.6f}, ZoneShape::Ring); }},
+        {"beacon",
+         [] {
+             return beaconMesh({1.2f, 8, 1.2f});
+         }},
+        {"zone",
+         [] {
+             return zoneMarkMesh({6, 4, 6}, {0.2f, 0.9f, 0.3f, 0.6f});
+         }},
+        {"ring",
+         [] {
+             return zoneMarkMesh({4, 4, 4}, {0.9f, 0.3f, 0.2f, 0.6f}, ZoneShape::Ring);
+         }},
         {"pistol", [] { return weaponMesh(WeaponKind::Pistol); }},
         {"rifle", [] { return weaponMesh(WeaponKind::Rifle); }},
         {"sniper", [] { return weaponMesh(WeaponKind::SniperRifle); }},
