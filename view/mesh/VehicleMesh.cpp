@@ -278,7 +278,7 @@ HelicopterModel helicopterMesh(glm::vec3 size, const VehicleStyle& s) {
     const float boomY = bodyY0 + 0.6f * (bodyY1 - bodyY0);
     addBox(m.body, {-0.2f, boomY - 0.2f, -h.z + 0.2f}, {0.2f, boomY + 0.2f, tailStart}, s.body);
     const float tailR = std::min(0.6f, 0.25f * size.y);
-    addBox(m.body, {-0.08f, boomY, -h.z + 0.05f}, {0.08f, boomY + tailR * 1.8f, -h.z + 0.6f},
+    addBox(m.body, {-0.08f, boomY, -h.z}, {0.08f, boomY + tailR * 1.8f, -h.z + 0.6f},
            shade(s.body, 0.8f));
     const glm::vec4 steel{0.3f, 0.3f, 0.32f, 1.f};
     for (float side : {-1.f, 1.f}) {
@@ -297,7 +297,8 @@ HelicopterModel helicopterMesh(glm::vec3 size, const VehicleStyle& s) {
     addCylinderY(m.body, {0.f, (bodyY1 + m.rotorHub.y) * 0.5f, 0.f}, 0.1f,
                  (m.rotorHub.y - bodyY1) * 0.5f, 8, steel);
     m.rotor = rotorMesh(h.z - 0.02f, std::min(0.3f, size.x * 0.12f));
-    m.tailHub = {0.2f + 0.05f, boomY + tailR * 0.4f, -h.z + tailR};
+    // Far enough in that its blades' corners stay inside the box as they turn.
+    m.tailHub = {0.2f + 0.05f, boomY + tailR * 0.4f, -h.z + tailR + 0.01f};
     Mesh tail = rotorMesh(tailR, 0.12f);
     m.tailRotor.vertices.clear();
     // The tail rotor spins about x: its blades lie in the yz plane.
