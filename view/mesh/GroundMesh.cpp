@@ -100,6 +100,17 @@ void addJunction(Mesh& m, const Junction& j, float y, const RoadStyle& s) {
 
 } // namespace
 
+std::vector<RoadSegment> roadSegments(const std::vector<glm::vec3>& points,
+                                      const std::vector<std::pair<int, int>>& lanes, float width) {
+    std::vector<RoadSegment> out;
+    const auto count = static_cast<int>(points.size());
+    for (const auto& [from, to] : lanes)
+        if (from >= 0 && to >= 0 && from < count && to < count)
+            out.push_back({points[static_cast<std::size_t>(from)],
+                           points[static_cast<std::size_t>(to)], width});
+    return out;
+}
+
 Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& s) {
     Mesh m;
     std::vector<Junction> junctions;
@@ -131,6 +142,8 @@ Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& s) {
         // Streets meeting at a junction stop at its edge; a dead end runs to its point.
         const float t0 = a.ways.size() > 1 ? a.width * 0.5f : 0.f;
         const float t1 = length - (b.ways.size() > 1 ? b.width * 0.5f : 0.f);
+        if (t1 - t0 < sameSpot)
+            continue; // a spur no longer than its junction's square (which paves it)
         addFlat(m, a.at + along * ((t0 + t1) * 0.5f), along, road, t1 - t0, y, s.asphalt);
         addCentreLine(m, a.at, along, t0 + 1.f, t1 - 1.f, y + 0.01f, s);
         for (float side : {-1.f, 1.f})

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace view::mesh {
@@ -91,6 +92,12 @@ struct RoadStyle {
     float dashLength = 3.f;    // centre line: dash then gap of the same length
     float markingWidth = 0.15f;
 };
+
+// The road graph's lanes (pairs of indices into `points`) as segments of `width`; a lane
+// naming a point that is not there is left out.
+std::vector<RoadSegment> roadSegments(const std::vector<glm::vec3>& points,
+                                      const std::vector<std::pair<int, int>>& lanes,
+                                      float width = 12.f);
 
 // The road graph as streets, in the graph's own space: asphalt along each segment, a dashed
 // centre line between junctions, raised pavements with kerbs on both sides, pavement corners

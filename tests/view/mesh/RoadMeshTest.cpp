@@ -3,6 +3,10 @@
 #include "view/mesh/MeshBuilder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
 
 #include <optional>
 #include <string>
@@ -114,6 +118,52 @@ TEST(RoadMesh, segmentsTooNarrowForTheirPavementsOrOfNoLengthAreLeftOut) {
     EXPECT_TRUE(roadMesh({{{0, 0, 0}, {0, 0, 0}, 12.f}}).vertices.empty());
     EXPECT_TRUE(roadMesh({{{0, 0, 0}, {0, 0, 10}, 3.f}}).vertices.empty());
     EXPECT_TRUE(roadMesh({}).vertices.empty());
+}
+
+// The city's own road graph (its lanes both ways, a short spur and a dead end among them)
+// against the streets the city lays as asphalt: every junction is road, every street's
+// middle between junctions is road, nothing degenerate.
+TEST(RoadMesh, theCitysRoadGraphPavesTheCitysStreets) {
+    std::ifstream in(std::string(PURSUIT_CONTENT) + "/templates/City.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json city = nlohmann::json::parse(text.str(), nullptr, true, true);
+    std::vector<glm::vec3> points;
+    std::vector<std::pair<int, int>> lanes;
+    std::vector<std::pair<glm::vec3, glm::vec3>> streets; // centre and scale of each
+    for (const auto& group : city["children"]) {
+        for (const auto& child : group.value("children", nlohmann::json::array()))
+            if (child.value("name", "").rfind("Street", 0) == 0) {
+                const auto& p = child["position"];
+                const auto& sc = child["scale"];
+                streets.push_back({{p[0], p[1], p[2]}, {sc[0], sc[1], sc[2]}});
+            }
+        for (const auto& c : group.value("components", nlohmann::json::array()))
+            if (c["type"] == "RoadGraph") {
+                for (const auto& p : c["fields"]["points"])
+                    points.push_back({p[0], p[1], p[2]});
+                for (const auto& l : c["fields"]["lanes"])
+                    lanes.emplace_back(l["from"], l["to"]);
+            }
+    }
+    ASSERT_GT(points.size(), 40u);
+    ASSERT_GT(streets.size(), 10u);
+    const Mesh m = roadMesh(roadSegments(points, lanes, 12.f));
+    EXPECT_EQ(test::badIndices(m), "");
+    EXPECT_EQ(test::badNormals(m), "");
+    for (const glm::vec3& p : points) {
+        const std::optional<Top> top = topAt(m, p.x, p.z);
+        ASSERT_TRUE(top) << "no road at the graph's point " << p.x << ", " << p.z;
+        EXPECT_EQ(top->colour, style.asphalt) << p.x << ", " << p.z;
+    }
+    for (const auto& [centre, scale] : streets) {
+        // Half a block along from its middle (a junction) and a lane's width across.
+        const glm::vec3 probe = scale.z > scale.x ? centre + glm::vec3(2.f, 0.f, 26.f)
+                                                  : centre + glm::vec3(26.f, 0.f, 2.f);
+        const std::optional<Top> top = topAt(m, probe.x, probe.z);
+        ASSERT_TRUE(top) << "no road in the street at " << probe.x << ", " << probe.z;
+        EXPECT_EQ(top->colour, style.asphalt) << probe.x << ", " << probe.z;
+    }
 }
 
 } // namespace
