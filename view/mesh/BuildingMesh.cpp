@@ -176,14 +176,15 @@ Mesh buildingMesh(glm::vec3 size, const FacadeStyle& style) {
     FacadeStyle s = style;
     s.belowGround = std::clamp(s.belowGround, 0.f, size.y);
     const Face faces[4] = {
-        {{-h.x, -h.y, h.z}, {1, 0, 0}, {0, 1, 0}, size.x, size.y},  // +z, the front
+        {{-h.x, -h.y, h.z}, {1, 0, 0}, {0, 1, 0}, size.x, size.y},  // +z
         {{h.x, -h.y, -h.z}, {-1, 0, 0}, {0, 1, 0}, size.x, size.y}, // -z
         {{h.x, -h.y, h.z}, {0, 0, -1}, {0, 1, 0}, size.z, size.y},  // +x
         {{-h.x, -h.y, -h.z}, {0, 0, 1}, {0, 1, 0}, size.z, size.y}, // -x
     };
     const glm::vec4 reveal = darker(s.wall, 0.8f);
     for (int i = 0; i < 4; ++i) {
-        const std::vector<Opening> openings = openingsOf(faces[i], i == 0, s);
+        const bool front = i == static_cast<int>(s.doorFacing);
+        const std::vector<Opening> openings = openingsOf(faces[i], front, s);
         addWall(mesh, faces[i], openings, s);
         for (const Opening& o : openings)
             addOpening(mesh, faces[i], o, s.insetDepth, reveal);

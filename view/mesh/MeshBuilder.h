@@ -47,6 +47,9 @@ enum class FacadeLook {
     Plain,   // no windows (warehouses, containers, walls, legs): a door if `door`
 };
 
+// Which facade of a box, by its outward direction (the order the builder lays them out).
+enum class Facing { PlusZ, MinusZ, PlusX, MinusX };
+
 struct FacadeStyle {
     FacadeLook look = FacadeLook::Office;
     glm::vec4 wall{0.62f, 0.64f, 0.68f, 1.f};
@@ -63,13 +66,14 @@ struct FacadeStyle {
     float parapetHeight = 0.8f;               // 0: a flat roof flush with the top
     float parapetWidth = 0.4f;
     float belowGround = 4.f; // how far the box reaches under the street (no openings there)
-    bool hasDoor = true;     // a door on the ground floor of the front (+z) facade
+    bool hasDoor = true;     // a door on the ground floor of the front facade
+    Facing doorFacing = Facing::PlusZ;
     float doorWidth = 1.6f;
     float doorHeight = 2.4f;
 };
 
 // A closed box of `size` with windows recessed into its four facades (one row per floor above
-// the ground line), a roof behind a parapet and a door on the ground floor at +z.
+// the ground line), a roof behind a parapet and a door on the ground floor of the front.
 Mesh buildingMesh(glm::vec3 size, const FacadeStyle& style = {});
 
 // ---- Ground -------------------------------------------------------------------------------

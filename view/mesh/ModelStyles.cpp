@@ -55,6 +55,18 @@ class Fields {
         }
         return *this;
     }
+    Fields& facing(const char* name, Facing& out) {
+        if (const Json* v = take(name)) {
+            const std::string s = v->is_string() ? v->get<std::string>() : "";
+            const char* names[] = {"+z", "-z", "+x", "-x"};
+            const auto it = std::find(std::begin(names), std::end(names), s);
+            if (it != std::end(names))
+                out = static_cast<Facing>(it - std::begin(names));
+            else
+                fail(place_ + "/" + name, "expected \"+z\", \"-z\", \"+x\" or \"-x\"");
+        }
+        return *this;
+    }
     Fields& look(const char* name, FacadeLook& out) {
         if (const Json* v = take(name)) {
             const std::string s = v->is_string() ? v->get<std::string>() : "";
@@ -131,6 +143,7 @@ void readFacade(const Json& j, const std::string& place, FacadeStyle& s, std::st
         .number("parapetWidth", s.parapetWidth)
         .number("belowGround", s.belowGround)
         .flag("hasDoor", s.hasDoor)
+        .facing("doorFacing", s.doorFacing)
         .number("doorWidth", s.doorWidth)
         .number("doorHeight", s.doorHeight)
         .done();

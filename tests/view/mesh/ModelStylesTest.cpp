@@ -78,6 +78,8 @@ TEST(ModelStyles, aFaultNamesItsPlace) {
          "models.json /park/treesPerSide: expected a whole number"},
         {R"({"facades": {"stone": {"hasDoor": 1}}})",
          "models.json /facades/stone/hasDoor: expected true or false"},
+        {R"({"facades": {"office": {"doorFacing": "north"}}})",
+         R"(models.json /facades/office/doorFacing: expected "+z", "-z", "+x" or "-x")"},
         {R"({"facades": []})", "models.json /facades: expected an object"},
         {R"({"sky": [0, 0, 1]})", R"(models.json: unknown field "sky")"},
         {R"([1, 2])", "models.json: expected an object"},
