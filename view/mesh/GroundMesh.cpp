@@ -170,6 +170,22 @@ Mesh crossingMesh(glm::vec3 size, const RoadStyle& s) {
     return m;
 }
 
+Mesh helipadMesh(glm::vec3 size, glm::vec4 pad, glm::vec4 marking) {
+    Mesh m;
+    const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;
+    addQuad(m, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z}, {-h.x, 0, -h.z}, pad);
+    const float r = std::min(h.x, h.z) * 0.8f, line = std::max(r * 0.06f, 0.1f);
+    if (r <= line)
+        return m;
+    addRingY(m, {0.f, 0.01f, 0.f}, r - line, r, 32, marking);
+    // The H, read from the south: two uprights along z and the bar between them.
+    const float tall = r * 0.9f, apart = r * 0.35f;
+    for (float side : {-1.f, 1.f})
+        addFlat(m, {side * apart, 0.f, 0.f}, {0, 0, 1}, line * 1.5f, tall, 0.01f, marking);
+    addFlat(m, {0.f, 0.f, 0.f}, {1, 0, 0}, line * 1.5f, 2.f * apart, 0.012f, marking);
+    return m;
+}
+
 Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour) {
     Mesh m;
     const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;
@@ -180,12 +196,15 @@ Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour) {
     return m;
 }
 
-Mesh treeMesh(glm::vec3 size, const ParkStyle& s) {
+Mesh treeMesh(glm::vec3 size, const ParkStyle& s, float crownDiameter) {
     Mesh m;
     const glm::vec3 h = glm::max(size, glm::vec3(0.01f)) * 0.5f;
-    const float crownR = std::min(h.x, h.z), trunkR = crownR * 0.3f;
-    const float crownFoot = -h.y + size.y * 0.4f;
-    addCylinderY(m, {0.f, (-h.y + crownFoot) * 0.5f, 0.f}, trunkR, (crownFoot + h.y) * 0.5f, 6,
+    const float footprint = std::min(h.x, h.z);
+    const bool spread = crownDiameter * 0.5f > footprint;
+    const float crownR = spread ? crownDiameter * 0.5f : footprint;
+    const float trunkR = spread ? footprint : crownR * 0.3f;
+    const float crownFoot = -h.y + size.y * (spread ? 0.5f : 0.4f);
+    addCylinderY(m, {0.f, (-h.y + crownFoot) * 0.5f, 0.f}, trunkR, (crownFoot + h.y) * 0.5f, 8,
                  s.trunk);
     // Two stacked tiers of leaves, the upper one narrower, up to the top of the box.
     const float tier = (h.y - crownFoot) * 0.5f;

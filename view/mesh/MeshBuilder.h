@@ -113,6 +113,11 @@ Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& style =
 // asphalt's top (y lift + 0.01 from the box's floor).
 Mesh crossingMesh(glm::vec3 size, const RoadStyle& style = {});
 
+// A helicopter pad of `size` (x, z; y ignored): the pad with a ring and an H on it, lying at
+// y 0 (the markings a hair above).
+Mesh helipadMesh(glm::vec3 size, glm::vec4 pad = {0.28f, 0.30f, 0.32f, 1.f},
+                 glm::vec4 marking = {0.95f, 0.95f, 0.92f, 1.f});
+
 // A flat slab of `size` (x by z, `size.y` thick, at least a thin skin) in one colour: plazas,
 // pavements, lots, lawns.
 Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour);
@@ -123,14 +128,17 @@ struct ParkStyle {
     glm::vec4 trunk{0.40f, 0.28f, 0.18f, 1.f};
     glm::vec4 leaves{0.20f, 0.45f, 0.18f, 1.f};
     float pathWidth = 2.f;
-    int treesPerSide = 2; // a grid of trees on the lawns
+    int treesPerSide = 2;       // a grid of trees on the lawns
+    float crownDiameter = 3.5f; // of the trees drawn over the trunks' colliders
 };
 // A lawn of `size` (x, z; y is the height of its tallest tree) crossed by two paths, with
 // trees on the lawns. Bounds: the whole box.
 Mesh parkMesh(glm::vec3 size, const ParkStyle& style = {});
 
-// A tree of `size` (trunk and a crown), for the parks' tree colliders.
-Mesh treeMesh(glm::vec3 size, const ParkStyle& style = {});
+// A tree of `size` (trunk and a crown), for the parks' tree colliders. With `crownDiameter`
+// wider than the box, the box is the trunk (what stops a car) and the leaves spread over it
+// from half its height up, where only leaves are; 0 keeps the crown inside the box.
+Mesh treeMesh(glm::vec3 size, const ParkStyle& style = {}, float crownDiameter = 0.f);
 
 // Water of `size` (x, z; y thick, its top the surface), in a grid of `cell` metres so the
 // renderer can ripple it; translucent.

@@ -172,6 +172,7 @@ void readPark(const Json& j, const std::string& place, ParkStyle& s, std::string
         .colour("leaves", s.leaves)
         .number("pathWidth", s.pathWidth)
         .count("treesPerSide", s.treesPerSide)
+        .number("crownDiameter", s.crownDiameter)
         .done();
 }
 

@@ -171,6 +171,12 @@ PersonModel personMesh(glm::vec3 size, const PersonStyle& s) {
         const float cap = (hi.y - lo.y) * 0.25f;
         addBox(m, lo, {hi.x, hi.y - cap, hi.z}, s.skin);
         addBox(m, {lo.x, hi.y - cap, lo.z}, hi, {0.15f, 0.1f, 0.07f, 1.f});
+        // Eyes set into the face, so which way a person looks reads from afar.
+        const float eye = (hi.x - lo.x) * 0.16f, eyeY = lo.y + (hi.y - lo.y) * 0.55f;
+        for (float side : {-1.f, 1.f})
+            addBox(m, {side * (hi.x * 0.4f) - eye * 0.5f, eyeY, hi.z - 0.01f},
+                   {side * (hi.x * 0.4f) + eye * 0.5f, eyeY + eye * 0.6f, hi.z + 0.004f},
+                   {0.08f, 0.08f, 0.1f, 1.f});
     }
     addPartBox(part(PersonPart::Torso), rig, PersonPart::Torso, s.shirt);
     for (PersonPart arm : {PersonPart::ArmLeft, PersonPart::ArmRight}) {
@@ -229,6 +235,15 @@ PersonPose posePerson(PersonAnim anim, float phase, glm::vec3 size) {
     for (glm::mat4& m : pose.parts)
         m = settle * m;
     return pose;
+}
+
+glm::mat4 handTransform(const PersonPose& pose, PersonPart arm, glm::vec3 size) {
+    const Rig rig(size);
+    const float palm = rig.lo(arm).y + rig.armWidth * 0.55f;
+    // Columns: x stays, y is the arm's front (+z), z runs down the arm (-y).
+    const glm::mat4 grip(glm::vec4(1, 0, 0, 0), glm::vec4(0, 0, 1, 0), glm::vec4(0, -1, 0, 0),
+                         glm::vec4(0, palm, 0, 1));
+    return pose.part(arm) * grip;
 }
 
 Mesh posedMesh(const PersonModel& model, const PersonPose& pose) {

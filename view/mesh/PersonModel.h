@@ -51,6 +51,11 @@ PersonModel personMesh(glm::vec3 size = kPersonSize, const PersonStyle& style = 
 // Deterministic; continuous in `phase` (a loop's phase wraps at 1 without a jump).
 PersonPose posePerson(PersonAnim anim, float phase, glm::vec3 size = kPersonSize);
 
+// Where a held thing goes in `arm`'s hand (model space): its +z along the arm toward the
+// fingers, its +y the arm's front; a weapon from weaponMesh drawn there points where the arm
+// does (forward when aiming).
+glm::mat4 handTransform(const PersonPose& pose, PersonPart arm, glm::vec3 size = kPersonSize);
+
 // The parts posed into one mesh (for previews and tests; the renderer draws parts instanced).
 Mesh posedMesh(const PersonModel& model, const PersonPose& pose);
 

@@ -1,6 +1,7 @@
 #include "MeshChecks.h"
 
 #include "view/mesh/MeshBuilder.h"
+#include "view/mesh/PersonModel.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,51 @@ TEST(CrossingMesh, stripesCoverTheRoadwayAndLeaveThePavements) {
     EXPECT_GT(b.size().x, 7.f);
     EXPECT_NEAR(b.size().z, 3.f, 1e-4f);
     EXPECT_EQ(m.vertices.size(), 8u * 4u) << "eight stripes of 0.5 m with gaps over 8 m";
+}
+
+// A park's tree: its collider (0.6 x 4 x 0.6) is the trunk; a wider crown spreads only from
+// half its height up, so the trunk is all a car or a walker meets.
+TEST(TreeMesh, aWideCrownSpreadsOverTheTrunkAboveHalfItsHeight) {
+    const glm::vec3 trunk{0.6f, 4, 0.6f};
+    const ParkStyle style;
+    const Mesh m = treeMesh(trunk, style, 3.5f);
+    EXPECT_EQ(test::badNormals(m), "");
+    const Bounds b = boundsOf(m);
+    EXPECT_NEAR(b.size().x, 3.5f, 1e-3f);
+    EXPECT_NEAR(b.size().y, 4.f, 1e-4f);
+    for (const Vertex& v : m.vertices) {
+        if (v.colour == style.trunk) {
+            EXPECT_LE(std::abs(v.position.x), 0.3f + 1e-4f);
+            EXPECT_LE(std::abs(v.position.z), 0.3f + 1e-4f);
+        } else {
+            EXPECT_GE(v.position.y, 0.f - 1e-4f) << "leaves only over the upper half";
+        }
+    }
+    EXPECT_NEAR(boundsOf(treeMesh(trunk, style)).size().x, 0.6f, 1e-4f) << "0: inside the box";
+}
+
+TEST(HeldWeapon, anAimingHandHoldsTheGunPointingForwardAheadOfTheChest) {
+    const PersonPose aim = posePerson(PersonAnim::Aim, 0.f);
+    const glm::mat4 hand = handTransform(aim, PersonPart::ArmRight);
+    const glm::vec3 forward = glm::normalize(glm::vec3(hand * glm::vec4(0, 0, 1, 0)));
+    EXPECT_GT(forward.z, 0.95f);
+    const glm::vec3 at = glm::vec3(hand * glm::vec4(0, 0, 0, 1));
+    EXPECT_GT(at.z, 0.5f);
+    EXPECT_GT(at.y, 0.3f) << "at shoulder height, not at the hip";
+    EXPECT_GT(at.x, 0.f) << "in the right hand";
+    EXPECT_NEAR(glm::determinant(glm::mat3(hand)), 1.f, 1e-4f) << "no mirroring, no scaling";
+    // Hanging at the side, the gun points down.
+    const glm::mat4 idle = handTransform(posePerson(PersonAnim::Idle, 0.f), PersonPart::ArmRight);
+    EXPECT_LT(glm::vec3(idle * glm::vec4(0, 0, 1, 0)).y, -0.95f);
+}
+
+TEST(HelipadMesh, theMarkingsLieOnThePadInsideIt) {
+    const Mesh m = helipadMesh({20, 0, 20});
+    EXPECT_EQ(test::badIndices(m), "");
+    EXPECT_EQ(test::badNormals(m), "");
+    const Bounds b = boundsOf(m);
+    EXPECT_EQ(b.size().x, 20.f);
+    EXPECT_LE(b.max.y, 0.02f);
 }
 
 } // namespace

@@ -214,6 +214,21 @@ int main(int argc, char** argv) {
         {"person_run", [] { return person(PersonAnim::Run, 0.25f); }},
         {"person_aim", [] { return person(PersonAnim::Aim, 0.f); }},
         {"person_fallen", [] { return person(PersonAnim::Fall, 1.f); }},
+        {"enemy_aiming",
+         [&] {
+             const PersonPose pose = posePerson(PersonAnim::Aim, 0.f);
+             Mesh m = posedMesh(personMesh(kPersonSize, st.person("enemy")), pose);
+             append(m, weaponMesh(WeaponKind::Rifle), handTransform(pose, PersonPart::ArmRight));
+             return m;
+         }},
+        {"tree",
+         [&] {
+             return treeMesh({0.6f, 4, 0.6f}, st.park, st.park.crownDiameter);
+         }},
+        {"helipad",
+         [&] {
+             return helipadMesh({20, 0, 20}, st.surface("helipad"));
+         }},
     };
     for (const auto& [name, build] : models) {
         const Mesh m = build();
