@@ -129,9 +129,11 @@ void addWall(Mesh& mesh, const Face& face, const std::vector<Opening>& openings,
 
 // A recess: its back at `depth` and four reveals from the wall's face to it.
 void addOpening(Mesh& mesh, const Face& f, const Opening& o, float depth, glm::vec4 reveal) {
-    const float d = depth;
+    const float d = std::max(depth, 0.f);
     addQuad(mesh, f.at(o.u0, o.v0, d), f.at(o.u1, o.v0, d), f.at(o.u1, o.v1, d),
             f.at(o.u0, o.v1, d), o.colour);
+    if (d <= 0.f)
+        return; // flush with the wall: the pane fills the wall's gap, no reveals
     addQuad(mesh, f.at(o.u0, o.v0), f.at(o.u1, o.v0), f.at(o.u1, o.v0, d), f.at(o.u0, o.v0, d),
             reveal);
     addQuad(mesh, f.at(o.u0, o.v1), f.at(o.u0, o.v1, d), f.at(o.u1, o.v1, d), f.at(o.u1, o.v1),
@@ -175,6 +177,7 @@ Mesh buildingMesh(glm::vec3 size, const FacadeStyle& style) {
     const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;
     FacadeStyle s = style;
     s.belowGround = std::clamp(s.belowGround, 0.f, size.y);
+    s.sillHeight = std::max(s.sillHeight, 0.f); // rows a floor apart never overlap
     const Face faces[4] = {
         {{-h.x, -h.y, h.z}, {1, 0, 0}, {0, 1, 0}, size.x, size.y},  // +z
         {{h.x, -h.y, -h.z}, {-1, 0, 0}, {0, 1, 0}, size.x, size.y}, // -z

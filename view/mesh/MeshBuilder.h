@@ -11,6 +11,8 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -215,6 +217,10 @@ Mesh rotorMesh(float radius, float bladeWidth = 0.3f,
 Mesh coinMesh(float diameter = 0.8f, glm::vec4 colour = {0.95f, 0.75f, 0.15f, 1.f});
 
 enum class WeaponKind { Pistol, Revolver, Smg, Shotgun, Rifle, SniperRifle, Minigun };
+
+// The kind of the game's weapon object by its name ("Pistol", "Revolver", "Smg", "Shotgun",
+// "Rifle", "Sniper", "Minigun"); nothing for another name.
+std::optional<WeaponKind> weaponKindNamed(std::string_view name);
 
 // The weapon held in first person, pointing along +z, its grip at the origin (the renderer
 // places the origin at the hand).

@@ -28,21 +28,22 @@ class Fields {
             readColour(*v, place_ + "/" + name, out, error_);
         return *this;
     }
+    // Every measure is a length or a count: none is below zero.
     Fields& number(const char* name, float& out) {
         if (const Json* v = take(name)) {
-            if (v->is_number())
+            if (v->is_number() && v->get<float>() >= 0.f)
                 out = v->get<float>();
             else
-                fail(place_ + "/" + name, "expected a number");
+                fail(place_ + "/" + name, "expected a number, 0 or more");
         }
         return *this;
     }
     Fields& count(const char* name, int& out) {
         if (const Json* v = take(name)) {
-            if (v->is_number_integer())
+            if (v->is_number_integer() && v->get<int>() >= 0)
                 out = v->get<int>();
             else
-                fail(place_ + "/" + name, "expected a whole number");
+                fail(place_ + "/" + name, "expected a whole number, 0 or more");
         }
         return *this;
     }

@@ -102,6 +102,23 @@ Mesh coinMesh(float diameter, glm::vec4 colour) {
     return m;
 }
 
+std::optional<WeaponKind> weaponKindNamed(std::string_view name) {
+    struct Named {
+        std::string_view name;
+        WeaponKind kind;
+    };
+    static constexpr Named names[] = {
+        {"Pistol", WeaponKind::Pistol},   {"Revolver", WeaponKind::Revolver},
+        {"Smg", WeaponKind::Smg},         {"Shotgun", WeaponKind::Shotgun},
+        {"Rifle", WeaponKind::Rifle},     {"Sniper", WeaponKind::SniperRifle},
+        {"Minigun", WeaponKind::Minigun},
+    };
+    for (const Named& n : names)
+        if (n.name == name)
+            return n.kind;
+    return std::nullopt;
+}
+
 Mesh weaponMesh(WeaponKind kind) {
     switch (kind) {
     case WeaponKind::Pistol:

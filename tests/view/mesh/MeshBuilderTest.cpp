@@ -39,6 +39,12 @@ FacadeStyle housing() {
     return s;
 }
 
+FacadeStyle flush() {
+    FacadeStyle s;
+    s.insetDepth = 0.f;
+    return s;
+}
+
 FacadeStyle plain() {
     FacadeStyle s;
     s.look = FacadeLook::Plain;
@@ -58,6 +64,10 @@ const Case cases[] = {
     {"kiosk, one floor",
      {4, 7, 8},
      [](glm::vec3 s) { return buildingMesh(s, housing()); },
+     Shape::Closed},
+    {"windows flush with the wall",
+     {14, 20, 10},
+     [](glm::vec3 s) { return buildingMesh(s, flush()); },
      Shape::Closed},
     {"warehouse",
      {26, 14, 18},

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
+
 namespace view::mesh {
 namespace {
 
@@ -28,6 +32,25 @@ TEST(WeaponMesh, everyGunPointsForwardFromTheHandAndIsAsLongAsItsKind) {
     }
     for (WeaponKind kind : {WeaponKind::Revolver, WeaponKind::Shotgun, WeaponKind::Minigun})
         EXPECT_EQ(test::badNormals(weaponMesh(kind)), "");
+}
+
+// Every weapon object of the gameplay scene (its name before its Weapon component) has a
+// model; another name has none.
+TEST(WeaponMesh, everyWeaponOfTheGameHasItsModelByName) {
+    std::ifstream in(std::string(PURSUIT_CONTENT) + "/scenes/6_gameplay.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string scene = text.str();
+    const std::regex weapon(R"re("name": "([^"]+)"[^{}]*"components": \[ \{ "type": "Weapon")re");
+    int found = 0;
+    for (std::sregex_iterator it(scene.begin(), scene.end(), weapon), end; it != end; ++it) {
+        ++found;
+        EXPECT_TRUE(weaponKindNamed((*it)[1].str())) << (*it)[1];
+    }
+    EXPECT_GE(found, 7);
+    EXPECT_EQ(weaponKindNamed("Sniper"), WeaponKind::SniperRifle);
+    EXPECT_FALSE(weaponKindNamed("pistol")) << "names are exact";
+    EXPECT_FALSE(weaponKindNamed(""));
 }
 
 // A trigger zone's mark lies flat on the floor of its box, inside its footprint, facing up,
