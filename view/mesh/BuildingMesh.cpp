@@ -66,6 +66,37 @@ bool overlaps(const Opening& a, const Opening& b) {
     return a.u0 < b.u1 + doorGap && b.u0 < a.u1 + doorGap && a.v0 < b.v1 && b.v0 < a.v1;
 }
 
+// The spans of a row's windows along a facade: one band from edge to edge for an office (its
+// glass runs round the floor), else a window at each column.
+std::vector<std::pair<float, float>> windowSpans(float width, const FacadeStyle& s) {
+    std::vector<std::pair<float, float>> out;
+    if (s.look == FacadeLook::Office) {
+        if (s.windowWidth > 0.f && width - 2.f * edgeMargin >= s.windowWidth)
+            out.emplace_back(edgeMargin, width - edgeMargin);
+        return out;
+    }
+    const float half = s.windowWidth * 0.5f;
+    for (float u : windowColumns(width, s))
+        out.emplace_back(u - half, u + half);
+    return out;
+}
+
+// A window the door cuts into keeps the parts beside it that are still wide enough to read
+// as windows.
+void addBesideDoor(std::vector<Opening>& out, const Opening& w, const Opening& door,
+                   float minWidth) {
+    if (!overlaps(w, door)) {
+        out.push_back(w);
+        return;
+    }
+    Opening left = w, right = w;
+    left.u1 = std::min(w.u1, door.u0 - doorGap);
+    right.u0 = std::max(w.u0, door.u1 + doorGap);
+    for (const Opening& part : {left, right})
+        if (part.u1 - part.u0 >= minWidth)
+            out.push_back(part);
+}
+
 std::vector<Opening> openingsOf(const Face& face, bool front, const FacadeStyle& s) {
     std::vector<Opening> out;
     const float doorTop = std::min(s.belowGround + s.doorHeight,
@@ -77,11 +108,13 @@ std::vector<Opening> openingsOf(const Face& face, bool front, const FacadeStyle&
                           doorTop, s.door};
     if (door)
         out.push_back(doorway);
-    const float half = s.windowWidth * 0.5f;
+    const std::vector<std::pair<float, float>> spans = windowSpans(face.width, s);
     for (const auto& [sill, head] : windowRows(face.height, s))
-        for (float u : windowColumns(face.width, s)) {
-            const Opening window{u - half, u + half, sill, head, s.window};
-            if (!door || !overlaps(window, doorway))
+        for (const auto& [u0, u1] : spans) {
+            const Opening window{u0, u1, sill, head, s.window};
+            if (door)
+                addBesideDoor(out, window, doorway, std::min(s.windowWidth, 1.f));
+            else
                 out.push_back(window);
         }
     return out;
