@@ -52,7 +52,7 @@ struct Street {
     float width;
 };
 
-// The pavement with its kerb along the roadway's edge, from `t0` to `t1` along a street.
+// The pavement with its kerb stone along the roadway's edge, from `t0` to `t1` along a street.
 void addPavement(Mesh& m, glm::vec3 start, glm::vec3 along, float t0, float t1, float offset,
                  float y, const RoadStyle& s) {
     if (t1 <= t0)
@@ -65,8 +65,8 @@ void addPavement(Mesh& m, glm::vec3 start, glm::vec3 along, float t0, float t1, 
              y + s.kerbHeight, s.kerb);
     const float rest = s.pavementWidth - kerb;
     if (rest > 0.f)
-        addStrip(m, mid + side * (sign * (inner + kerb + rest * 0.5f)), along, rest, t1 - t0, y,
-                 y + s.kerbHeight, s.pavement);
+        addFlat(m, mid + side * (sign * (inner + kerb + rest * 0.5f)), along, rest, t1 - t0,
+                y + s.pavementRise, s.pavement);
 }
 
 void addCentreLine(Mesh& m, glm::vec3 start, glm::vec3 along, float t0, float t1, float y,
@@ -77,25 +77,35 @@ void addCentreLine(Mesh& m, glm::vec3 start, glm::vec3 along, float t0, float t1
 }
 
 // A junction: its roadway square, pavement in the four corners and along each side no street
-// leaves by.
+// leaves by, kerb stones round the corners where a street opens beside them.
 void addJunction(Mesh& m, const Junction& j, float y, const RoadStyle& s) {
     const glm::vec3 u = j.ways.front(), v = glm::cross(glm::vec3(0, 1, 0), u);
     const float road = j.width - 2.f * s.pavementWidth;
-    // The whole square in asphalt, out to where the streets' own asphalt begins; the raised
-    // pavements stand on it where they run.
+    const float kerb = std::min(s.kerbWidth, s.pavementWidth);
+    // The whole square in asphalt, out to where the streets' own asphalt begins; the
+    // pavements lie on it where they run.
     addFlat(m, j.at, u, j.width, j.width, y, s.asphalt);
+    auto open = [&](glm::vec3 dir) {
+        return std::any_of(j.ways.begin(), j.ways.end(),
+                           [&](glm::vec3 w) { return glm::dot(w, dir) > 0.5f; });
+    };
     const float corner = road * 0.5f + s.pavementWidth * 0.5f;
+    const float edge = road * 0.5f + kerb * 0.5f;
     for (float a : {-1.f, 1.f})
-        for (float b : {-1.f, 1.f})
-            addStrip(m, j.at + u * (a * corner) + v * (b * corner), u, s.pavementWidth,
-                     s.pavementWidth, y, y + s.kerbHeight, s.pavement);
-    for (const glm::vec3& dir : {u, -u, v, -v}) {
-        const bool open = std::any_of(j.ways.begin(), j.ways.end(),
-                                      [&](glm::vec3 w) { return glm::dot(w, dir) > 0.85f; });
-        if (!open) // the street's pavement runs on across the end, kerb toward the middle
+        for (float b : {-1.f, 1.f}) {
+            addFlat(m, j.at + u * (a * corner) + v * (b * corner), u, s.pavementWidth,
+                    s.pavementWidth, y + s.pavementRise, s.pavement);
+            if (open(u * a)) // the kerb turns the corner into the street along u
+                addStrip(m, j.at + u * (a * corner) + v * (b * edge), u, kerb, s.pavementWidth, y,
+                         y + s.kerbHeight, s.kerb);
+            if (open(v * b))
+                addStrip(m, j.at + u * (a * edge) + v * (b * corner), u, s.pavementWidth, kerb, y,
+                         y + s.kerbHeight, s.kerb);
+        }
+    for (const glm::vec3& dir : {u, -u, v, -v})
+        if (!open(dir)) // the street's pavement runs on across the end, kerb toward the middle
             addPavement(m, j.at, glm::cross(dir, glm::vec3(0, 1, 0)), -road * 0.5f, road * 0.5f,
                         road * 0.5f, y, s);
-    }
 }
 
 } // namespace
@@ -291,14 +301,19 @@ Mesh bridgeDeckMesh(glm::vec3 size, const RoadStyle& s) {
     const glm::vec3 h = glm::max(size, glm::vec3(0.02f)) * 0.5f;
     const float kerbH = std::min(s.kerbHeight, size.y * 0.5f);
     const float top = h.y - kerbH, pav = std::min(s.pavementWidth, h.x * 0.5f);
-    // The slab, its roadway a hair above the slab's top, the pavements up to the box's top.
+    const float kerb = std::min(s.kerbWidth, pav);
+    // The slab; on it the roadway and the pavements a hair above, kerb stones between them
+    // up to the box's top.
     addBox(m, -h, {h.x, top, h.z}, s.kerb);
     const glm::vec3 along{0, 0, 1};
     addFlat(m, {0, 0, 0}, along, size.x - 2.f * pav, size.z, top + 0.005f, s.asphalt);
     addCentreLine(m, {0.f, 0.f, -h.z}, along, 1.f, size.z - 1.f, top + 0.01f, s);
-    for (float side : {-1.f, 1.f})
-        addStrip(m, {side * (h.x - pav * 0.5f), 0.f, 0.f}, along, pav, size.z, top, h.y,
-                 s.pavement);
+    for (float side : {-1.f, 1.f}) {
+        addFlat(m, {side * (h.x - (pav - kerb) * 0.5f), 0.f, 0.f}, along, pav - kerb, size.z,
+                top + std::min(s.pavementRise, kerbH), s.pavement);
+        addStrip(m, {side * (h.x - pav + kerb * 0.5f), 0.f, 0.f}, along, kerb, size.z, top, h.y,
+                 s.kerb);
+    }
     return m;
 }
 

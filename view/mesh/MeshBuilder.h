@@ -92,10 +92,13 @@ struct RoadStyle {
     glm::vec4 kerb{0.62f, 0.62f, 0.60f, 1.f};
     glm::vec4 pavement{0.52f, 0.52f, 0.50f, 1.f};
     float pavementWidth = 2.f; // on each side, inside `width`
-    float kerbHeight = 0.12f;  // pavements stand this much above the road
-    float kerbWidth = 0.25f;   // the kerb stone along the pavement's edge
-    float lift = 0.02f;        // the asphalt's top above the segment's points (no z-fight)
-    float dashLength = 3.f;    // centre line: dash then gap of the same length
+    float kerbHeight = 0.1f;   // the kerb stone's rise above the asphalt
+    // The pavement's own top above the asphalt: a hair, since the ground the game walks and
+    // drives on is flat (a raised pavement would swallow walkers' feet).
+    float pavementRise = 0.01f;
+    float kerbWidth = 0.25f; // the kerb stone along the pavement's edge
+    float lift = 0.02f;      // the asphalt's top above the segment's points (no z-fight)
+    float dashLength = 3.f;  // centre line: dash then gap of the same length
     float markingWidth = 0.15f;
 };
 
@@ -106,8 +109,8 @@ std::vector<RoadSegment> roadSegments(const std::vector<glm::vec3>& points,
                                       float width = 12.f);
 
 // The road graph as streets, in the graph's own space: asphalt along each segment, a dashed
-// centre line between junctions, raised pavements with kerbs on both sides, pavement corners
-// at junctions. Segments given both ways (a lane each way) are drawn once.
+// centre line between junctions, pavements edged by kerb stones on both sides, pavement
+// corners at junctions. Segments given both ways (a lane each way) are drawn once.
 Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& style = {});
 
 // A zebra crossing of `size` (x across the street, z along it, y ignored): stripes along the

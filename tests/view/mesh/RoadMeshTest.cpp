@@ -55,7 +55,8 @@ std::vector<RoadSegment> bothWays(std::vector<std::pair<glm::vec3, glm::vec3>> s
 }
 
 const RoadStyle style;
-const float road = style.lift, kerbTop = style.lift + style.kerbHeight;
+const float road = style.lift, kerbTop = style.lift + style.kerbHeight,
+            pavementTop = style.lift + style.pavementRise;
 
 TEST(RoadMesh, aStreetGivenBothWaysIsDrawnOnce) {
     const glm::vec3 a{0, 0, 0}, b{0, 0, 52};
@@ -84,11 +85,14 @@ TEST(RoadMesh, eachPlaceOfAJunctionShowsWhatADriverExpects) {
     const Probe probes[] = {
         {"the middle of the crossing", 0, 0, style.asphalt, road},
         {"the crossing's edge, where a street leaves", 0, 5, style.asphalt, road},
-        {"a corner of the crossing", 5, 5, style.pavement, kerbTop},
+        {"a corner of the crossing", 5.5f, 5.5f, style.pavement, pavementTop},
+        {"a corner's kerb, turning into the street", 4.1f, 5.5f, style.kerb, kerbTop},
         {"a lane, beside the centre line", 2, 26, style.asphalt, road},
         {"the kerb stone", 4.1f, 26, style.kerb, kerbTop},
-        {"the pavement", 5.5f, 26, style.pavement, kerbTop},
-        {"the T's closed side, where no street leaves", 52 + 5.5f, 0, style.pavement, kerbTop},
+        {"the pavement, flat as the ground walked on", 5.5f, 26, style.pavement, pavementTop},
+        {"the T's closed side, where no street leaves", 52 + 5.5f, 0, style.pavement, pavementTop},
+        {"the kerb along the T's closed side", 52 + 4.1f, 0, style.kerb, kerbTop},
+        {"no kerb across the mouth of the T's street", 52 - 4.1f, 0, style.asphalt, road},
         {"the T's middle", 52, 0, style.asphalt, road},
         {"the dead end's roadway, at its end", 52, 51.9f, style.asphalt, road},
     };
