@@ -82,13 +82,17 @@ void addJunction(Mesh& m, const Junction& j, float y, const RoadStyle& s) {
     const glm::vec3 u = j.ways.front(), v = glm::cross(glm::vec3(0, 1, 0), u);
     const float road = j.width - 2.f * s.pavementWidth;
     const float kerb = std::min(s.kerbWidth, s.pavementWidth);
-    // The whole square in asphalt, out to where the streets' own asphalt begins; the
-    // pavements lie on it where they run.
-    addFlat(m, j.at, u, j.width, j.width, y, s.asphalt);
     auto open = [&](glm::vec3 dir) {
         return std::any_of(j.ways.begin(), j.ways.end(),
                            [&](glm::vec3 w) { return glm::dot(w, dir) > 0.5f; });
     };
+    // Asphalt in the middle and across the mouth of each street out to where its own begins;
+    // nothing under the pavements, so no two surfaces lie a hair apart.
+    addFlat(m, j.at, u, road, road, y, s.asphalt);
+    for (const glm::vec3& dir : {u, -u, v, -v})
+        if (open(dir))
+            addFlat(m, j.at + dir * (road * 0.5f + s.pavementWidth * 0.5f), dir, road,
+                    s.pavementWidth, y, s.asphalt);
     const float corner = road * 0.5f + s.pavementWidth * 0.5f;
     const float edge = road * 0.5f + kerb * 0.5f;
     for (float a : {-1.f, 1.f})

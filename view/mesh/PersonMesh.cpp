@@ -47,16 +47,16 @@ struct Rig {
     }
     // A sole's profile (z, y) round the hip: an arc of the leg's length, so a swinging leg
     // rolls on it and never dips below the ground it stands on (nor lifts the head).
-    std::vector<glm::vec2> sole() const {
-        std::vector<glm::vec2> out;
+    static constexpr std::size_t soleSteps = 4;
+    std::array<glm::vec2, soleSteps + 1> sole() const { // no allocation: posed every frame
+        std::array<glm::vec2, soleSteps + 1> out;
         const float d = lo(PersonPart::LegLeft).z;
-        for (int i = 0; i <= soleSteps; ++i) {
-            const float z = d - 2.f * d * static_cast<float>(i) / soleSteps;
-            out.push_back({z, -std::sqrt(hip * hip - z * z)});
+        for (std::size_t i = 0; i <= soleSteps; ++i) {
+            const float z = d - 2.f * d * static_cast<float>(i) / static_cast<float>(soleSteps);
+            out[i] = {z, -std::sqrt(hip * hip - z * z)};
         }
         return out;
     }
-    static constexpr int soleSteps = 4;
     glm::vec3 lo(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][0]; }
     glm::vec3 hi(PersonPart p) const { return boxOf[static_cast<std::size_t>(p)][1]; }
     float armX() const { return torsoWidth * 0.5f + armWidth * 0.5f; }
@@ -189,8 +189,9 @@ PersonModel personMesh(glm::vec3 size, const PersonStyle& s) {
         const glm::vec3 lo = rig.lo(leg), hi = rig.hi(leg);
         const float shoe = rig.height * 0.05f;
         addBox(part(leg), {lo.x, lo.y + shoe, lo.z}, hi, s.trousers);
-        std::vector<glm::vec2> profile = rig.sole();
-        profile.insert(profile.begin(), {lo.z, lo.y + shoe}); // counter-clockwise in (z, y)
+        const auto sole = rig.sole();
+        std::vector<glm::vec2> profile{{lo.z, lo.y + shoe}}; // counter-clockwise in (z, y)
+        profile.insert(profile.end(), sole.begin(), sole.end());
         profile.push_back({hi.z, lo.y + shoe});
         addPrismX(part(leg), lo.x, hi.x, profile, s.shoes);
     }

@@ -113,9 +113,11 @@ Mesh wheelMesh(float radius, float width, const VehicleStyle& s) {
 }
 
 VehicleModel carMesh(glm::vec3 size, const VehicleStyle& s) {
-    VehicleModel m = roadVehicle(size, {0.23f, 0.12f, 0.19f, 0.45f, 0.52f}, s);
+    constexpr Layout layout{0.23f, 0.12f, 0.19f, 0.45f, 0.52f};
+    VehicleModel m = roadVehicle(size, layout, s);
     const glm::vec3 h = glm::max(size, glm::vec3(0.01f)) * 0.5f;
-    const float r = m.wheelRadius, bottom = -h.y + r * 0.45f, belt = -h.y + 0.52f * size.y;
+    const float bottom = -h.y + m.wheelRadius * layout.clearance;
+    const float belt = -h.y + layout.beltLine * size.y;
     const float across = size.x - 2.f * skin;
     addBox(m.body, {-across * 0.5f, bottom, -h.z + 0.1f}, {across * 0.5f, belt, h.z - 0.1f},
            s.body);
@@ -136,9 +138,11 @@ VehicleModel carMesh(glm::vec3 size, const VehicleStyle& s) {
 }
 
 VehicleModel vanMesh(glm::vec3 size, const VehicleStyle& s) {
-    VehicleModel m = roadVehicle(size, {0.2f, 0.12f, 0.17f, 0.5f, 0.5f}, s);
+    constexpr Layout layout{0.2f, 0.12f, 0.17f, 0.5f, 0.5f};
+    VehicleModel m = roadVehicle(size, layout, s);
     const glm::vec3 h = glm::max(size, glm::vec3(0.01f)) * 0.5f;
-    const float r = m.wheelRadius, bottom = -h.y + r * 0.5f, belt = -h.y + 0.5f * size.y;
+    const float bottom = -h.y + m.wheelRadius * layout.clearance;
+    const float belt = -h.y + layout.beltLine * size.y;
     const float across = size.x - 2.f * skin;
     // One box body: the cargo box at the back running forward into the cab's sloped screen.
     const float screenTop = 0.24f * size.z, screenFoot = 0.36f * size.z, nose = h.z - 0.1f;
@@ -165,14 +169,15 @@ VehicleModel vanMesh(glm::vec3 size, const VehicleStyle& s) {
 }
 
 VehicleModel busMesh(glm::vec3 size, const VehicleStyle& s) {
-    VehicleModel m = roadVehicle(size, {0.17f, 0.12f, 0.22f, 0.6f, 0.4f}, s);
+    constexpr Layout layout{0.17f, 0.12f, 0.22f, 0.6f, 0.45f};
+    VehicleModel m = roadVehicle(size, layout, s);
     const glm::vec3 h = glm::max(size, glm::vec3(0.01f)) * 0.5f;
-    const float r = m.wheelRadius, bottom = -h.y + r * 0.6f;
+    const float bottom = -h.y + m.wheelRadius * layout.clearance;
     const float across = size.x - 2.f * skin;
     addBox(m.body, {-across * 0.5f, bottom, -h.z + 0.12f}, {across * 0.5f, h.y, h.z - 0.12f},
            s.body);
     // A band of windows down both sides, the windscreen and the rear window.
-    const float w0 = -h.y + 0.45f * size.y, w1 = h.y - 0.18f * size.y;
+    const float w0 = -h.y + layout.beltLine * size.y, w1 = h.y - 0.18f * size.y;
     addSideWindows(m.body, across * 0.5f, w0, w1, -h.z + 0.6f, h.z - 1.2f, s.glass);
     addSideWindows(m.body, across * 0.5f, w0, w1, h.z - 0.9f, h.z - 0.4f, s.glass);
     const float fx = across * 0.45f, fz = h.z - 0.12f;
