@@ -14,7 +14,7 @@ namespace view {
 
 // The meshes the world is drawn with. Each is built once, in a unit box (x, y, z in -0.5..0.5),
 // and stretched by its instance's transform to the collider it stands for.
-enum class MeshKind : std::uint8_t { Box, Person, Car, Bike, Helicopter, Coin, Count };
+enum class MeshKind : std::uint8_t { Box, Person, Car, Van, Bus, Bike, Helicopter, Coin, Count };
 inline constexpr std::size_t kMeshKinds = static_cast<std::size_t>(MeshKind::Count);
 
 // How a box's faces are shaded (the instance's style parameter).
@@ -75,7 +75,13 @@ struct Feedback {
     float recoil = 0.f;  // 1 at a shot, fading to 0
     bool zoomed = false; // the sights are up: the gun is not drawn
     bool crosshair = false;
+    int weaponSlot = 0; // which gun: the index of its name in kWeaponNames
 };
+
+// The guns the player may hold, by their objects' names in the scene.
+inline constexpr const char* kWeaponNames[] = {"Pistol", "Revolver", "Smg",   "Shotgun",
+                                               "Rifle",  "Minigun",  "Sniper"};
+inline constexpr std::size_t kWeaponKinds = std::size(kWeaponNames);
 
 struct FrameScene {
     std::array<std::vector<Instance>, kMeshKinds> opaque;

@@ -74,9 +74,11 @@ Renderer::~Renderer() {
         gl_.DeleteBuffers(1, &m.vertices);
         gl_.DeleteBuffers(1, &m.indices);
     }
-    gl_.DeleteVertexArrays(1, &gun_.vao);
-    gl_.DeleteBuffers(1, &gun_.vertices);
-    gl_.DeleteBuffers(1, &gun_.indices);
+    for (Mesh& m : guns_) {
+        gl_.DeleteVertexArrays(1, &m.vao);
+        gl_.DeleteBuffers(1, &m.vertices);
+        gl_.DeleteBuffers(1, &m.indices);
+    }
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteBuffers(1, &particleBuffer_);
     gl_.DeleteVertexArrays(1, &particleVao_);
@@ -136,7 +138,8 @@ bool Renderer::build() {
     gl_.GenBuffers(1, &instanceBuffer_);
     for (std::size_t k = 0; k < kMeshKinds; ++k)
         meshes_[k] = upload(shapeFor(static_cast<MeshKind>(k)));
-    gun_ = upload(gunShape());
+    for (std::size_t k = 0; k < kWeaponKinds; ++k)
+        guns_[k] = upload(gunShape(k));
 
     gl_.GenVertexArrays(1, &emptyVao_);
     gl_.GenVertexArrays(1, &particleVao_);
@@ -207,6 +210,9 @@ Renderer::Mesh Renderer::upload(const Shape& shape) {
     gl_.EnableVertexAttribArray(3);
     gl_.VertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(offsetof(ShapeVertex, part)));
+    gl_.EnableVertexAttribArray(9);
+    gl_.VertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<const void*>(offsetof(ShapeVertex, pivot)));
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                    static_cast<GLsizeiptr>(shape.indices.size() * sizeof(std::uint32_t)),
@@ -510,9 +516,10 @@ void Renderer::weaponPass(const FrameScene& scene) {
     setWorldUniforms(scene, vp);
     gl_.Uniform1i(u_.kind, 0);
     gl_.Uniform2f(u_.fog, 1000.f, 2000.f);
-    bindInstances(gun_, weaponStart_);
+    const Mesh& gun = guns_[static_cast<std::size_t>(scene.feedback.weaponSlot) % kWeaponKinds];
+    bindInstances(gun, weaponStart_);
     cullBackFaces(true);
-    gl_.DrawElementsInstanced(GL_TRIANGLES, gun_.count, GL_UNSIGNED_INT, nullptr,
+    gl_.DrawElementsInstanced(GL_TRIANGLES, gun.count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(scene.weapon.size()));
     cullBackFaces(false);
 }

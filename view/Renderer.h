@@ -73,7 +73,7 @@ class Renderer {
     int skyInverse_ = -1, skySun_ = -1, skyFog_ = -1, skyRotation_ = -1;
     int particleViewProjection_ = -1, particleRound_ = -1;
     std::array<Mesh, kMeshKinds> meshes_{};
-    Mesh gun_{};
+    std::array<Mesh, kWeaponKinds> guns_{};
     std::uint32_t instanceBuffer_ = 0, particleVao_ = 0, particleBuffer_ = 0, emptyVao_ = 0;
     bool loaded_ = false;
     std::size_t instanceCapacity_ = 0;

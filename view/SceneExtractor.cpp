@@ -399,7 +399,11 @@ void SceneExtractor::vehicle(const engine::GameObject& o, const Found& f, Owner 
         paint = kTargetPaint;
     else if (pose.half.z > 3.5f)
         paint = kBusPaint;
-    const MeshKind kind = owner == Owner::Bike ? MeshKind::Bike : MeshKind::Car;
+    // By the body's length: a car, the chase van, the bus.
+    const MeshKind kind = owner == Owner::Bike ? MeshKind::Bike
+                          : pose.half.z > 3.5f ? MeshKind::Bus
+                          : pose.half.z > 2.4f ? MeshKind::Van
+                                               : MeshKind::Car;
     out.of(kind).push_back(
         boxInstance(pose.centre, pose.axes, pose.half, shade(paint), {wheel, steer, 0.f, 0.f}));
     if (driven && kind == MeshKind::Bike) { // the rider, astride, hands on the bars
@@ -490,7 +494,7 @@ void SceneExtractor::shots(FrameScene& out) {
         const CameraView& c = out.camera;
         // Just past the barrel's end of the gun in hand (as placed below).
         const glm::vec3 muzzle =
-            c.position + c.forward() * 0.8f + c.right() * 0.19f - c.up() * 0.155f;
+            c.position + c.forward() * 0.7f + c.right() * 0.17f - c.up() * 0.14f;
         float distance = kTracerRange;
         const bool hit = rayHit(out, c.position, c.forward(), kTracerRange, distance);
         const glm::vec3 end = c.position + c.forward() * distance;
@@ -515,9 +519,14 @@ void SceneExtractor::shots(FrameScene& out) {
         const float kick = recoil_ * recoil_;
         const glm::quat pitch = glm::angleAxis(-0.25f * kick, glm::vec3(1.f, 0.f, 0.f));
         const glm::mat3 axes = glm::mat3_cast(c.rotation * pitch);
-        const glm::vec3 at = c.position + c.right() * 0.19f - c.up() * (0.17f - 0.02f * kick) +
-                             c.forward() * (0.55f - 0.05f * kick);
-        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.28f), glm::vec4(1.f)));
+        // The hand, where the gun's grip is: low on the right, an arm's length out.
+        const glm::vec3 at = c.position + c.right() * 0.17f - c.up() * (0.21f - 0.03f * kick) +
+                             c.forward() * (0.4f - 0.06f * kick);
+        out.weapon.push_back(boxInstance(at, axes, glm::vec3(0.5f), glm::vec4(1.f)));
+        out.feedback.weaponSlot = 0;
+        for (std::size_t k = 0; k < kWeaponKinds; ++k)
+            if (heldWeapon_->name() == kWeaponNames[k])
+                out.feedback.weaponSlot = static_cast<int>(k);
     }
 }
 
@@ -630,8 +639,8 @@ bool rayHit(const FrameScene& scene, glm::vec3 from, glm::vec3 direction, float 
             hit = true;
         }
     };
-    for (MeshKind kind :
-         {MeshKind::Box, MeshKind::Person, MeshKind::Car, MeshKind::Bike, MeshKind::Helicopter})
+    for (MeshKind kind : {MeshKind::Box, MeshKind::Person, MeshKind::Car, MeshKind::Van,
+                          MeshKind::Bus, MeshKind::Bike, MeshKind::Helicopter})
         for (const Instance& i : scene.of(kind))
             test(i);
     for (const Instance& i : scene.land)

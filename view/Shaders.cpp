@@ -13,9 +13,10 @@ layout(location = 5) in vec4 aRow1;
 layout(location = 6) in vec4 aRow2;
 layout(location = 7) in vec4 aTint;
 layout(location = 8) in vec4 aParams;
+layout(location = 9) in vec3 aPivot;
 uniform mat4 uViewProjection;
 uniform mat4 uSunViewProjection;
-uniform int uKind; // 0 box, 1 person, 2 car, 3 bike, 4 helicopter, 5 coin
+uniform int uKind; // 0 box, 1 person, 2 car, 3 van, 4 bus, 5 bike, 6 helicopter, 7 coin
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
@@ -53,21 +54,21 @@ void main() {
     if (part == 4) turnAbout(p, n, vec3(0., shoulder, 0.), turnX(mix(-arm, -1.5, aParams.z)));
     // Fallen: the whole body tips forward about its feet.
     if (aParams.w > 0.) turnAbout(p, n, vec3(0., -0.5 * scale.y, 0.), turnX(aParams.w * 1.5));
-  } else if (uKind == 2 || uKind == 3) {
-    float wheelY = (uKind == 2 ? -0.32 : -0.22) * scale.y;
-    float wheelZ = (uKind == 2 ? 0.31 : 0.33) * scale.z;
-    if (part == 1) {
-      turnAbout(p, n, vec3(0., wheelY, wheelZ), turnX(aParams.x));
-      turnAbout(p, n, vec3(0., wheelY, wheelZ), turnY(aParams.y * 0.45));
-    }
-    if (part == 2) turnAbout(p, n, vec3(0., wheelY, -wheelZ), turnX(aParams.x));
-  } else if (uKind == 4) {
-    if (part == 1) turnAbout(p, n, vec3(0., 0., 0.2 * scale.z), turnY(aParams.x));
+  } else if (uKind >= 2 && uKind <= 5) {
+    // Wheels roll about their hubs; the front ones steer.
+    vec3 hub = aPivot * scale;
+    if (part == 1 || part == 2) turnAbout(p, n, hub, turnX(aParams.x));
+    if (part == 1) turnAbout(p, n, hub, turnY(aParams.y * 0.45));
+  } else if (uKind == 6) {
+    vec3 hub = aPivot * scale;
+    if (part == 3) turnAbout(p, n, hub, turnY(aParams.x));
+    if (part == 4) turnAbout(p, n, hub, turnX(aParams.x * 1.7));
   }
   vec3 world = vec3(aRow0.w, aRow1.w, aRow2.w) + rot * p;
   vWorld = world;
   vNormal = normalize(rot * n);
-  vColour = vec4(mix(aTint.rgb, aColour.rgb, aColour.a), aTint.a);
+  // A vertex's own colour, or the instance's paint shaded by the vertex's grey.
+  vColour = vec4(aColour.a > 0.5 ? aColour.rgb : aTint.rgb * aColour.rgb, aTint.a);
   vLocal = p;
   vParams = aParams;
   // Looked up a little off the surface, so a face does not shadow itself.
@@ -171,7 +172,7 @@ void main() {
     vec2 f = fract(vWorld.xz / 1.5);
     if (min(f.x, f.y) < 0.04) base *= 0.85;
   }
-  if (uKind == 5) shine = 1.;
+  if (uKind == 7) shine = 1.;
   if (uUnlit == 1) {
     // A mark: its colour, bright at the ground, fading up a beacon's column.
     float fade = uKind == 0 && vParams.w > 0. ? 1. - clamp((vLocal.y / vParams.w) + 0.5, 0., 1.) : 1.;

@@ -1,6 +1,11 @@
 #include "view/Shapes.h"
 
+#ifdef PURSUIT_VIEW_MESH
+#include "view/mesh/MeshBuilder.h"
+#endif
+
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace view {
@@ -51,25 +56,27 @@ Shape car() {
     s.box({-0.42f, -0.1f, -0.51f}, {-0.28f, -0.02f, -0.5f}, kTail);
     s.box({0.28f, -0.1f, -0.51f}, {0.42f, -0.02f, -0.5f}, kTail);
     for (float side : {-0.42f, 0.42f}) {
-        s.prismX({side, -0.32f, 0.31f}, 0.18f, 0.07f, 10, kTyre, 1.f);
-        s.prismX({side, -0.32f, -0.31f}, 0.18f, 0.07f, 10, kTyre, 2.f);
-        s.prismX({side * 1.02f, -0.32f, 0.31f}, 0.09f, 0.07f, 6, kRim, 1.f);
-        s.prismX({side * 1.02f, -0.32f, -0.31f}, 0.09f, 0.07f, 6, kRim, 2.f);
+        s.prismX({side, -0.32f, 0.31f}, 0.18f, 0.07f, 10, kTyre, SteeredWheel);
+        s.prismX({side, -0.32f, -0.31f}, 0.18f, 0.07f, 10, kTyre, RolledWheel);
+        s.prismX({side * 1.02f, -0.32f, 0.31f}, 0.09f, 0.07f, 6, kRim, SteeredWheel);
+        s.prismX({side * 1.02f, -0.32f, -0.31f}, 0.09f, 0.07f, 6, kRim, RolledWheel);
     }
+    s.pivotParts();
     return s;
 }
 
 Shape bike() {
     Shape s;
-    s.prismX({0.f, -0.22f, 0.33f}, 0.27f, 0.08f, 14, kTyre, 1.f);
-    s.prismX({0.f, -0.22f, -0.33f}, 0.27f, 0.08f, 14, kTyre, 2.f);
-    s.prismX({0.f, -0.22f, 0.33f}, 0.12f, 0.1f, 6, kRim, 1.f);
-    s.prismX({0.f, -0.22f, -0.33f}, 0.12f, 0.1f, 6, kRim, 2.f);
+    s.prismX({0.f, -0.22f, 0.33f}, 0.27f, 0.08f, 14, kTyre, SteeredWheel);
+    s.prismX({0.f, -0.22f, -0.33f}, 0.27f, 0.08f, 14, kTyre, RolledWheel);
+    s.prismX({0.f, -0.22f, 0.33f}, 0.12f, 0.1f, 6, kRim, SteeredWheel);
+    s.prismX({0.f, -0.22f, -0.33f}, 0.12f, 0.1f, 6, kRim, RolledWheel);
     s.box({-0.22f, -0.2f, -0.25f}, {0.22f, 0.12f, 0.22f}, kPaint); // tank and engine
     s.box({-0.18f, 0.1f, -0.3f}, {0.18f, 0.16f, 0.02f}, kShoes);   // seat
     s.box({-0.06f, -0.2f, 0.2f}, {0.06f, 0.3f, 0.3f}, kMetal);     // fork
     s.box({-0.45f, 0.26f, 0.24f}, {0.45f, 0.32f, 0.3f}, kMetal);   // bars
     s.box({-0.08f, 0.0f, 0.3f}, {0.08f, 0.12f, 0.34f}, kLamp);
+    s.pivotParts();
     return s;
 }
 
@@ -83,9 +90,12 @@ Shape helicopter() {
     s.box({0.3f, -0.5f, -0.05f}, {0.36f, -0.45f, 0.45f}, kMetal);
     s.box({-0.34f, -0.45f, 0.1f}, {-0.31f, -0.3f, 0.14f}, kMetal);
     s.box({0.31f, -0.45f, 0.1f}, {0.34f, -0.3f, 0.14f}, kMetal);
-    s.box({-0.05f, 0.22f, 0.15f}, {0.05f, 0.32f, 0.25f}, kMetal);     // mast
-    s.box({-0.05f, 0.32f, -0.9f}, {0.05f, 0.35f, 1.3f}, kMetal, 1.f); // rotor blades
-    s.box({-1.1f, 0.32f, 0.15f}, {1.1f, 0.35f, 0.25f}, kMetal, 1.f);
+    s.box({-0.05f, 0.22f, 0.15f}, {0.05f, 0.32f, 0.25f}, kMetal);       // mast
+    s.box({-0.05f, 0.32f, -0.9f}, {0.05f, 0.35f, 1.3f}, kMetal, Rotor); // rotor blades
+    s.box({-1.1f, 0.32f, 0.15f}, {1.1f, 0.35f, 0.25f}, kMetal, Rotor);
+    for (ShapeVertex& v : s.vertices)
+        if (v.part == static_cast<float>(Rotor))
+            v.pivot = {0.f, 0.33f, 0.2f};
     return s;
 }
 
@@ -167,11 +177,116 @@ void Shape::prismZ(glm::vec3 centre, float radius, float halfDepth, int sides, g
         indices.push_back(base + i);
 }
 
+void Shape::pivotParts() {
+    // A wheel turns about its own hub: the middle of its part's vertices on its side.
+    for (float part : {1.f, 2.f})
+        for (int side = -1; side <= 1; side += 2) {
+            glm::vec3 low(1e9f), high(-1e9f);
+            auto mine = [&](const ShapeVertex& v) {
+                return v.part == part && (side < 0 ? v.position.x <= 0.f : v.position.x > 0.f);
+            };
+            for (const ShapeVertex& v : vertices)
+                if (mine(v)) {
+                    low = glm::min(low, v.position);
+                    high = glm::max(high, v.position);
+                }
+            for (ShapeVertex& v : vertices)
+                if (mine(v))
+                    v.pivot = {v.position.x, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
+        }
+}
+
+#ifdef PURSUIT_VIEW_MESH
+namespace {
+
+// Paint the instance replaces: a colour no style uses.
+const glm::vec4 kMarkPaint{1.f, 0.f, 1.f, 1.f};
+
+// A model of the mesh builders, in metres and centred on its collider box of `size`, into the
+// unit box the instances stretch (normals pre-stretched the other way, as the vertex shader
+// divides them by the stretch); each vertex keeps its colour, except the paint (magenta and
+// its shades), which the instance gives.
+void addModel(Shape& s, const mesh::Mesh& m, glm::vec3 size, float part = 0.f,
+              glm::vec3 pivot = glm::vec3(0.f)) {
+    const auto base = static_cast<std::uint32_t>(s.vertices.size());
+    const glm::vec3 scale = 1.f / glm::max(size, glm::vec3(1e-4f));
+    for (const mesh::Vertex& v : m.vertices) {
+        ShapeVertex out;
+        out.position = v.position * scale;
+        out.normal = glm::normalize(v.normal * size);
+        // The paint's own shades (a darker panel, a lit face) keep their share of it.
+        const bool paint =
+            v.colour.g < 0.02f && v.colour.r > 0.02f && std::fabs(v.colour.r - v.colour.b) < 0.02f;
+        out.colour =
+            paint ? glm::vec4(glm::vec3(v.colour.r), 0.f) : glm::vec4(glm::vec3(v.colour), 1.f);
+        out.part = part;
+        out.pivot = pivot * scale;
+        s.vertices.push_back(out);
+    }
+    for (std::uint32_t i : m.indices)
+        s.indices.push_back(base + i);
+}
+
+Shape vehicleModel(const mesh::VehicleModel& model, glm::vec3 size) {
+    Shape s;
+    addModel(s, model.body, size);
+    for (const mesh::WheelMount& w : model.wheels) {
+        mesh::Mesh wheel;
+        mesh::append(wheel, model.wheel, mesh::wheelTransform(w, 0.f));
+        addModel(s, wheel, size, w.steers ? SteeredWheel : RolledWheel, w.centre);
+    }
+    return s;
+}
+
+mesh::VehicleStyle painted() {
+    mesh::VehicleStyle style;
+    style.body = kMarkPaint;
+    return style;
+}
+
+} // namespace
+#endif
+
 Shape shapeFor(MeshKind kind) {
+#ifdef PURSUIT_VIEW_MESH
+    // The models are made at the sizes the scene's colliders have (a car, the chase van, the
+    // bus, a bike, a helicopter); another size stretches the nearest.
+    switch (kind) {
+    case MeshKind::Car:
+        return vehicleModel(mesh::carMesh({2.f, 1.5f, 4.5f}, painted()), {2.f, 1.5f, 4.5f});
+    case MeshKind::Van:
+        return vehicleModel(mesh::vanMesh({2.2f, 2.f, 5.f}, painted()), {2.2f, 2.f, 5.f});
+    case MeshKind::Bus:
+        return vehicleModel(mesh::busMesh({2.6f, 3.f, 10.f}, painted()), {2.6f, 3.f, 10.f});
+    case MeshKind::Bike:
+        return vehicleModel(mesh::bikeMesh({0.8f, 1.2f, 2.1f}, painted()), {0.8f, 1.2f, 2.1f});
+    case MeshKind::Helicopter: {
+        const glm::vec3 size{3.f, 3.f, 8.f};
+        const mesh::HelicopterModel h = mesh::helicopterMesh(size, painted());
+        Shape s;
+        addModel(s, h.body, size);
+        mesh::Mesh rotor, tail;
+        mesh::append(rotor, h.rotor, mesh::rotorTransform(h, 0.f));
+        mesh::append(tail, h.tailRotor, mesh::tailRotorTransform(h, 0.f));
+        addModel(s, rotor, size, Rotor, h.rotorHub);
+        addModel(s, tail, size, TailRotor, h.tailHub);
+        return s;
+    }
+    case MeshKind::Coin: {
+        Shape s;
+        addModel(s, mesh::coinMesh(1.f), glm::vec3(1.f));
+        return s;
+    }
+    default:
+        break;
+    }
+#endif
     switch (kind) {
     case MeshKind::Person:
         return person();
     case MeshKind::Car:
+    case MeshKind::Van:
+    case MeshKind::Bus:
         return car();
     case MeshKind::Bike:
         return bike();
@@ -188,14 +303,19 @@ Shape shapeFor(MeshKind kind) {
     return s;
 }
 
-Shape gunShape() {
+Shape gunShape(std::size_t weaponSlot) {
     Shape s;
+#ifdef PURSUIT_VIEW_MESH
+    const std::optional<mesh::WeaponKind> kind =
+        mesh::weaponKindNamed(kWeaponNames[weaponSlot % kWeaponKinds]);
+    addModel(s, mesh::weaponMesh(kind.value_or(mesh::WeaponKind::Pistol)), glm::vec3(1.f));
+#else
+    (void)weaponSlot;
     const glm::vec4 body{0.16f, 0.16f, 0.18f, 1.f}, grip{0.3f, 0.2f, 0.12f, 1.f};
-    s.box({-0.035f, -0.05f, -0.2f}, {0.035f, 0.04f, 0.12f}, body);
-    s.box({-0.018f, -0.01f, 0.12f}, {0.018f, 0.025f, 0.34f}, body);
-    s.box({-0.03f, -0.2f, -0.16f}, {0.03f, -0.05f, -0.08f}, grip);
-    s.box({-0.025f, -0.15f, -0.02f}, {0.025f, -0.05f, 0.04f}, body);
-    s.box({-0.01f, 0.04f, 0.28f}, {0.01f, 0.06f, 0.3f}, body);
+    s.box({-0.02f, 0.06f, -0.05f}, {0.02f, 0.11f, 0.13f}, body);
+    s.box({-0.01f, 0.08f, 0.13f}, {0.01f, 0.1f, 0.25f}, body);
+    s.box({-0.018f, -0.05f, -0.03f}, {0.018f, 0.06f, 0.02f}, grip);
+#endif
     return s;
 }
 

@@ -159,12 +159,13 @@ TEST_F(ViewPixels, TheBoxAheadTheSkyAboveTheGroundBelowAShadowAndTheGunInHand) {
     EXPECT_LT(dark.sum() * 10, lit.sum() * 8)
         << "shadow " << dark.sum() << " against sunlit " << lit.sum();
 
-    // The gun: dark metal low on the right of the crosshair, where the sky-lit land would be.
-    const glm::vec2 grip = onScreen(eye.position + glm::vec3(0.19f, -0.17f, 0.55f), eye);
-    const int dark_pixels = shot.count(static_cast<int>(grip.x) - 25, static_cast<int>(grip.y) - 25,
-                                       static_cast<int>(grip.x) + 25, static_cast<int>(grip.y) + 25,
-                                       [](Rgb c) { return c.sum() < 150; });
-    EXPECT_GT(dark_pixels, 200) << "the gun in hand";
+    // The gun: dark metal low on the right of the crosshair, where the sunlit land would be.
+    const int gun = shot.count(kWidth * 11 / 20, kHeight * 3 / 5, kWidth * 19 / 20, kHeight,
+                               [](Rgb c) { return c.sum() < 150; });
+    EXPECT_GT(gun, 800) << "the gun in hand";
+    const int beside = shot.count(kWidth / 20, kHeight * 3 / 5, kWidth * 9 / 20, kHeight,
+                                  [](Rgb c) { return c.sum() < 150; });
+    EXPECT_LT(beside, gun / 4) << "and not on the left";
 }
 
 TEST_F(ViewPixels, TheFollowCameraShowsTheCarLowInTheMiddle) {
