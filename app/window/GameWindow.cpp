@@ -202,6 +202,7 @@ class Window {
     std::string font_;
     bool mapView_ = false; // the world from above instead of through the game's camera
     bool captured_ = false;
+    bool scriptHolds_ = false; // the script's `pointer hold`
     bool focused_ = true;
     double lastDelta_ = 0.0;
     bool running_ = true;
@@ -478,7 +479,9 @@ void Window::present() {
 
 bool Window::wantsCapture() const {
 #ifdef PURSUIT_VIEW3D
-    if (!context_ || mapView_ || !focused_ || view_.showHelp || !options_.script.empty())
+    // A script holds the pointer only when it asks to (its clicks carry their own places).
+    if (!context_ || mapView_ || !focused_ || view_.showHelp ||
+        (!options_.script.empty() && !scriptHolds_))
         return false;
     if (!scene_.feedback.weaponInHand)
         return false;
@@ -536,6 +539,7 @@ bool Window::screenshot(const std::string& path) {
     std::ofstream notes(path + ".txt");
     notes << "window " << w << " " << h << "\n";
     notes << "view " << (mapView_ || !has3d() ? "map" : "3d") << "\n";
+    notes << "pointer " << (captured_ ? "held" : "free") << "\n";
     if (const engine::Scene* scene = app_.engine().world().activeScene())
         notes << "scene " << scene->buildIndex() << " \"" << scene->name() << "\"\n";
     for (const PointerTarget& t : view_.interface().targets())
@@ -680,6 +684,10 @@ bool Window::scriptLine(const std::string& raw) {
     }
     if (w[0] == "until")
         return startUntil(line);
+    if (w[0] == "pointer" && w.size() == 2 && w[1] == "hold") {
+        scriptHolds_ = true;
+        return true;
+    }
     if (w[0] == "view" && w.size() == 2 && (w[1] == "map" || w[1] == "3d")) {
         mapView_ = w[1] == "map";
         return true;

@@ -184,5 +184,22 @@ TEST_F(ViewPixels, TheFollowCameraShowsTheCarLowInTheMiddle) {
     EXPECT_LT(shot.count(0, kHeight / 2, kWidth / 5, kHeight, paint), 20);
 }
 
+// Mouse look turns without end only while the pointer is held: on foot in play, not over the
+// pause menu, where it must be free to click.
+TEST_F(ViewPixels, ThePointerIsHeldWhilePlayingOnFootAndLetGoForThePause) {
+    const std::string playing = (dir_ / "playing.png").string();
+    if (!shoot("play 3 1\nwait 0.5s\nclick \"OK\"\npointer hold\nwait 1s\nscreenshot " +
+                   playing + "\nkey p\nwait 0.5s\n",
+               "paused"))
+        GTEST_SKIP() << "the window had no OpenGL ES 3.0 context";
+    auto notes = [](const std::string& png) {
+        std::ifstream in(png + ".txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    EXPECT_NE(notes(playing).find("pointer held"), std::string::npos) << notes(playing);
+    EXPECT_NE(notes(png("paused").string()).find("pointer free"), std::string::npos)
+        << notes(png("paused").string());
+}
+
 } // namespace
 } // namespace view
