@@ -100,6 +100,7 @@ struct GlWindow {
             error = renderer->error();
             return;
         }
+        renderer->loadModelStyles(std::string(PURSUIT_CONTENT_DIR) + "/models.json");
         const auto font = app::window::findFont();
         if (!font) {
             error = "no font";

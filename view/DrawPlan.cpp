@@ -18,7 +18,11 @@ void planFrame(const FrameScene& scene, std::vector<DrawCall>& calls) {
         return;
     }
     meshes(Pass::Shadow);
+    if (!scene.buildings.empty())
+        calls.push_back({Pass::Shadow, MeshKind::Count, 0, 1}); // Count: the city's model
     meshes(Pass::Opaque);
+    if (!scene.buildings.empty())
+        calls.push_back({Pass::City, MeshKind::Count, 0, 1});
     if (!scene.land.empty())
         calls.push_back({Pass::Land, MeshKind::Box, 0, 1});
     // After the world, so that only what it leaves uncovered is shaded as sky.

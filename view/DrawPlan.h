@@ -15,6 +15,7 @@ enum class Pass : std::uint8_t {
     Sky,       // the dome, where nothing of the world is
     Opaque,    // the world's meshes
     Land,      // the ground under them, out to the horizon
+    City,      // the buildings, one model of them all (its shadow counted with Shadow)
     Marks,     // translucent zones on the ground
     Beacons,   // translucent columns over the objectives
     Particles, // flashes, sparks, smoke, fire (blended, then added)
@@ -24,7 +25,7 @@ enum class Pass : std::uint8_t {
 
 struct DrawCall {
     Pass pass;
-    MeshKind mesh;       // Box for passes that draw no mesh of the world
+    MeshKind mesh;       // Box for passes that draw no mesh of the world; Count: the city
     std::uint32_t first; // into the pass's instances (or quads)
     std::uint32_t count;
 };

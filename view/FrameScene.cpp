@@ -18,6 +18,7 @@ void FrameScene::clear() {
     streaks.clear();
     weapon.clear();
     land.clear();
+    buildings.clear();
     camera = {};
     feedback = {};
 }

@@ -91,6 +91,9 @@ struct FrameScene {
     std::vector<Streak> streaks;
     std::vector<Instance> weapon; // the gun in hand, in front of the camera (gunShape)
     std::vector<Instance> land;   // the ground out to the horizon (a box; casts no shadow)
+    // The buildings, modelled once with their facades and drawn as one (params.w: the index
+    // of their material in kFacadeMaterials); as boxes where there are no models.
+    std::vector<Instance> buildings;
     CameraView camera;
     Feedback feedback;
     glm::vec3 sunDirection{-0.45f, -0.8f, -0.35f}; // the way the light travels

@@ -34,8 +34,13 @@ MaterialLook materialLook(std::string_view material) {
         {"ground", {{0.34f, 0.4f, 0.3f}, Surface::Grass, 0.f}},
     }};
     for (const Entry& e : table)
-        if (e.name == material)
-            return e.look;
+        if (e.name == material) {
+            MaterialLook look = e.look;
+            for (std::size_t i = 0; i < std::size(kFacadeMaterials); ++i)
+                if (material == kFacadeMaterials[i])
+                    look.facade = static_cast<int>(i);
+            return look;
+        }
     return {};
 }
 

@@ -1,8 +1,14 @@
 #include "view/Renderer.h"
 
+#include "view/Materials.h"
 #include "view/Shaders.h"
 #include "view/Shapes.h"
 #include "view/gl/Program.h"
+
+#ifdef PURSUIT_VIEW_MESH
+#include "view/mesh/MeshBuilder.h"
+#include "view/mesh/ModelStyles.h"
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -10,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 
 namespace view {
 
@@ -74,11 +82,9 @@ Renderer::~Renderer() {
         gl_.DeleteBuffers(1, &m.vertices);
         gl_.DeleteBuffers(1, &m.indices);
     }
-    for (Mesh& m : guns_) {
-        gl_.DeleteVertexArrays(1, &m.vao);
-        gl_.DeleteBuffers(1, &m.vertices);
-        gl_.DeleteBuffers(1, &m.indices);
-    }
+    for (Mesh& m : guns_)
+        deleteMesh(m);
+    deleteMesh(city_);
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteBuffers(1, &particleBuffer_);
     gl_.DeleteVertexArrays(1, &particleVao_);
@@ -266,6 +272,9 @@ void Renderer::uploadInstances(const FrameScene& scene) {
     staging_.insert(staging_.end(), scene.marks.begin(), scene.marks.end());
     beaconsStart_ = staging_.size();
     staging_.insert(staging_.end(), scene.beacons.begin(), scene.beacons.end());
+    cityStart_ = staging_.size(); // the city's model is in world space already
+    staging_.push_back(
+        boxInstance(glm::vec3(0.f), glm::mat3(1.f), glm::vec3(0.5f), glm::vec4(1.f)));
     weaponStart_ = staging_.size();
     staging_.insert(staging_.end(), scene.weapon.begin(), scene.weapon.end());
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -315,6 +324,7 @@ void Renderer::render(const FrameScene& scene, int width, int height) {
     sunViewProjection_ =
         glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.f, kShadowDepth) *
         glm::lookAt(focus - sun * (kShadowDepth * 0.5f), focus, glm::vec3(0.f, 1.f, 0.f));
+    buildCity(scene);
     uploadInstances(scene);
     shadowPass(scene);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -329,6 +339,7 @@ void Renderer::render(const FrameScene& scene, int width, int height) {
         return;
     }
     worldPass(scene, Pass::Opaque);
+    worldPass(scene, Pass::City);
     worldPass(scene, Pass::Land);
     skyPass(scene);
     worldPass(scene, Pass::Marks);
@@ -360,9 +371,11 @@ void Renderer::shadowPass(const FrameScene& scene) {
     for (const DrawCall& call : plan_) {
         if (call.pass != Pass::Shadow)
             continue;
-        const Mesh& mesh = meshes_[static_cast<std::size_t>(call.mesh)];
-        gl_.Uniform1i(depthKind_, static_cast<int>(call.mesh));
-        bindInstances(mesh, kindStart_[static_cast<std::size_t>(call.mesh)]);
+        const Mesh& mesh = meshOf(call.mesh);
+        if (!mesh.count)
+            continue;
+        gl_.Uniform1i(depthKind_, call.mesh == MeshKind::Count ? 0 : static_cast<int>(call.mesh));
+        bindInstances(mesh, startOf(call.mesh));
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(call.count));
     }
@@ -402,7 +415,7 @@ void Renderer::skyPass(const FrameScene& scene) {
 void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
-    const bool translucent = pass != Pass::Opaque && pass != Pass::Land;
+    const bool translucent = pass != Pass::Opaque && pass != Pass::Land && pass != Pass::City;
     if (translucent) {
         gl_.Enable(GL_BLEND);
         gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -415,19 +428,21 @@ void Renderer::worldPass(const FrameScene& scene, Pass pass) {
     gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
     setWorldUniforms(scene, viewProjection_);
     gl_.Uniform1i(u_.unlit, translucent && pass != Pass::Land ? 1 : 0);
-    cullBackFaces(pass == Pass::Opaque || pass == Pass::Land);
+    cullBackFaces(pass == Pass::Opaque || pass == Pass::Land || pass == Pass::City);
     for (const DrawCall& call : plan_) {
         if (call.pass != pass)
             continue;
-        const Mesh& mesh = meshes_[static_cast<std::size_t>(call.mesh)];
-        std::size_t first = kindStart_[static_cast<std::size_t>(call.mesh)];
+        const Mesh& mesh = meshOf(call.mesh);
+        if (!mesh.count)
+            continue;
+        std::size_t first = startOf(call.mesh);
         if (pass == Pass::Land)
             first = landStart_;
         else if (pass == Pass::Marks)
             first = marksStart_;
         else if (pass == Pass::Beacons)
             first = beaconsStart_;
-        gl_.Uniform1i(u_.kind, static_cast<int>(call.mesh));
+        gl_.Uniform1i(u_.kind, call.mesh == MeshKind::Count ? 0 : static_cast<int>(call.mesh));
         bindInstances(mesh, first);
         gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(call.count));
@@ -522,6 +537,84 @@ void Renderer::weaponPass(const FrameScene& scene) {
     gl_.DrawElementsInstanced(GL_TRIANGLES, gun.count, GL_UNSIGNED_INT, nullptr,
                               static_cast<GLsizei>(scene.weapon.size()));
     cullBackFaces(false);
+}
+
+void Renderer::deleteMesh(Mesh& m) {
+    if (m.vao)
+        gl_.DeleteVertexArrays(1, &m.vao);
+    if (m.vertices)
+        gl_.DeleteBuffers(1, &m.vertices);
+    if (m.indices)
+        gl_.DeleteBuffers(1, &m.indices);
+    m = {};
+}
+
+std::string Renderer::loadModelStyles(const std::string& path) {
+#ifdef PURSUIT_VIEW_MESH
+    std::string error;
+    std::optional<mesh::ModelStyles> styles = mesh::loadModelStyles(path, error);
+    if (!styles)
+        return error;
+    styles_ = std::make_shared<mesh::ModelStyles>(std::move(*styles));
+    cityKey_ = 0; // made again in the new looks
+    return {};
+#else
+    (void)path;
+    return {};
+#endif
+}
+
+void Renderer::buildCity(const FrameScene& scene) {
+#ifdef PURSUIT_VIEW_MESH
+    // What the city is made of: the buildings' places, sizes and materials.
+    std::uint64_t key = 1469598103934665603ull ^ scene.buildings.size();
+    auto mix = [&](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        key = (key ^ bits) * 1099511628211ull;
+    };
+    for (const Instance& b : scene.buildings)
+        for (const glm::vec4& row : b.rows)
+            for (int k = 0; k < 4; ++k)
+                mix(row[k]);
+    if (key == cityKey_)
+        return;
+    cityKey_ = key;
+    const auto* styles = static_cast<const mesh::ModelStyles*>(styles_.get());
+    Shape city;
+    for (const Instance& b : scene.buildings) {
+        glm::mat3 axes;
+        glm::vec3 size;
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 column{b.rows[0][k], b.rows[1][k], b.rows[2][k]};
+            size[k] = glm::length(column);
+            axes[k] = size[k] > 1e-6f ? column / size[k] : glm::vec3(0.f);
+        }
+        const auto index = static_cast<std::size_t>(b.params.w);
+        const char* material = kFacadeMaterials[index % std::size(kFacadeMaterials)];
+        mesh::FacadeStyle style;
+        if (styles) {
+            style = styles->facade(material);
+        } else {
+            style.look = index == 1 || index == 3 ? mesh::FacadeLook::Housing
+                         : index == 4             ? mesh::FacadeLook::Plain
+                                                  : mesh::FacadeLook::Office;
+            style.wall = b.colour;
+        }
+        const mesh::Mesh m = mesh::buildingMesh(size, style);
+        const auto base = static_cast<std::uint32_t>(city.vertices.size());
+        for (const mesh::Vertex& v : m.vertices)
+            city.vertices.push_back({b.position() + axes * v.position, axes * v.normal,
+                                     glm::vec4(glm::vec3(v.colour), 1.f), 0.f, glm::vec3(0.f)});
+        for (std::uint32_t i : m.indices)
+            city.indices.push_back(base + i);
+    }
+    deleteMesh(city_);
+    if (!city.indices.empty())
+        city_ = upload(city);
+#else
+    (void)scene;
+#endif
 }
 
 void Renderer::feedback(const FrameScene& scene, int width, int height) {

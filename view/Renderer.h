@@ -37,6 +37,9 @@ class Renderer {
     void feedback(const FrameScene& scene, int width, int height);
     Overlay& overlay() { return *overlay_; }
 
+    // The looks of the buildings' models (content/models.json); an error text, or empty.
+    std::string loadModelStyles(const std::string& path);
+
     // The window's pixels, RGBA, top row first (tests and screenshots only).
     void readPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 
@@ -60,6 +63,15 @@ class Renderer {
     void skyPass(const FrameScene& scene);
     void worldPass(const FrameScene& scene, Pass pass);
     void cullBackFaces(bool on);
+    // The buildings as one model, made again when they are not those it was made of.
+    void buildCity(const FrameScene& scene);
+    void deleteMesh(Mesh& mesh);
+    const Mesh& meshOf(MeshKind kind) const {
+        return kind == MeshKind::Count ? city_ : meshes_[static_cast<std::size_t>(kind)];
+    }
+    std::size_t startOf(MeshKind kind) const {
+        return kind == MeshKind::Count ? cityStart_ : kindStart_[static_cast<std::size_t>(kind)];
+    }
     void particlePass(const FrameScene& scene);
     void weaponPass(const FrameScene& scene);
     void setWorldUniforms(const FrameScene& scene, const glm::mat4& viewProjection);
@@ -83,6 +95,10 @@ class Renderer {
     // Where each group of instances starts in the instance buffer.
     std::array<std::size_t, kMeshKinds> kindStart_{};
     std::size_t marksStart_ = 0, beaconsStart_ = 0, weaponStart_ = 0, landStart_ = 0;
+    std::size_t cityStart_ = 0;
+    Mesh city_{};
+    std::uint64_t cityKey_ = 0;
+    std::shared_ptr<const void> styles_; // the models' looks, when loaded (mesh::ModelStyles)
     std::vector<Instance> staging_;
     std::vector<DrawCall> plan_;
     int width_ = 1, height_ = 1;

@@ -376,6 +376,13 @@ void SceneExtractor::collider(const engine::GameObject& o, const Found& f, Owner
     }
     const MaterialLook look =
         f.renderer ? materialLook(f.renderer->material) : materialLook(std::string_view{});
+#ifdef PURSUIT_VIEW_MESH
+    if (look.facade >= 0 && !c.attachedRigidbody()) {
+        out.buildings.push_back(boxInstance(pose.centre, pose.axes, pose.half, shade(look.colour),
+                                            {0.f, 0.f, 0.f, static_cast<float>(look.facade)}));
+        return;
+    }
+#endif
     out.of(MeshKind::Box)
         .push_back(boxInstance(pose.centre, pose.axes, pose.half, shade(look.colour),
                                {static_cast<float>(look.surface), pose.half.x * 2.f,
@@ -644,6 +651,8 @@ bool rayHit(const FrameScene& scene, glm::vec3 from, glm::vec3 direction, float 
         for (const Instance& i : scene.of(kind))
             test(i);
     for (const Instance& i : scene.land)
+        test(i);
+    for (const Instance& i : scene.buildings)
         test(i);
     distance = best;
     return hit;

@@ -299,6 +299,9 @@ bool Window::open3d() {
             why = renderer3d_->error();
     }
     if (why.empty()) {
+        const std::string models = (app_.settings().contentRoot / "models.json").string();
+        if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
+            err_ << "pursuit window: " << error << " (the models keep their own looks)\n";
         glBackend_ = std::make_unique<GlBackend>(renderer3d_->overlay(), font_);
         if (glBackend_->ok())
             return true;

@@ -188,8 +188,8 @@ TEST_F(ViewPixels, TheFollowCameraShowsTheCarLowInTheMiddle) {
 // pause menu, where it must be free to click.
 TEST_F(ViewPixels, ThePointerIsHeldWhilePlayingOnFootAndLetGoForThePause) {
     const std::string playing = (dir_ / "playing.png").string();
-    if (!shoot("play 3 1\nwait 0.5s\nclick \"OK\"\npointer hold\nwait 1s\nscreenshot " +
-                   playing + "\nkey p\nwait 0.5s\n",
+    if (!shoot("play 3 1\nwait 0.5s\nclick \"OK\"\npointer hold\nwait 1s\nscreenshot " + playing +
+                   "\nkey p\nwait 0.5s\n",
                "paused"))
         GTEST_SKIP() << "the window had no OpenGL ES 3.0 context";
     auto notes = [](const std::string& png) {
