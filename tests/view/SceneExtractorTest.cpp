@@ -103,6 +103,20 @@ TEST_F(SceneExtractorTest, AShotFlashesAndLeavesATracerAndAHitTakenReddensTheEdg
     EXPECT_EQ(scene.feedback.hurt, 0.f) << "the red edge fades";
 }
 
+TEST_F(SceneExtractorTest, AShotThatHitsAnEnemyMarksTheCrosshairForAMoment) {
+    loadFixture(VIEW_TEST_DATA "/view_enemy.json");
+    take();
+    EXPECT_EQ(scene.feedback.weaponSlot, 4) << "the rifle's model in hand";
+    ASSERT_TRUE(run("call /Player/Eye/Rifle:Weapon.Fire()\n").ok);
+    const FrameScene& shot = take();
+    EXPECT_NEAR(shot.feedback.hitMarker, 1.f, 0.1f);
+    ASSERT_EQ(shot.streaks.size(), 1u);
+    EXPECT_NEAR(shot.streaks.front().to.z, 5.7f, 0.05f) << "the tracer ends on the enemy";
+    for (int i = 0; i < 30; ++i)
+        take();
+    EXPECT_EQ(scene.feedback.hitMarker, 0.f);
+}
+
 TEST(DrawPlan, ACallPerMeshKindAndPassHoweverManyThingsThereAre) {
     FrameScene s;
     s.camera.valid = true;
