@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace view {
 
@@ -27,6 +28,7 @@ const glm::vec3 kFogColour{0.74f, 0.8f, 0.86f};
 constexpr float kShadowReach = 70.f;  // metres each way around the point the camera looks at
 constexpr float kShadowDepth = 300.f; // metres along the sun's rays
 constexpr float kPi = 3.14159265f;
+constexpr float kCityBlock = 64.f; // metres: the city is drawn by blocks this size
 
 struct ParticleVertex {
     glm::vec3 position;
@@ -312,7 +314,7 @@ void Renderer::render(const FrameScene& scene, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     planFrame(scene, plan_);
-    worldCalls_ = static_cast<int>(plan_.size());
+    worldCalls_ = 0;
     const CameraView& c = scene.camera;
     viewProjection_ =
         projectionMatrix(c, static_cast<float>(width_) / static_cast<float>(height_)) *
@@ -376,8 +378,10 @@ void Renderer::shadowPass(const FrameScene& scene) {
             continue;
         gl_.Uniform1i(depthKind_, call.mesh == MeshKind::Count ? 0 : static_cast<int>(call.mesh));
         bindInstances(mesh, startOf(call.mesh));
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(call.count));
+        if (call.mesh == MeshKind::Count)
+            drawCity(sunViewProjection_);
+        else
+            draw(mesh, call.count);
     }
     gl_.Disable(GL_POLYGON_OFFSET_FILL);
     cullBackFaces(false);
@@ -409,6 +413,7 @@ void Renderer::skyPass(const FrameScene& scene) {
     gl_.Uniform1f(skyRotation_, scene.skyRotation * kPi / 180.f);
     gl_.BindVertexArray(emptyVao_); // the triangle is made from the vertex index
     gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++worldCalls_;
     gl_.DepthMask(GL_TRUE);
 }
 
@@ -444,8 +449,10 @@ void Renderer::worldPass(const FrameScene& scene, Pass pass) {
             first = beaconsStart_;
         gl_.Uniform1i(u_.kind, call.mesh == MeshKind::Count ? 0 : static_cast<int>(call.mesh));
         bindInstances(mesh, first);
-        gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
-                                  static_cast<GLsizei>(call.count));
+        if (call.mesh == MeshKind::Count)
+            drawCity(viewProjection_);
+        else
+            draw(mesh, call.count);
     }
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
@@ -499,15 +506,20 @@ void Renderer::particlePass(const FrameScene& scene) {
     if (blendedVertices) {
         gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         gl_.DrawArrays(GL_TRIANGLES, 0, blendedVertices);
+        ++worldCalls_;
     }
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (static_cast<GLsizei>(particleVertices) > blendedVertices)
+    if (static_cast<GLsizei>(particleVertices) > blendedVertices) {
         gl_.DrawArrays(GL_TRIANGLES, blendedVertices,
                        static_cast<GLsizei>(particleVertices) - blendedVertices);
+        ++worldCalls_;
+    }
     gl_.Uniform1i(particleRound_, 0);
-    if (vertices.size() > particleVertices)
+    if (vertices.size() > particleVertices) {
         gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(particleVertices),
                        static_cast<GLsizei>(vertices.size() - particleVertices));
+        ++worldCalls_;
+    }
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
 }
@@ -534,9 +546,57 @@ void Renderer::weaponPass(const FrameScene& scene) {
     const Mesh& gun = guns_[static_cast<std::size_t>(scene.feedback.weaponSlot) % kWeaponKinds];
     bindInstances(gun, weaponStart_);
     cullBackFaces(true);
-    gl_.DrawElementsInstanced(GL_TRIANGLES, gun.count, GL_UNSIGNED_INT, nullptr,
-                              static_cast<GLsizei>(scene.weapon.size()));
+    draw(gun, static_cast<std::uint32_t>(scene.weapon.size()));
     cullBackFaces(false);
+}
+
+void Renderer::draw(const Mesh& mesh, std::uint32_t instances) {
+    gl_.DrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(instances));
+    ++worldCalls_;
+}
+
+// Whether any of a box's corners can be in view of `viewProjection` (a box wholly beyond one
+// side of the view is not).
+bool Renderer::mayBeSeen(const glm::mat4& viewProjection, glm::vec3 min, glm::vec3 max) {
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k) {
+        const glm::vec4 c = viewProjection * glm::vec4(k & 1 ? max.x : min.x, k & 2 ? max.y : min.y,
+                                                       k & 4 ? max.z : min.z, 1.f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int n : outside)
+        if (n == 8)
+            return false;
+    return true;
+}
+
+// The city's blocks in view, those next to each other in one call.
+void Renderer::drawCity(const glm::mat4& viewProjection) {
+    std::size_t first = 0, count = 0;
+    auto flush = [&] {
+        if (count)
+            gl_.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                      reinterpret_cast<const void*>(first * sizeof(std::uint32_t)),
+                                      1);
+        worldCalls_ += count ? 1 : 0;
+        count = 0;
+    };
+    for (const CityBlock& b : blocks_) {
+        if (!mayBeSeen(viewProjection, b.min, b.max)) {
+            flush();
+            continue;
+        }
+        if (!count)
+            first = b.first;
+        count += b.count;
+    }
+    flush();
 }
 
 void Renderer::deleteMesh(Mesh& m) {
@@ -581,8 +641,23 @@ void Renderer::buildCity(const FrameScene& scene) {
         return;
     cityKey_ = key;
     const auto* styles = static_cast<const mesh::ModelStyles*>(styles_.get());
+    // In blocks of the ground, so that what is out of view is not drawn.
+    auto blockOf = [](const Instance& b) {
+        return std::pair{static_cast<int>(std::floor(b.position().x / kCityBlock)),
+                         static_cast<int>(std::floor(b.position().z / kCityBlock))};
+    };
+    std::vector<const Instance*> order;
+    for (const Instance& b : scene.buildings)
+        order.push_back(&b);
+    std::stable_sort(order.begin(), order.end(), [&](const Instance* a, const Instance* b) {
+        return blockOf(*a) < blockOf(*b);
+    });
+    blocks_.clear();
     Shape city;
-    for (const Instance& b : scene.buildings) {
+    for (std::size_t n = 0; n < order.size(); ++n) {
+        const Instance& b = *order[n];
+        if (blocks_.empty() || blockOf(*order[blocks_.back().building]) != blockOf(b))
+            blocks_.push_back({city.indices.size(), 0, glm::vec3(1e30f), glm::vec3(-1e30f), n});
         glm::mat3 axes;
         glm::vec3 size;
         for (int k = 0; k < 3; ++k) {
@@ -608,6 +683,12 @@ void Renderer::buildCity(const FrameScene& scene) {
                                      glm::vec4(glm::vec3(v.colour), 1.f), 0.f, glm::vec3(0.f)});
         for (std::uint32_t i : m.indices)
             city.indices.push_back(base + i);
+        CityBlock& block = blocks_.back();
+        block.count = city.indices.size() - block.first;
+        for (std::size_t v = base; v < city.vertices.size(); ++v) {
+            block.min = glm::min(block.min, city.vertices[v].position);
+            block.max = glm::max(block.max, city.vertices[v].position);
+        }
     }
     deleteMesh(city_);
     if (!city.indices.empty())

@@ -43,7 +43,7 @@ class Renderer {
     // The window's pixels, RGBA, top row first (tests and screenshots only).
     void readPixels(int width, int height, std::vector<std::uint8_t>& rgba) const;
 
-    // Draw calls of the last frame: the world's, then the overlay's.
+    // Draw calls of the last frame: the world's (the overlay counts its own).
     int worldDrawCalls() const { return worldCalls_; }
 
   private:
@@ -66,6 +66,16 @@ class Renderer {
     // The buildings as one model, made again when they are not those it was made of.
     void buildCity(const FrameScene& scene);
     void deleteMesh(Mesh& mesh);
+    void draw(const Mesh& mesh, std::uint32_t instances);
+    void drawCity(const glm::mat4& viewProjection);
+    static bool mayBeSeen(const glm::mat4& viewProjection, glm::vec3 min, glm::vec3 max);
+    // A block of the city's model: its indices and its bounds.
+    struct CityBlock {
+        std::size_t first = 0, count = 0;
+        glm::vec3 min{0.f}, max{0.f};
+        std::size_t building = 0; // the first of its buildings, in the order they were laid
+    };
+    std::vector<CityBlock> blocks_;
     const Mesh& meshOf(MeshKind kind) const {
         return kind == MeshKind::Count ? city_ : meshes_[static_cast<std::size_t>(kind)];
     }
