@@ -184,6 +184,31 @@ TEST_F(ViewPixels, TheFollowCameraShowsTheCarLowInTheMiddle) {
     EXPECT_LT(shot.count(0, kHeight / 2, kWidth / 5, kHeight, paint), 20);
 }
 
+// Without a GL ES 3.0 context (Mesa's drivers kept out of reach) the window says so once and
+// plays on the map view.
+TEST_F(ViewPixels, WithoutOpenGlEsTheWindowSaysSoOnceAndShowsTheMap) {
+    const fs::path script = dir_ / "nogl.wscn";
+    const fs::path shot = dir_ / "nogl.png";
+    std::ofstream(script) << "wait 0.5s\nscreenshot " << shot.string() << "\n";
+    const std::string command = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +
+                                "' LIBGL_DRIVERS_PATH=/nonexistent GALLIUM_DRIVER=none "
+                                "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a '" PURSUIT_BINARY
+                                "' window --size 640x360 --script '" +
+                                script.string() + "' > '" + (dir_ / "nogl.log").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << log("nogl");
+    std::ifstream in(shot.string() + ".txt");
+    const std::string notes((std::istreambuf_iterator<char>(in)), {});
+    if (notes.find("view 3d") != std::string::npos)
+        GTEST_SKIP() << "this driver gave a context anyway";
+    EXPECT_NE(notes.find("view map"), std::string::npos) << notes;
+    const std::string said = log("nogl");
+    const std::string line = "pursuit window: no OpenGL ES 3.0";
+    ASSERT_NE(said.find(line), std::string::npos) << said;
+    EXPECT_EQ(said.find(line, said.find(line) + 1), std::string::npos) << "said once: " << said;
+    const Image image(shot);
+    ASSERT_TRUE(image.ok());
+}
+
 // Mouse look turns without end only while the pointer is held: on foot in play, not over the
 // pause menu, where it must be free to click.
 TEST_F(ViewPixels, ThePointerIsHeldWhilePlayingOnFootAndLetGoForThePause) {
