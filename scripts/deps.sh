@@ -11,6 +11,9 @@ PURSUIT_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth
     # The window's sound (OpenAL Soft); its tests record it with OpenAL Soft's wave writer.
     libopenal-dev
+    # The window's 3D view: the OpenGL ES 3 headers (GL itself is loaded at run time through
+    # SDL) and Mesa's drivers, whose llvmpipe draws it under the virtual display.
+    libgles-dev libegl-dev libgl1-mesa-dri
 )
 
 pursuit_missing_packages() {

@@ -28,13 +28,16 @@ std::vector<std::pair<Rgba, std::string>> FrameView::legend() {
 
 void FrameView::build(const engine::World& world, WindowSize window, Point pointer) {
     list_.clear();
-    world_.build(world, window, list_);
+    if (mapView)
+        world_.build(world, window, list_);
+    else
+        world_.buildMinimap(world, window, list_);
     interface_.build(world, window, pointer, list_);
     if (showHelp)
         help(window);
     else if (keyHint)
         list_.text({{8.f, window.height - 12.f},
-                    "F1: keys and legend",
+                    mapView ? "F1: keys and legend" : "F1: keys and legend   M: map",
                     14.f,
                     palette::outline.withAlpha(160),
                     TextAlign::Left});

@@ -1,5 +1,6 @@
 #pragma once
-// One displayed frame as a draw list: the world from above first, then every visible canvas
+// One displayed frame as a draw list: the world from above first (or, over the 3D view, only
+// its minimap square), then every visible canvas
 // in order, then the window's own overlays (the help and legend on F1, a line at the bottom
 // saying how to get it). Reads the engine's scene only; knows no backend.
 
@@ -26,6 +27,9 @@ class FrameView {
     bool showHelp = false;
     // The line saying how to get the help: only where there is a keyboard to press F1 on.
     bool keyHint = true;
+    // The world from above over the whole window; otherwise only its minimap square, over a
+    // 3D view drawn first.
+    bool mapView = true;
 
     // The legend: what each colour of the map stands for.
     static std::vector<std::pair<Rgba, std::string>> legend();

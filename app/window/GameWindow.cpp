@@ -8,6 +8,15 @@
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
 #include "app/window/SdlBackend.h"
+#include "app/window/WorldView.h"
+#include "game/level/LevelManager.h"
+#include "kits/shooter/PlayerCharacter.h"
+#ifdef PURSUIT_VIEW3D
+#include "app/window/GlBackend.h"
+#include "view/FrameScene.h"
+#include "view/Renderer.h"
+#include "view/SceneExtractor.h"
+#endif
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -50,7 +59,7 @@ const std::map<std::string, SDL_Keycode>& scriptKeys() {
         {"minus", SDLK_MINUS},  {"0", SDLK_0},         {"1", SDLK_1},
         {"2", SDLK_2},          {"3", SDLK_3},         {"4", SDLK_4},
         {"5", SDLK_5},          {"6", SDLK_6},         {"7", SDLK_7},
-        {"8", SDLK_8},          {"9", SDLK_9},
+        {"8", SDLK_8},          {"9", SDLK_9},         {"m", SDLK_m},
     };
     return keys;
 }
@@ -73,6 +82,7 @@ std::optional<Key> keyOf(SDL_Keycode code) {
         {SDLK_4, Key::Digit4},      {SDLK_5, Key::Digit5},
         {SDLK_6, Key::Digit6},      {SDLK_7, Key::Digit7},
         {SDLK_8, Key::Digit8},      {SDLK_9, Key::Digit9},
+        {SDLK_m, Key::M},
     };
     const auto it = keys.find(code);
     return it == keys.end() ? std::nullopt : std::optional<Key>(it->second);
@@ -137,6 +147,20 @@ class Window {
 
   private:
     bool open();
+    // The 3D view: a GL ES 3.0 context on the window, or false (the reason said in one line)
+    // and the window stays as it was, for the map view.
+    bool open3d();
+    void present();
+    // Whether the pointer is held for looking: on foot with a gun, in play, in the 3D view.
+    bool wantsCapture() const;
+    bool has3d() const {
+#ifdef PURSUIT_VIEW3D
+        return context_ != nullptr;
+#else
+        return false;
+#endif
+    }
+    void updateCapture();
     bool loadScript();
     void events();
     void frame(double delta);
@@ -151,7 +175,9 @@ class Window {
     // Whether the script still waits for its `until` condition; false once it holds (or
     // has failed at its limit, reported).
     bool stillWaiting(double delta);
-    void push(SDL_Event e) { SDL_PushEvent(&e); }
+    void push(SDL_Event e) {
+        SDL_PushEvent(&e);
+    }
     void pushKey(const std::string& name, bool down);
     void pushClick(Point at);
     void padButton(std::uint8_t button, bool down);
@@ -172,6 +198,19 @@ class Window {
 #ifdef PURSUIT_AUDIO
     std::unique_ptr<view::audio::AudioOutput> audio_; // the sounds out loud
 #endif
+#ifdef PURSUIT_VIEW3D
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<view::Renderer> renderer3d_;
+    std::unique_ptr<GlBackend> glBackend_;
+    view::SceneExtractor extractor_;
+    view::FrameScene scene_;
+#endif
+    std::string font_;
+    bool mapView_ = false; // the world from above instead of through the game's camera
+    bool captured_ = false;
+    bool scriptHolds_ = false; // the script's `pointer hold`
+    bool focused_ = true;
+    double lastDelta_ = 0.0;
     bool running_ = true;
     // The script: its lines, the next one, and the frames or time it is still waiting for.
     std::vector<std::string> script_;
@@ -187,6 +226,12 @@ class Window {
 
 Window::~Window() {
     backend_.reset();
+#ifdef PURSUIT_VIEW3D
+    glBackend_.reset();
+    renderer3d_.reset();
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+#endif
     if (controller_)
         SDL_GameControllerClose(controller_);
     if (renderer_)
@@ -216,6 +261,9 @@ bool Window::open() {
         return false;
     }
     IMG_Init(IMG_INIT_PNG);
+    font_ = *font;
+    if (open3d())
+        return true;
     window_ = SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, SDL_WINDOW_RESIZABLE);
     if (window_)
@@ -237,6 +285,50 @@ bool Window::open() {
     return true;
 }
 
+bool Window::open3d() {
+#ifdef PURSUIT_VIEW3D
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    std::string why;
+    window_ =
+        SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                         options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL);
+    if (window_)
+        context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        why = SDL_GetError();
+    } else {
+        SDL_GL_SetSwapInterval(1);
+        renderer3d_ = std::make_unique<view::Renderer>(
+            reinterpret_cast<view::gl::ProcLoader>(&SDL_GL_GetProcAddress));
+        if (!renderer3d_->ok())
+            why = renderer3d_->error();
+    }
+    if (why.empty()) {
+        const std::string models = (app_.settings().contentRoot / "models.json").string();
+        if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
+            err_ << "pursuit window: " << error << " (the models keep their own looks)\n";
+        glBackend_ = std::make_unique<GlBackend>(renderer3d_->overlay(), font_);
+        if (glBackend_->ok())
+            return true;
+        why = glBackend_->error();
+    }
+    glBackend_.reset();
+    renderer3d_.reset();
+    if (context_)
+        SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    if (window_)
+        SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    err_ << "pursuit window: no OpenGL ES 3.0 (" << why << "); showing the map view\n";
+#endif
+    return false;
+}
+
 bool Window::loadScript() {
     if (options_.script.empty())
         return true;
@@ -253,6 +345,12 @@ bool Window::loadScript() {
 
 WindowSize Window::size() const {
     int w = options_.width, h = options_.height;
+#ifdef PURSUIT_VIEW3D
+    if (context_) {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+#endif
     if (renderer_)
         SDL_GetRendererOutputSize(renderer_, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
@@ -274,8 +372,12 @@ void Window::events() {
             running_ = false;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 input_.releaseAll();
+                focused_ = false;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                focused_ = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -291,12 +393,17 @@ void Window::events() {
                 view_.world().zoomIn();
             else if (action == WindowAction::ZoomOut)
                 view_.world().zoomOut();
+            else if (action == WindowAction::ToggleMap)
+                mapView_ = !mapView_;
             else if (action == WindowAction::Screenshot)
                 screenshot("pursuit-" + std::to_string(SDL_GetTicks()) + ".png");
             break;
         }
         case SDL_MOUSEMOTION: {
-            const Point at{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+            // A held pointer looks from the crosshair: it has no place of its own.
+            const Point at =
+                captured_ ? Point{size().width / 2, size().height / 2}
+                          : Point{static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
             input_.mouseMove(
                 at, {static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)}, ui);
             if (system) // the game's own pointer, bottom-left origin
@@ -306,7 +413,9 @@ void Window::events() {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            const Point at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+            const Point at =
+                captured_ ? Point{size().width / 2, size().height / 2}
+                          : Point{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
             if (e.button.button == SDL_BUTTON_LEFT) {
                 input_.mouseButton(MouseButton::Left, down, at, ui);
                 if (system)
@@ -340,6 +449,7 @@ void Window::events() {
 void Window::frame(double delta) {
     engine::Engine& run = app_.engine();
     run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
+    lastDelta_ = std::clamp(delta, 0.0, kMaxDelta);
     input_.sync();
     run.frame();
 #ifdef PURSUIT_AUDIO
@@ -353,18 +463,89 @@ void Window::frame(double delta) {
 void Window::draw() {
     const WindowSize s = size();
     engine::render::Screen::setResolution(static_cast<int>(s.width), static_cast<int>(s.height));
+#ifdef PURSUIT_VIEW3D
+    if (context_) {
+        const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
+        view_.mapView = mapView_;
+        if (!mapView_) {
+            extractor_.extract(app_.engine().world(), static_cast<float>(lastDelta_), scene_);
+            renderer3d_->render(scene_, w, h);
+            renderer3d_->feedback(scene_, w, h);
+        }
+        lastDelta_ = 0.0; // a screenshot's redraw moves nothing on
+        view_.build(app_.engine().world(), s, pointer());
+        glBackend_->setSize(w, h);
+        glBackend_->draw(view_.list());
+        return;
+    }
+#endif
     view_.build(app_.engine().world(), s, pointer());
     backend_->draw(view_.list()); // its first rectangle, the ground, covers the window
+}
+
+void Window::present() {
+#ifdef PURSUIT_VIEW3D
+    if (context_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+#endif
+    SDL_RenderPresent(renderer_);
+}
+
+bool Window::wantsCapture() const {
+#ifdef PURSUIT_VIEW3D
+    // A script holds the pointer only when it asks to (its clicks carry their own places).
+    if (!context_ || mapView_ || !focused_ || view_.showHelp ||
+        (!options_.script.empty() && !scriptHolds_))
+        return false;
+    if (!scene_.feedback.weaponInHand)
+        return false;
+    const game::LevelManager* level = game::LevelManager::Instance();
+    if (!level || level->ispause || level->iscomplete)
+        return false;
+    if (const auto* p = app_.engine().world().findFirst<kits::shooter::PlayerCharacter>();
+        !p || p->dead)
+        return false;
+    return app_.engine().time().timeScale > 0.f;
+#else
+    return false;
+#endif
+}
+
+// Held while playing on foot, let go over menus, dialogs and the pause, so the pointer is
+// there to click them.
+void Window::updateCapture() {
+    const bool want = wantsCapture();
+    if (want == captured_)
+        return;
+    captured_ = want;
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+    if (!want && window_) // back where the player will look for it
+        SDL_WarpMouseInWindow(window_, static_cast<int>(size().width / 2),
+                              static_cast<int>(size().height / 2));
 }
 
 bool Window::screenshot(const std::string& path) {
     const WindowSize s = size();
     const int w = static_cast<int>(s.width), h = static_cast<int>(s.height);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool ok = shot &&
-              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0 &&
-              IMG_SavePNG(shot, path.c_str()) == 0;
+    bool read = false;
+#ifdef PURSUIT_VIEW3D
+    if (context_ && shot) {
+        std::vector<std::uint8_t> rgba;
+        renderer3d_->readPixels(w, h, rgba);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4,
+                        static_cast<std::size_t>(w) * 4,
+                        static_cast<std::uint8_t*>(shot->pixels) + y * shot->pitch);
+        read = true;
+    }
+#endif
+    if (!read && shot)
+        read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                    shot->pitch) == 0;
+    bool ok = shot && read && IMG_SavePNG(shot, path.c_str()) == 0;
     if (shot)
         SDL_FreeSurface(shot);
     if (!ok) {
@@ -373,6 +554,8 @@ bool Window::screenshot(const std::string& path) {
     }
     std::ofstream notes(path + ".txt");
     notes << "window " << w << " " << h << "\n";
+    notes << "view " << (mapView_ || !has3d() ? "map" : "3d") << "\n";
+    notes << "pointer " << (captured_ ? "held" : "free") << "\n";
     if (const engine::Scene* scene = app_.engine().world().activeScene())
         notes << "scene " << scene->buildIndex() << " \"" << scene->name() << "\"\n";
     for (const PointerTarget& t : view_.interface().targets())
@@ -517,6 +700,14 @@ bool Window::scriptLine(const std::string& raw) {
     }
     if (w[0] == "until")
         return startUntil(line);
+    if (w[0] == "pointer" && w.size() == 2 && w[1] == "hold") {
+        scriptHolds_ = true;
+        return true;
+    }
+    if (w[0] == "view" && w.size() == 2 && (w[1] == "map" || w[1] == "3d")) {
+        mapView_ = w[1] == "map";
+        return true;
+    }
     if (w[0] == "screenshot" && w.size() == 2) {
         draw(); // what is on screen now, after the last frame
         return screenshot(w[1]) || fail("screenshot failed");
@@ -606,7 +797,8 @@ int Window::run() {
             break;
         frame(delta);
         draw();
-        SDL_RenderPresent(renderer_);
+        present();
+        updateCapture();
         for (SDL_Event& e : nextFrameEvents_)
             push(e);
         nextFrameEvents_.clear();

@@ -12,8 +12,11 @@
 //   key down NAME | key up NAME | key NAME    (w a s d up down left right space shift c r
 //                                             e p escape f1 f12 plus minus 0..9)
 //   mouse move DX DY                     the mouse, by pixels
-//   screenshot PATH                      a PNG, and PATH.txt: the window size, the scene,
-//                                        the visible buttons' rectangles, the followed object
+//   view map | view 3d                   the map from above, or the 3D view
+//   pointer hold                         the pointer is held while playing, as by hand
+//   screenshot PATH                      a PNG, and PATH.txt: the window size, the view, whether
+//                                        the pointer is held, the scene, the visible buttons'
+//                                        rectangles, the followed object
 
 #include <iosfwd>
 #include <string>

@@ -58,7 +58,7 @@ bool InputMap::driving() const {
 std::vector<std::pair<std::string, std::string>> InputMap::helpLines() {
     return {
         {"W A S D / arrows", "walk (on foot); throttle, brake and steer (car, bike)"},
-        {"mouse", "look (on foot; not over a control)"},
+        {"mouse", "look (on foot; in 3D the pointer is held, P or Escape lets it go)"},
         {"left click", "press a button, drag a slider or a stick; elsewhere: fire"},
         {"right button", "zoom (aim)"},
         {"R", "reload"},
@@ -69,6 +69,7 @@ std::vector<std::pair<std::string, std::string>> InputMap::helpLines() {
         {"E", "the mode button shown: Drive, Ride, Get on, Enter, Get off, On foot"},
         {"P", "pause or resume"},
         {"Escape", "back (the phone's back key)"},
+        {"M", "the map from above, or back to the view through your eyes"},
         {"+ / -", "zoom the map"},
         {"game controller", "sticks move and look, triggers fire and aim (pedals when driving)"},
         {"F1", "this help and the map's legend"},
@@ -155,6 +156,8 @@ WindowAction InputMap::key(Key key, bool down, const InterfaceView& view) {
         return pressed ? WindowAction::ZoomIn : WindowAction::None;
     case Key::Minus:
         return pressed ? WindowAction::ZoomOut : WindowAction::None;
+    case Key::M:
+        return pressed ? WindowAction::ToggleMap : WindowAction::None;
     default:
         break;
     }

@@ -50,14 +50,15 @@ enum class Key {
     Digit6,
     Digit7,
     Digit8,
-    Digit9
+    Digit9,
+    M
 };
 enum class MouseButton { Left, Right };
 // A game controller's sticks (up is negative, as SDL reads them), triggers and pad, -1..1.
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, DpadX, DpadY };
 
 // What a key asks of the window itself.
-enum class WindowAction { None, ToggleHelp, Screenshot, ZoomIn, ZoomOut };
+enum class WindowAction { None, ToggleHelp, Screenshot, ZoomIn, ZoomOut, ToggleMap };
 
 class InputMap {
   public:

@@ -132,6 +132,15 @@ void WorldView::build(const engine::World& world, WindowSize window, DrawList& l
     minimap(world, list);
 }
 
+void WorldView::buildMinimap(const engine::World& world, WindowSize window, DrawList& list) {
+    width_ = window.width;
+    height_ = window.height;
+    followed_ = controlledObject(world);
+    if (followed_)
+        centre_ = followed_->transform().position();
+    minimap(world, list);
+}
+
 void WorldView::colliders(const engine::World& world, DrawList& list) const {
     world.forEachObject([&](engine::GameObject& o) {
         for (const engine::Collider* c : o.getComponents<engine::Collider>()) {

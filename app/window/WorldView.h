@@ -24,6 +24,8 @@ class WorldView {
     static constexpr float kPixelsPerUnit = 8.f;
 
     void build(const engine::World& world, WindowSize window, DrawList& list);
+    // Only the minimap square (over the 3D view), centred as build would be.
+    void buildMinimap(const engine::World& world, WindowSize window, DrawList& list);
 
     float zoom = 1.f;
     void zoomIn() { zoom = std::min(zoom * 1.25f, 8.f); }

@@ -1,0 +1,147 @@
+#include "app/window/GlyphAtlas.h"
+
+#include "view/Overlay.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace app::window {
+
+namespace {
+constexpr int kWhitePatch = 4; // pixels square at the texture's corner
+constexpr int kPadding = 1;
+} // namespace
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80           ? 0
+                    : (c >> 5) == 0x6  ? 1
+                    : (c >> 4) == 0xe  ? 2
+                    : (c >> 3) == 0x1e ? 3
+                                       : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0)) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        std::uint32_t cp = extra == 0 ? c : c & (0x3fu >> extra);
+        bool good = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            good = good && (n >> 6) == 0x2;
+            cp = (cp << 6) | (n & 0x3fu);
+        }
+        out.push_back(good ? cp : 0xfffd);
+        i += good ? static_cast<std::size_t>(extra) + 1 : 1;
+    }
+    return out;
+}
+
+GlyphAtlas::GlyphAtlas(view::Overlay& overlay, std::string fontFile)
+    : overlay_(overlay), fontFile_(std::move(fontFile)) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        error_ = std::string("SDL_ttf: ") + TTF_GetError();
+        return;
+    }
+    if (!font(16)) {
+        error_ = "cannot open the font " + fontFile_ + ": " + TTF_GetError();
+        return;
+    }
+    std::vector<std::uint8_t> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
+    texture_ = overlay_.createTexture(clear.data(), kSize, kSize);
+    reset();
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    overlay_.destroyTexture(texture_);
+    for (auto& [size, f] : fonts_)
+        if (f)
+            TTF_CloseFont(f);
+}
+
+void GlyphAtlas::reset() {
+    glyphs_.clear();
+    const std::vector<std::uint8_t> white(kWhitePatch * kWhitePatch * 4, 255);
+    overlay_.updateTexture(texture_, 0, 0, kWhitePatch, kWhitePatch, white.data());
+    x_ = kWhitePatch + kPadding;
+    y_ = 0;
+    row_ = kWhitePatch;
+    wasReset_ = true;
+}
+
+bool GlyphAtlas::takeReset() {
+    return std::exchange(wasReset_, false);
+}
+
+TTF_Font* GlyphAtlas::font(int pixels) {
+    auto it = fonts_.find(pixels);
+    if (it == fonts_.end())
+        it = fonts_.emplace(pixels, TTF_OpenFont(fontFile_.c_str(), pixels)).first;
+    return it->second;
+}
+
+int GlyphAtlas::lineHeight(int pixels) {
+    TTF_Font* f = font(pixels);
+    return f ? TTF_FontHeight(f) : pixels;
+}
+
+int GlyphAtlas::kerning(int pixels, std::uint32_t previous, std::uint32_t next) {
+    TTF_Font* f = font(pixels);
+    return f ? TTF_GetFontKerningSizeGlyphs32(f, previous, next) : 0;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::glyph(std::uint32_t codepoint, int pixels) {
+    const auto key = std::make_pair(codepoint, pixels);
+    if (const auto it = glyphs_.find(key); it != glyphs_.end())
+        return &it->second;
+    TTF_Font* f = font(pixels);
+    if (!f)
+        return nullptr;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(f, codepoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return nullptr;
+    Glyph g;
+    g.advance = advance;
+    SDL_Surface* rendered =
+        codepoint == ' ' ? nullptr
+                         : TTF_RenderGlyph32_Blended(f, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rgba =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+    if (rendered)
+        SDL_FreeSurface(rendered);
+    if (rgba) {
+        if (x_ + rgba->w + kPadding > kSize) { // the next shelf
+            x_ = 0;
+            y_ += row_ + kPadding;
+            row_ = 0;
+        }
+        if (y_ + rgba->h > kSize || rgba->w > kSize) {
+            reset(); // full: start afresh
+            if (y_ + rgba->h > kSize || rgba->w > kSize) {
+                SDL_FreeSurface(rgba);
+                return nullptr;
+            }
+        }
+        std::vector<std::uint8_t> pixelsRgba(static_cast<std::size_t>(rgba->w * rgba->h * 4));
+        for (int y = 0; y < rgba->h; ++y)
+            std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                        rgba->w * 4, pixelsRgba.data() + static_cast<std::size_t>(y * rgba->w * 4));
+        overlay_.updateTexture(texture_, x_, y_, rgba->w, rgba->h, pixelsRgba.data());
+        g.width = rgba->w;
+        g.height = rgba->h;
+        g.uvMin = {static_cast<float>(x_) / kSize, static_cast<float>(y_) / kSize};
+        g.uvMax = {static_cast<float>(x_ + rgba->w) / kSize,
+                   static_cast<float>(y_ + rgba->h) / kSize};
+        x_ += rgba->w + kPadding;
+        row_ = std::max(row_, rgba->h);
+        SDL_FreeSurface(rgba);
+    }
+    return &glyphs_.emplace(key, g).first->second;
+}
+
+} // namespace app::window
