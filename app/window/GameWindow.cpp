@@ -262,6 +262,9 @@ bool Window::open() {
     }
     IMG_Init(IMG_INIT_PNG);
     font_ = *font;
+#ifdef PURSUIT_AUDIO
+    audio_ = std::make_unique<view::audio::AudioOutput>(app_.settings().contentRoot / "sounds");
+#endif
     if (open3d())
         return true;
     window_ = SDL_CreateWindow("Pursuit", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -275,9 +278,6 @@ bool Window::open() {
         return false;
     }
     backend_ = std::make_unique<SdlBackend>(renderer_, *font);
-#ifdef PURSUIT_AUDIO
-    audio_ = std::make_unique<view::audio::AudioOutput>(app_.settings().contentRoot / "sounds");
-#endif
     if (!backend_->ok()) {
         err_ << "pursuit window: " << backend_->error() << "\n";
         return false;
