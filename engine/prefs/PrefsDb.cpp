@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,10 +71,15 @@ struct Failure {
 
 // SQLite calls a write past the process's file-size limit (EFBIG, with SIGXFSZ ignored) an
 // I/O error; to the player it is the same as a full disk.
+// SQLite keeps the errno of a failed write only until the next system call, so a write error
+// under a file-size limit is taken for the limit.
 std::string errorText(sqlite3* db) {
     const int system = sqlite3_system_errno(db);
-    if (system == EFBIG || system == ENOSPC)
-        return std::string("database or disk is full (") + std::strerror(system) + ")";
+    struct rlimit limit {};
+    const bool sizeLimited =
+        ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (system == EFBIG || (sizeLimited && sqlite3_extended_errcode(db) == SQLITE_IOERR_WRITE))
+        return "database or disk is full (the file size limit is reached)";
     return sqlite3_errmsg(db);
 }
 
@@ -355,11 +361,17 @@ Sidecar readSidecar(const fs::path& file) {
             return damaged("its checksum does not match");
         return {n, {}, true};
     }
+    // The older form: the number, blanks up to 20 characters, a newline.
+    constexpr std::size_t kLegacySize = 21;
     std::string_view legacy = text;
-    while (!legacy.empty() && (legacy.back() == '\n' || legacy.back() == ' '))
+    if (legacy.size() == kLegacySize && legacy.back() == '\n')
         legacy.remove_suffix(1);
+    while (legacy.size() < kLegacySize && !legacy.empty() && legacy.back() == ' ')
+        legacy.remove_suffix(1);
+    if (text.size() != kLegacySize)
+        legacy = {};
     if (text.empty())
-        return damaged("empty");
+        return {}; // a kill between making the file and writing it
     if (const std::optional<std::int64_t> n = wholeNumber(legacy))
         return {n, {}};
     return damaged("not a commit number");
