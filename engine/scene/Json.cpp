@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <unordered_set>
 
 namespace engine {
 
@@ -164,8 +165,8 @@ std::string Json::dump() const {
 // then move into storage side by side.
 class JsonBuilder {
   public:
-    JsonBuilder(JsonStorage& storage, const rapidjson::MemoryStream& stream)
-        : storage_(storage), stream_(stream) {}
+    JsonBuilder(JsonStorage& storage, const rapidjson::MemoryStream& stream, int maxNesting)
+        : storage_(storage), stream_(stream), maxNesting_(maxNesting) {}
 
     bool Null() { return push(Json::Type::Null), true; }
     bool Bool(bool b) { return push(Json::Type::Boolean).payload_.boolean = b, true; }
@@ -190,18 +191,31 @@ class JsonBuilder {
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType n, bool) {
+        if (isRepeated({s, n})) {
+            // At its opening quote, unless escapes made it longer as written.
+            const std::size_t written = n + 2;
+            stop(JsonError::Kind::DuplicateKey,
+                 "the key \"" + std::string(s, n) + "\" is written twice in one object",
+                 stream_.Tell() >= written &&
+                         stream_.src_[-static_cast<std::ptrdiff_t>(written)] == '"'
+                     ? written
+                     : 0);
+            return false;
+        }
         key_ = copy(s, n);
         keyLength_ = n;
         return true;
     }
-    bool StartObject() { return open(), true; }
-    bool StartArray() { return open(), true; }
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
     bool EndObject(rapidjson::SizeType) { return close(Json::Type::Object), true; }
     bool EndArray(rapidjson::SizeType) { return close(Json::Type::Array), true; }
 
     Json root() const { return stack_.empty() ? Json() : stack_.front(); }
     // Where the number beyond a float's range ended, if the parse stopped at one.
     std::optional<std::size_t> numberEnd() const { return numberEnd_; }
+    // Why the builder stopped the parse itself, and where.
+    const std::optional<JsonError>& stopped() const { return stopped_; }
 
   private:
     struct Open {
@@ -209,6 +223,34 @@ class JsonBuilder {
         const char* key;
         std::uint32_t keyLength;
     };
+
+    // `back`: how far before the parser's place the fault starts.
+    void stop(JsonError::Kind kind, std::string reason, std::size_t back) {
+        const std::size_t at = stream_.Tell();
+        stopped_ = JsonError{kind, at >= back ? at - back : 0, std::move(reason)};
+    }
+    // Whether the object being read already has the key. Objects are small; a large one is
+    // checked through a set of its keys, kept only while it is read.
+    bool isRepeated(std::string_view key) {
+        constexpr std::size_t kScanned = 32;
+        const std::size_t first = open_.back().first;
+        const std::size_t members = stack_.size() - first;
+        if (members <= kScanned) {
+            for (std::size_t i = first; i < stack_.size(); ++i)
+                if (stack_[i].keyText() == key)
+                    return true;
+            return false;
+        }
+        if (largeKeysAt_ != first) {
+            largeKeys_.clear();
+            for (std::size_t i = first; i < stack_.size(); ++i)
+                largeKeys_.insert(stack_[i].keyText());
+            largeKeysAt_ = first;
+        } else {
+            largeKeys_.insert(stack_.back().keyText()); // the member read since the last key
+        }
+        return largeKeys_.count(key) > 0;
+    }
 
     const char* copy(const char* s, std::size_t n) {
         char* at = storage_.text(n);
@@ -225,18 +267,26 @@ class JsonBuilder {
         keyLength_ = 0;
         return j;
     }
-    void open() {
+    bool open() {
+        if (open_.size() >= static_cast<std::size_t>(maxNesting_)) {
+            stop(JsonError::Kind::TooDeep,
+                 "nesting deeper than " + std::to_string(maxNesting_) + " levels", 1);
+            return false;
+        }
         open_.push_back({stack_.size(), key_, keyLength_});
         key_ = nullptr;
         keyLength_ = 0;
+        return true;
     }
     void close(Json::Type type) {
         const Open o = open_.back();
         open_.pop_back();
         const auto first = stack_.begin() + static_cast<std::ptrdiff_t>(o.first);
-        std::size_t n = stack_.size() - o.first;
+        const std::size_t n = stack_.size() - o.first;
         if (type == Json::Type::Object)
-            n = sortMembers(first, stack_.end());
+            sortMembers(first, stack_.end());
+        if (largeKeysAt_ == o.first)
+            largeKeysAt_ = kNoLargeObject;
         Json* block = storage_.nodes(n);
         std::copy(first, first + static_cast<std::ptrdiff_t>(n), block);
         stack_.resize(o.first);
@@ -246,35 +296,42 @@ class JsonBuilder {
         j.payload_.first = block;
         j.count_ = static_cast<std::uint32_t>(n);
     }
-    // Key order, one member per key, the last written winning; the count kept.
-    static std::size_t sortMembers(std::vector<Json>::iterator first,
-                                   std::vector<Json>::iterator last) {
+    // Key order (keys are unique by now). Most objects are a handful of members, often in
+    // order already: insertion sort, which allocates nothing, and a plain sort for long ones.
+    static void sortMembers(std::vector<Json>::iterator first, std::vector<Json>::iterator last) {
         const auto byKey = [](const Json& a, const Json& b) { return a.keyText() < b.keyText(); };
-        if (std::is_sorted(first, last, byKey) &&
-            std::adjacent_find(first, last, [](const Json& a, const Json& b) {
-                return a.keyText() == b.keyText();
-            }) == last)
-            return static_cast<std::size_t>(last - first);
-        std::stable_sort(first, last, byKey);
-        auto out = first;
-        for (auto it = first; it != last; ++it) {
-            if (it + 1 != last && (it + 1)->keyText() == it->keyText())
-                continue;
-            *out++ = *it;
+        constexpr std::ptrdiff_t kShort = 24;
+        if (last - first > kShort) {
+            std::sort(first, last, byKey);
+            return;
         }
-        return static_cast<std::size_t>(out - first);
+        for (auto it = first + (first != last ? 1 : 0); it < last; ++it) {
+            if (!byKey(*it, *(it - 1)))
+                continue;
+            const Json moving = *it;
+            auto hole = it;
+            for (; hole != first && byKey(moving, *(hole - 1)); --hole)
+                *hole = *(hole - 1);
+            *hole = moving;
+        }
     }
 
     JsonStorage& storage_;
     const rapidjson::MemoryStream& stream_;
     std::optional<std::size_t> numberEnd_;
+    std::optional<JsonError> stopped_;
+    int maxNesting_;
+    static constexpr std::size_t kNoLargeObject = static_cast<std::size_t>(-1);
+    std::size_t largeKeysAt_ = kNoLargeObject;
+    std::unordered_set<std::string_view> largeKeys_;
     std::vector<Json> stack_;
     std::vector<Open> open_;
     const char* key_ = nullptr;
     std::uint32_t keyLength_ = 0;
 };
 
-bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error) {
+bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error,
+               int maxNesting) {
     // Numbers by RapidJSON's normal-precision reading: every scene number ends as a float, far
     // coarser than its error, and its full-precision reading takes the leading-zero count of a
     // zero significand ("0e39"), which is undefined.
@@ -282,8 +339,12 @@ bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonErro
         rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag;
     rapidjson::MemoryStream stream(text.data(), text.size());
     rapidjson::Reader reader;
-    JsonBuilder builder(storage, stream);
+    JsonBuilder builder(storage, stream, maxNesting);
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    if (result.IsError() && builder.stopped()) {
+        error = *builder.stopped();
+        return false;
+    }
     if (result.IsError()) {
         error.offset = result.Offset();
         error.reason = rapidjson::GetParseError_En(result.Code());

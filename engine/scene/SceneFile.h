@@ -14,9 +14,14 @@
 
 namespace engine {
 
-// Deeply nested input could overflow a recursive parser's stack (and the loader's walk), so
-// the text is measured before it is parsed.
+// How deep objects may nest (children of children ...) in what one scene file builds, with
+// the objects of its templates counted where they are used.
 inline constexpr int kMaxSceneNesting = 64;
+// Brackets of any kind: far more than objects nested that deep need, and a bound on the
+// parser's recursion and the loader's walks over values; the parser stops at the bracket.
+inline constexpr int kMaxJsonNesting = 256;
+// Objects one scene file may build, with every template it instances.
+inline constexpr std::size_t kMaxSceneObjects = 100'000;
 
 struct SceneFileData : std::enable_shared_from_this<SceneFileData> {
     std::string name; // as given, relative to the content root; every message starts with it
@@ -24,8 +29,8 @@ struct SceneFileData : std::enable_shared_from_this<SceneFileData> {
     Json doc; // its values live in `storage`
 };
 
-// Parses `text` (comments allowed) after the nesting check; on failure `error` holds
-// "name:line:column: why".
+// Parses `text` (comments allowed, a leading UTF-8 byte-order mark skipped); on failure
+// `error` holds "name:line:column: why".
 std::shared_ptr<const SceneFileData> parseSceneFile(std::string name, std::string_view text,
                                                     std::string& error);
 

@@ -69,6 +69,27 @@ GameObject* SceneFileBuilder::buildTemplate(const std::shared_ptr<const Template
     return root;
 }
 
+// Within the bounds of one build: objects nested at most kMaxSceneNesting deep, and at most
+// kMaxSceneObjects of them, templates expanded. Past the count nothing more is built (and so
+// no template expands further), whatever the file asks for.
+bool SceneFileBuilder::mayBuildAnother(const JsonSource& source, const JsonPlace& at) {
+    if (depth_ >= kMaxSceneNesting) {
+        ctx_.fail(source, at,
+                  "objects nested deeper than " + std::to_string(kMaxSceneNesting) + " levels");
+        return false;
+    }
+    if (ctx_.objectsBuilt >= kMaxSceneObjects) {
+        if (ctx_.objectsBuilt++ == kMaxSceneObjects)
+            ctx_.fail(source, at,
+                      "more than " + std::to_string(kMaxSceneObjects) +
+                          " objects, counting those of every template instance; the rest "
+                          "were not built");
+        return false;
+    }
+    ++ctx_.objectsBuilt;
+    return true;
+}
+
 GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& source,
                                           const JsonPlace& at, GameObject* parent) {
     if (!object.is_object()) {
@@ -77,6 +98,8 @@ GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& 
     }
     if (object.contains("template"))
         return buildInstance(object, source, at, parent);
+    if (!mayBuildAnother(source, at))
+        return nullptr;
     std::string name = "GameObject";
     if (auto n = object.find("name"); n != object.end()) {
         if (n->is_string())
@@ -94,10 +117,13 @@ GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& 
             continue;
         if (key == "components")
             buildComponents(o, it.value(), source, at.child(key));
-        else if (key == "children")
+        else if (key == "children") {
+            ++depth_;
             buildChildren(o, it.value(), source, at.child(key));
-        else
+            --depth_;
+        } else {
             ctx_.fail(source, at, "unknown key " + inQuotes(key));
+        }
     }
     return &o;
 }
@@ -123,11 +149,13 @@ GameObject* SceneFileBuilder::buildInstance(const Json& instance, const JsonSour
         const std::string_view key = it.key();
         if (key == "template" || applyCommonKey(*root, key, it.value(), source, at))
             continue;
-        if (key == "overrides")
+        if (key == "overrides") {
             applyOverrides(*root, it.value(), source, at.child(key));
-        else if (key == "children") // after the template's own children
+        } else if (key == "children") { // after the template's own children
+            ++depth_;
             buildChildren(*root, it.value(), source, at.child(key));
-        else
+            --depth_;
+        } else
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in an instance");
     }
     return root;

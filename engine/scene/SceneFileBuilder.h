@@ -50,9 +50,12 @@ class SceneFileBuilder {
     bool expected(const char* what, const Json& value, const JsonSource& source,
                   const JsonPlace& at);
 
+    bool mayBuildAnother(const JsonSource& source, const JsonPlace& at);
+
     SceneBuildContext& ctx_;
     std::vector<const TemplateData*> expanding_; // templates being built, outermost first
     std::vector<GameObject*> roots_;
+    int depth_ = 0; // objects being built, outermost first
 };
 
 } // namespace engine

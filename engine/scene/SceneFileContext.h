@@ -72,6 +72,7 @@ class SceneBuildContext {
     // time reuses it, so spawning never touches the disk.
     GlobalTemplates* globals = nullptr;
     bool reuseGlobals = false;
+    std::size_t objectsBuilt = 0; // with the templates' objects, against kMaxSceneObjects
 
     void fail(const JsonSource& source, const JsonPlace& place, const std::string& message);
     void report(std::string text); // a message that already names its file
