@@ -1,8 +1,8 @@
 #include "engine/scene/Json.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +21,7 @@ template <class T> T* JsonStorage::Blocks<T>::take(std::size_t n, std::size_t bl
         return nullptr;
     if (blocks.empty() || used + n > capacity) {
         capacity = std::max(n, blockSize);
-        blocks.push_back(std::make_unique<T[]>(capacity));
+        blocks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
         used = 0;
     }
     T* at = blocks.back().get() + used;
@@ -29,8 +29,10 @@ template <class T> T* JsonStorage::Blocks<T>::take(std::size_t n, std::size_t bl
     return at;
 }
 
+// Blocks below the allocator's threshold for mapping fresh pages, so that the memory of a
+// document just freed serves the next one.
 Json* JsonStorage::nodes(std::size_t n) {
-    return nodes_.take(n, 4096);
+    return nodes_.take(n, 2048);
 }
 char* JsonStorage::text(std::size_t n) {
     return text_.take(n, 64 * 1024);
@@ -49,6 +51,15 @@ Json::const_iterator Json::find(std::string_view key) const {
         return end();
     const Json* first = payload_.first;
     const Json* last = first + count_;
+    // Most objects hold a few members: the lengths tell most keys apart without a compare.
+    constexpr std::uint32_t kScanned = 8;
+    if (count_ <= kScanned) {
+        for (const Json* m = first; m != last; ++m)
+            if (m->keyLength_ == key.size() &&
+                (key.empty() || std::memcmp(m->key_, key.data(), key.size()) == 0))
+                return const_iterator(m);
+        return end();
+    }
     const Json* at = std::lower_bound(
         first, last, key, [](const Json& m, std::string_view k) { return m.keyText() < k; });
     return const_iterator(at != last && at->keyText() == key ? at : last);
@@ -165,8 +176,11 @@ std::string Json::dump() const {
 // then move into storage side by side.
 class JsonBuilder {
   public:
-    JsonBuilder(JsonStorage& storage, const rapidjson::MemoryStream& stream, int maxNesting)
-        : storage_(storage), stream_(stream), maxNesting_(maxNesting) {}
+    // `stream` reads a copy of `text` in place: every string and key is decoded where it
+    // stands in that copy, which the storage keeps, so none is copied again.
+    JsonBuilder(JsonStorage& storage, rapidjson::InsituStringStream& stream, std::string_view text,
+                int maxNesting)
+        : storage_(storage), stream_(stream), text_(text), maxNesting_(maxNesting) {}
 
     bool Null() { return push(Json::Type::Null), true; }
     bool Bool(bool b) { return push(Json::Type::Boolean).payload_.boolean = b, true; }
@@ -184,25 +198,22 @@ class JsonBuilder {
         return push(Json::Type::Float).payload_.number = d, true;
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-    bool String(const char* s, rapidjson::SizeType n, bool) {
+    bool String(const char* s, rapidjson::SizeType n, bool copied) {
         Json& j = push(Json::Type::String);
-        j.payload_.text = copy(s, n);
+        j.payload_.text = copied ? copy(s, n) : s;
         j.count_ = n;
         return true;
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool) {
+    bool Key(const char* s, rapidjson::SizeType n, bool copied) {
         if (isRepeated({s, n})) {
             // At its opening quote, unless escapes made it longer as written.
             const std::size_t written = n + 2;
             stop(JsonError::Kind::DuplicateKey,
                  "the key \"" + std::string(s, n) + "\" is written twice in one object",
-                 stream_.Tell() >= written &&
-                         stream_.src_[-static_cast<std::ptrdiff_t>(written)] == '"'
-                     ? written
-                     : 0);
+                 stream_.Tell() >= written && text_[stream_.Tell() - written] == '"' ? written : 0);
             return false;
         }
-        key_ = copy(s, n);
+        key_ = copied ? copy(s, n) : s;
         keyLength_ = n;
         return true;
     }
@@ -317,7 +328,8 @@ class JsonBuilder {
     }
 
     JsonStorage& storage_;
-    const rapidjson::MemoryStream& stream_;
+    rapidjson::InsituStringStream& stream_;
+    std::string_view text_;
     std::optional<std::size_t> numberEnd_;
     std::optional<JsonError> stopped_;
     int maxNesting_;
@@ -330,17 +342,40 @@ class JsonBuilder {
     std::uint32_t keyLength_ = 0;
 };
 
+namespace {
+
+// Whether every byte is ASCII, so that there is no encoding to check, eight bytes at a time.
+bool isAscii(std::string_view text) {
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i)
+        seen |= static_cast<unsigned char>(text[i]);
+    return (seen & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
 bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error,
                int maxNesting) {
     // Numbers by RapidJSON's normal-precision reading: every scene number ends as a float, far
     // coarser than its error, and its full-precision reading takes the leading-zero count of a
     // zero significand ("0e39"), which is undefined.
-    constexpr unsigned kFlags =
-        rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseInsituFlag;
+    char* copy = storage.text(text.size() + 1);
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    rapidjson::InsituStringStream stream(copy);
     rapidjson::Reader reader;
-    JsonBuilder builder(storage, stream, maxNesting);
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    JsonBuilder builder(storage, stream, text, maxNesting);
+    const rapidjson::ParseResult result =
+        isAscii(text)
+            ? reader.Parse<kFlags>(stream, builder)
+            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, builder);
     if (result.IsError() && builder.stopped()) {
         error = *builder.stopped();
         return false;

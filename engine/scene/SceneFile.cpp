@@ -135,7 +135,45 @@ void appendEscaped(std::string& out, std::string_view key) {
 }
 } // namespace
 
+void JsonPointerIndex::add(const Json& container) {
+    if (!container.is_array() && !container.is_object())
+        return;
+    std::size_t i = 0;
+    for (const Json& member : container) {
+        up_[&member] = {&container, i++};
+        add(member);
+    }
+}
+
+std::string JsonPointerIndex::pointerOf(const Json& within, std::string_view base,
+                                        const Json* node) {
+    if (indexed_.insert(&within).second)
+        add(within);
+    std::vector<const Json*> chain; // from the node up to just below `within`
+    for (const Json* at = node; at != &within;) {
+        const auto up = up_.find(at);
+        if (up == up_.end())
+            return std::string(base);
+        chain.push_back(at);
+        at = up->second.container;
+    }
+    std::string out(base);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Up& up = up_.at(*it);
+        out += '/';
+        if (up.container->is_object())
+            appendEscaped(out, Json::const_iterator(*it).key());
+        else
+            out += std::to_string(up.index);
+    }
+    return out;
+}
+
 void JsonPlace::append(std::string& out) const {
+    if (node_) {
+        out += node_->index->pointerOf(*node_->within, node_->base, node_->node);
+        return;
+    }
     if (!up_) {
         out += base_;
         return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -59,11 +60,38 @@ class SceneFileCache {
     std::unordered_map<std::string, Entry> entries_;
 };
 
+// Where nodes sit in a document, found only when a message names one: the first question
+// about a part of a document maps that part's nodes to their containers once.
+class JsonPointerIndex {
+  public:
+    // The pointer of `node` inside `within` (whose own pointer is `base`); `base` alone when
+    // the node is not there.
+    std::string pointerOf(const Json& within, std::string_view base, const Json* node);
+
+  private:
+    struct Up {
+        const Json* container;
+        std::size_t index;
+    };
+    void add(const Json& container);
+    std::unordered_map<const Json*, Up> up_;
+    std::unordered_set<const Json*> indexed_;
+};
+
+// A node whose pointer is looked up when it is needed (see JsonPlace).
+struct JsonNodePlace {
+    JsonPointerIndex* index = nullptr;
+    const Json* within = nullptr;
+    std::string_view base;
+    const Json* node = nullptr;
+};
+
 // A place in a document as a chain of keys and indices on the stack of the walk that reaches
 // it; rendered as a JSON pointer only when a message needs it.
 class JsonPlace {
   public:
     explicit JsonPlace(std::string_view base) : base_(base) {}
+    explicit JsonPlace(const JsonNodePlace* node) : node_(node) {}
     JsonPlace child(std::string_view key) const { return JsonPlace(this, key, 0, false); }
     JsonPlace item(std::size_t index) const { return JsonPlace(this, {}, index, true); }
     std::string pointer() const;
@@ -74,7 +102,8 @@ class JsonPlace {
     void append(std::string& out) const;
 
     const JsonPlace* up_ = nullptr;
-    std::string_view base_; // the root's pointer text
+    std::string_view base_;               // the root's pointer text
+    const JsonNodePlace* node_ = nullptr; // or the root's node, looked up when rendered
     std::string_view key_;
     std::size_t index_ = 0;
     bool isIndex_ = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,8 @@ void SceneFileBuilder::buildScene(const SceneFileData& file) {
     const JsonSource source{file.name, &file};
     const JsonPlace top("");
     const Json& doc = file.doc;
+    within_ = &doc;
+    withinBase_ = {};
     if (!doc.is_object()) {
         expected("an object with \"objects\"", doc, source, top);
         return;
@@ -174,7 +177,11 @@ GameObject* SceneFileBuilder::expand(const std::shared_ptr<const TemplateData>& 
     }
     expanding_.push_back(data.get());
     const JsonSource inner{data->source->name, data->source.get()};
+    const Json* const outerWithin = std::exchange(within_, data->object);
+    const std::string_view outerBase = std::exchange(withinBase_, data->pointer);
     GameObject* root = buildObject(*data->object, inner, JsonPlace(data->pointer), parent);
+    within_ = outerWithin;
+    withinBase_ = outerBase;
     expanding_.pop_back();
     ctx_.expanded.insert(data.get());
     if (root && !data->object->contains("name"))
@@ -320,7 +327,7 @@ void SceneFileBuilder::overrideComponent(GameObject& root, const std::string& ke
     }
     // The fields of what is really there, which may be a type derived from the one named.
     const TypeInfo* actual = ctx_.registry.findByTypeId(typeid(*component));
-    ctx_.jobs.push_back({component, actual ? actual : type, &fields, at.pointer(), {}, source});
+    ctx_.jobs.push_back({component, actual ? actual : type, &fields, {}, at.pointer(), {}, source});
 }
 
 void SceneFileBuilder::buildComponents(GameObject& o, const Json& list, const JsonSource& source,
@@ -369,7 +376,16 @@ void SceneFileBuilder::buildComponent(GameObject& o, const Json& entry, const Js
             else
                 expected("true or false", value, source, at.child(key));
         } else if (key == "fields") {
-            ctx_.jobs.push_back({component, type, &value, at.pointer(), "fields", source});
+            if (within_)
+                ctx_.jobs.push_back({component,
+                                     type,
+                                     &value,
+                                     JsonNodePlace{&ctx_.pointers, within_, withinBase_, &entry},
+                                     {},
+                                     "fields",
+                                     source});
+            else
+                ctx_.jobs.push_back({component, type, &value, {}, at.pointer(), "fields", source});
         } else {
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in a component");
         }
