@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <unordered_set>
 
 namespace engine {
@@ -21,7 +23,11 @@ template <class T> T* JsonStorage::Blocks<T>::take(std::size_t n, std::size_t bl
         return nullptr;
     if (blocks.empty() || used + n > capacity) {
         capacity = std::max(n, blockSize);
-        blocks.push_back(std::make_unique_for_overwrite<T[]>(capacity));
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        T* block = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+        if (!block)
+            throw std::bad_alloc();
+        blocks.emplace_back(block);
         used = 0;
     }
     T* at = blocks.back().get() + used;
@@ -310,7 +316,13 @@ class JsonBuilder {
     // Key order (keys are unique by now). Most objects are a handful of members, often in
     // order already: insertion sort, which allocates nothing, and a plain sort for long ones.
     static void sortMembers(std::vector<Json>::iterator first, std::vector<Json>::iterator last) {
-        const auto byKey = [](const Json& a, const Json& b) { return a.keyText() < b.keyText(); };
+        // Keys of one object mostly differ in their first byte, which settles the order at once.
+        const auto byKey = [](const Json& a, const Json& b) {
+            if (a.keyLength_ && b.keyLength_ && a.key_[0] != b.key_[0])
+                return static_cast<unsigned char>(a.key_[0]) <
+                       static_cast<unsigned char>(b.key_[0]);
+            return a.keyText() < b.keyText();
+        };
         constexpr std::ptrdiff_t kShort = 24;
         if (last - first > kShort) {
             std::sort(first, last, byKey);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -157,8 +158,14 @@ class JsonStorage {
     char* text(std::size_t n);
 
   private:
+    // Raw memory: nodes and text are written before they are read, and both are types whose
+    // objects begin to exist in allocated memory as they are copied in (trivially copyable,
+    // trivially destroyed), so no block is cleared or constructed first.
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
     template <class T> struct Blocks {
-        std::vector<std::unique_ptr<T[]>> blocks;
+        std::vector<std::unique_ptr<T, Free>> blocks;
         std::size_t used = 0, capacity = 0;
         T* take(std::size_t n, std::size_t blockSize);
     };

@@ -354,14 +354,14 @@ void SceneFileBuilder::buildComponent(GameObject& o, const Json& entry, const Js
             expected("a type name", *typeName, source, at.child("type"));
         return;
     }
-    const std::string& name = typeName->get<std::string>();
+    const std::string_view name = typeName->str();
     const TypeInfo* type = ctx_.registry.find(name);
     if (!type) {
-        ctx_.fail(source, at, "unknown type \"" + name + "\"");
+        ctx_.fail(source, at, "unknown type " + inQuotes(name));
         return;
     }
     if (type->kind() != Kind::Component || !type->canCreate()) {
-        ctx_.fail(source, at, "\"" + name + "\" is not a component type");
+        ctx_.fail(source, at, inQuotes(name) + " is not a component type");
         return;
     }
     Component* component = o.addComponent(*type);
