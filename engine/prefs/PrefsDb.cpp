@@ -1,3 +1,49 @@
+// The store file format.
+//
+// A store is an SQLite 3 database in WAL journal mode (synchronous=NORMAL) with these files,
+// all in the folder of the store's real path (a symbolic link is followed first):
+//
+//   FILE           the main database file
+//   FILE-wal       SQLite's log: the commits not yet copied into FILE (with FILE-shm, its index)
+//   FILE-commit    the number of the last commit known to be synced into the log (below)
+//   FILE-lock      empty; the one process writing the store holds a flock on it for its run
+//   FILE-new       a new store while it is being made; renamed to FILE once whole
+//
+// Header: PRAGMA application_id = 0x50725366 ("PrSf"); PRAGMA user_version = 2 (1 is the
+// older form without checksums and commit number: read, and upgraded in place on open).
+// A database with no schema at all (application_id 0, user_version 0, empty sqlite_master)
+// is a store not made yet and becomes one.
+//
+// Tables (both WITHOUT ROWID):
+//
+//   prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, crc INTEGER)
+//     one row per key. kind 1 = int (value an INTEGER holding a 32-bit int), 2 = float (value
+//     a REAL holding a 32-bit float, or NULL for a NaN), 3 = string (value TEXT). crc is the
+//     CRC-32 (IEEE, reflected, as zlib's) over: the key's byte length (4 bytes, little-endian),
+//     the key's bytes, kind (8 bytes LE), SQLite's storage class of value (1 byte: 1 integer,
+//     2 real, 3 text, 4 blob, 5 null), then for an integer its 8 bytes LE, for a real the 8
+//     bytes LE of the double, for text or a blob its byte length (4 bytes LE) and bytes.
+//   meta(name TEXT PRIMARY KEY NOT NULL, value)
+//     one row, ('commit', N): raised by 1 inside every transaction that writes the store.
+//
+// FILE-commit: 30 bytes, written in place with one write: N as 20 decimal digits, a blank, the
+// CRC-32 of those 20 digits as 8 lower-case hex digits, a newline. (The older form, N padded
+// with blanks to 20 characters and a newline, is read and then rewritten.) It is written only
+// after the log holding commit N has been synced, so it is never ahead of what a power cut
+// leaves; an absent or empty one says nothing.
+//
+// A store is valid when all of this holds: SQLite opens it and PRAGMA quick_check says ok; the
+// header holds our application_id and a version this build reads; both tables are there with
+// those columns; the commit row is there; every row's crc matches and its value is of its kind
+// (a row whose value is not of its kind is skipped and said); the commit number in the file is
+// not below FILE-commit's; and the log holds no frame of its current generation (salts as its
+// header's) that fails its checksum with a whole later transaction after it, which SQLite
+// would drop silently. A store that is not valid is reported in one line and moved aside whole
+// (FILE.damaged-N with every side file). A FILE-commit whose text is damaged (not in either
+// form, or failing its checksum) is reported and written again; it holds no progress. A FILE
+// that is missing while FILE-wal or FILE-commit still holds something is reported and those
+// are moved aside the same way.
+
 #include "engine/prefs/PrefsDb.h"
 
 #include <cerrno>
