@@ -291,6 +291,34 @@ void BM_ReloadCachedParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ReloadCachedParse)->Unit(benchmark::kMillisecond);
 
+// Ending a scene of N plain root objects (the next scene is empty): the time should grow with
+// N, not with its square.
+void BM_EndSceneOfRoots(benchmark::State& state) {
+    const int roots = static_cast<int>(state.range(0));
+    const fs::path root = content().root();
+    std::string text = "{ \"objects\": [";
+    for (int i = 0; i < roots; ++i)
+        text += (i ? ", " : "") + std::string("{ \"name\": \"R") + std::to_string(i) + "\" }";
+    std::ofstream(root / "scenes/roots.json", std::ios::binary) << text << "] }";
+    std::ofstream(root / "scenes/empty.json", std::ios::binary) << "{ \"objects\": [] }";
+    SceneLoader loader(content().registry(), root);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(&content().registry());
+        world->setSceneBuilder(loader.builder());
+        if (std::optional<std::string> error = world->loadFileNow("scenes/roots.json")) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        state.ResumeTiming();
+        world->loadFileNow("scenes/empty.json");
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EndSceneOfRoots)->Arg(30'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
+
 // The table as usual, keeping each case's time (the median when repeated) for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
