@@ -167,8 +167,10 @@ std::optional<engine::Prefs> playerStore(const Options& o, std::ostream& err) {
     if (!opened.report.empty())
         err << opened.report << "\n";
     // Play with a store that cannot be written (it is read, and the line says progress is not
-    // kept), but not with one that is no store file at all: that is a mistyped path.
-    if (opened.status == engine::PrefsStatus::NotAFile)
+    // kept), but not with one that is no store file at all (a mistyped path), nor with one
+    // another game is playing: its saves and ours would overwrite each other.
+    if (opened.status == engine::PrefsStatus::NotAFile ||
+        opened.status == engine::PrefsStatus::InUse)
         return std::nullopt;
     return std::move(opened.prefs);
 }
@@ -236,9 +238,10 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                  "pursuit");
     cli.fallthrough();
     cli.require_subcommand(1);
-    cli.add_option("--prefs", o.prefs,
-                   "The store file (play: the player's own by default; run: every script's)")
-        ->type_name("FILE");
+    CLI::Option* prefsOption =
+        cli.add_option("--prefs", o.prefs,
+                       "The store file (play: the player's own by default; run: every script's)")
+            ->type_name("FILE");
     cli.add_option("--content", o.content, "The content folder: build.json, scenes/, templates/")
         ->check(CLI::Validator(CLI::ExistingDirectory).description(""))
         ->type_name("DIR");
@@ -299,6 +302,11 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     } catch (const CLI::ParseError& e) {
         const int code = cli.exit(e, out, err);
         return code == 0 ? exitOk : exitUsage;
+    }
+    if (prefsOption->count() > 0 && o.prefs.empty()) {
+        err << "pursuit: --prefs needs a file name; without --prefs the player's own store is "
+               "used\n";
+        return exitUsage;
     }
     if (!o.prefs.empty()) {
         if (const std::optional<std::string> refusal = engine::Prefs::notAStoreFile(o.prefs)) {

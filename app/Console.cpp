@@ -146,6 +146,9 @@ int Console::run() {
     std::string line;
     bool armed = false; // a Ctrl-C was the last thing: one more at the prompt quits
     while (true) {
+        // Waiting on the player: what the last command committed is recorded beside the store
+        // now, so that a damaged log cannot lose it silently while the game sits idle.
+        app_.prefs().makeDurable();
         out_ << "> " << std::flush;
         interruptFlag.store(false);
         const bool read = static_cast<bool>(std::getline(in_, line));
@@ -164,8 +167,14 @@ int Console::run() {
         armed = interruptFlag.exchange(false);
     }
     session_.setInterrupt(nullptr);
-    out_ << "bye: progress saved\n";
+    const bool saving = app_.prefs().saving();
     app_.quit();
+    if (!saving)
+        out_ << "bye: progress not saved (this game ran without saving)\n";
+    else if (const std::size_t unsaved = app_.prefs().unsavedAtClose(); unsaved > 0)
+        out_ << "bye: " << unsaved << " changes could not be saved\n";
+    else
+        out_ << "bye: progress saved\n";
     return 0;
 }
 

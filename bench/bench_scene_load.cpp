@@ -1,8 +1,12 @@
 // Loading a 5,000-object scene file (about 1.7 MB): the JSON parse alone, by the loader's
 // parser and by nlohmann-json's DOM for comparison, against the loader's full build into a
 // fresh world (read, parse, objects, components, every field, references resolved, awake and
-// enable). The target is a full load under 20 ms. A further case reloads through the loader's
-// cache of parsed files, which is the cost of the build without the parse.
+// enable). A further case reloads through the loader's cache of parsed files, which is the
+// cost of the build without the parse.
+//
+// Anchors: RapidJSON's DOM parse and simdjson's DOM parse of the same text, two of the fastest
+// plain parsers, which build no objects at all. The target is a full load within twice
+// RapidJSON's parse; the ratios are printed after the table (medians when repeated).
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
@@ -10,9 +14,13 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <simdjson.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -215,6 +223,36 @@ void BM_ParseOnlyNlohmannDom(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseOnlyNlohmannDom)->Unit(benchmark::kMillisecond);
 
+void BM_AnchorRapidJsonDom(benchmark::State& state) {
+    const std::string& text = content().text();
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseCommentsFlag>(text.data(), text.size());
+        if (doc.HasParseError()) {
+            state.SkipWithError("RapidJSON refused the scene");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_AnchorRapidJsonDom)->Unit(benchmark::kMillisecond);
+
+void BM_AnchorSimdjsonDom(benchmark::State& state) {
+    const simdjson::padded_string text(content().text());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element doc;
+        if (parser.parse(text).get(doc) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson refused the scene");
+            break;
+        }
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_AnchorSimdjsonDom)->Unit(benchmark::kMillisecond);
+
 // A fresh loader each time, so its cache of parsed files never skips the parse.
 void loadIntoFreshWorld(benchmark::State& state, bool freshLoader) {
     SceneLoader shared(content().registry(), content().root());
@@ -253,6 +291,70 @@ void BM_ReloadCachedParse(benchmark::State& state) {
 }
 BENCHMARK(BM_ReloadCachedParse)->Unit(benchmark::kMillisecond);
 
+// Ending a scene of N plain root objects (the next scene is empty): the time should grow with
+// N, not with its square.
+void BM_EndSceneOfRoots(benchmark::State& state) {
+    const int roots = static_cast<int>(state.range(0));
+    const fs::path root = content().root();
+    std::string text = "{ \"objects\": [";
+    for (int i = 0; i < roots; ++i)
+        text += (i ? ", " : "") + std::string("{ \"name\": \"R") + std::to_string(i) + "\" }";
+    std::ofstream(root / "scenes/roots.json", std::ios::binary) << text << "] }";
+    std::ofstream(root / "scenes/empty.json", std::ios::binary) << "{ \"objects\": [] }";
+    SceneLoader loader(content().registry(), root);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<World>(&content().registry());
+        world->setSceneBuilder(loader.builder());
+        if (std::optional<std::string> error = world->loadFileNow("scenes/roots.json")) {
+            state.SkipWithError(error->c_str());
+            break;
+        }
+        state.ResumeTiming();
+        world->loadFileNow("scenes/empty.json");
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EndSceneOfRoots)->Arg(30'000)->Arg(60'000)->Unit(benchmark::kMillisecond);
+
+// The table as usual, keeping each case's time (the median when repeated) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+    void printRatios() const {
+        const auto ratio = [&](const char* what, const char* of, const char* to, const char* goal) {
+            const auto a = times_.find(of), b = times_.find(to);
+            if (a != times_.end() && b != times_.end() && b->second > 0)
+                std::printf("%s: %.2fx%s\n", what, a->second / b->second, goal);
+        };
+        ratio("full load / RapidJSON DOM parse", "BM_FullLoad", "BM_AnchorRapidJsonDom",
+              " (goal <= 2x)");
+        ratio("full load / simdjson DOM parse", "BM_FullLoad", "BM_AnchorSimdjsonDom", "");
+        ratio("loader parse / RapidJSON DOM parse", "BM_ParseOnly", "BM_AnchorRapidJsonDom", "");
+    }
+
+  private:
+    std::map<std::string, double> times_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -57,6 +57,7 @@ class LineLexer {
                 break;
             }
             std::optional<Token> token = word();
+            out.terms = terms_;
             if (!token) {
                 out.error = error_;
                 return out;
@@ -108,6 +109,9 @@ class LineLexer {
                 commentAt_ = true;
                 break;
             }
+            if (c == '(' || c == ',') {
+                ++terms_;
+            }
             if (c == '(') {
                 ++depth;
             } else if (c == ')') {
@@ -136,6 +140,7 @@ class LineLexer {
 
     std::string_view line_;
     std::size_t pos_ = 0;
+    std::size_t terms_ = 0;
     bool commentAt_ = false;
     std::string error_;
 };

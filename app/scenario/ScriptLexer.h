@@ -21,6 +21,9 @@ struct LexedLine {
     std::vector<Token> tokens;
     std::size_t end = 0; // where the command ends: the comment's `#`, or the line's length
     std::string error;   // empty when the line is well formed
+    // Opening parentheses and commas outside strings: a bound on the call arguments and list
+    // items the line holds, counted before any is read.
+    std::size_t terms = 0;
 };
 
 LexedLine lexLine(std::string_view line);

@@ -100,12 +100,20 @@ std::string located(const std::string& file, int lineNo, const std::string& mess
     return file + ':' + std::to_string(lineNo) + ": " + message;
 }
 
-// Far more than any command needs (a query of 10^5 members is under 1 MiB), and a bound on
-// what one line may cost to read.
-constexpr std::size_t longestLine = 4u << 20;
+// Far more than any command needs, and bounds on what reading a script may cost: a line's
+// bytes, and the call arguments and list items of the whole script (each read is a few
+// hundred bytes of memory, so a script of nothing but commas would otherwise take hundreds of
+// times its size).
+constexpr std::size_t longestLine = 1u << 20;
+constexpr std::size_t mostScriptTerms = 100'000;
+
+struct ScriptBudget {
+    std::size_t terms = 0;
+    bool spent = false;
+};
 
 void parseInto(std::string_view line, const std::string& file, int lineNo, bool console,
-               const CommandTable& table, ParseResult& out) {
+               const CommandTable& table, ParseResult& out, ScriptBudget& budget) {
     if (line.size() > longestLine) {
         out.errors.push_back(located(file, lineNo,
                                      "the line is " + std::to_string(line.size()) +
@@ -114,6 +122,15 @@ void parseInto(std::string_view line, const std::string& file, int lineNo, bool 
         return;
     }
     const LexedLine lexed = lexLine(line);
+    budget.terms += lexed.terms;
+    if (budget.terms > mostScriptTerms) {
+        out.errors.push_back(located(file, lineNo,
+                                     "the script holds more than " +
+                                         std::to_string(mostScriptTerms) +
+                                         " call arguments and list items; split it"));
+        budget.spent = true;
+        return;
+    }
     if (!lexed.error.empty()) {
         out.errors.push_back(located(file, lineNo, lexed.error));
         return;
@@ -143,9 +160,10 @@ ParseResult parseScript(std::string_view text, std::string file, const CommandTa
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix(byteOrderMark.size());
     int lineNo = 1;
-    while (!text.empty()) {
+    ScriptBudget budget;
+    while (!text.empty() && !budget.spent) {
         const std::size_t end = text.find('\n');
-        parseInto(text.substr(0, end), file, lineNo, false, table, out);
+        parseInto(text.substr(0, end), file, lineNo, false, table, out, budget);
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
@@ -157,7 +175,8 @@ ParseResult parseScript(std::string_view text, std::string file, const CommandTa
 ParseResult parseLine(std::string_view line, std::string file, int lineNo,
                       const CommandTable& table) {
     ParseResult out;
-    parseInto(line, file, lineNo, true, table, out);
+    ScriptBudget budget;
+    parseInto(line, file, lineNo, true, table, out, budget);
     return out;
 }
 

@@ -443,6 +443,11 @@ class TermReader {
         }
         while (true) {
             skipBlanks();
+            if (seg.args.size() == maxCallArguments) {
+                fail<Query>("more than " + std::to_string(maxCallArguments) +
+                            " arguments in a call of " + seg.name);
+                return false;
+            }
             std::optional<Operand> arg = operand();
             if (!arg) {
                 return false;

@@ -2,6 +2,7 @@
 
 #include "app/scenario/ScriptAst.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ bool isIdentifier(std::string_view text);
 
 // How deep calls may nest in one query: `A.F(B.G(C.H(...)))`.
 inline constexpr int maxCallNesting = 64;
+// How many arguments one call may take: far more than any operation has, and a bound on what
+// reading one costs.
+inline constexpr std::size_t maxCallArguments = 256;
 
 // A query (the left side of a check, a target): `Type.a.0`, `Type.Op(1, "x")`, `/A/B:Type.m`,
 // `"/A B/C".activeSelf`. A bare word is a Name query. An unquoted object name runs to the next

@@ -18,7 +18,7 @@ class TemporaryStore {
   private:
     void removeAll() const {
         std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal", "-commit"})
+        for (const char* suffix : {"", "-wal", "-shm", "-journal", "-commit", "-lock"})
             std::filesystem::remove(path_.string() + suffix, ec);
     }
     std::filesystem::path path_;

@@ -7,6 +7,7 @@
 #include "app/window/FontFinder.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
+#include "app/window/ScriptNumbers.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/WorldView.h"
 #include "game/level/LevelManager.h"
@@ -122,17 +123,6 @@ std::vector<std::string> words(const std::string& line) {
         out.push_back(w);
     }
     return out;
-}
-
-std::optional<double> seconds(const std::string& w) {
-    char* end = nullptr;
-    const double v = std::strtod(w.c_str(), &end);
-    const std::string unit = end ? end : "";
-    if (unit == "s")
-        return v;
-    if (unit == "ms")
-        return v / 1000.0;
-    return std::nullopt;
 }
 
 class Window {
@@ -644,14 +634,19 @@ bool Window::scriptLine(const std::string& raw) {
     if (w.empty())
         return true;
     if (w[0] == "wait" && w.size() == 2) {
-        const std::optional<double> t = seconds(w[1]);
+        std::string why;
+        const std::optional<double> t = scriptWait(w[1], &why);
         if (!t)
-            return fail("wait needs a duration such as 1.5s or 300ms");
+            return fail(why);
         waitSeconds_ = *t;
         return true;
     }
     if (w[0] == "frames" && w.size() == 2) {
-        waitFrames_ = std::max(0, std::atoi(w[1].c_str()));
+        std::string why;
+        const std::optional<int> n = scriptFrames(w[1], &why);
+        if (!n)
+            return fail(why);
+        waitFrames_ = *n;
         return true;
     }
     if (w[0] == "click" && w.size() == 2) {
@@ -663,7 +658,11 @@ bool Window::scriptLine(const std::string& raw) {
         return true;
     }
     if (w[0] == "click" && w.size() == 3) {
-        pushClick({std::strtof(w[1].c_str(), nullptr), std::strtof(w[2].c_str(), nullptr)});
+        std::string why;
+        const std::optional<ScriptPoint> p = scriptPoint(w[1], w[2], &why);
+        if (!p)
+            return fail(why);
+        pushClick({p->x, p->y});
         waitFrames_ = 2;
         return true;
     }
@@ -729,7 +728,9 @@ bool Window::startUntil(const std::string& line) {
     const std::size_t from = line.find("until") + 5, within = line.rfind(" within ");
     const std::vector<std::string> after =
         within == std::string::npos ? std::vector<std::string>{} : words(line.substr(within + 8));
-    const std::optional<double> limit = after.size() == 1 ? seconds(after.front()) : std::nullopt;
+    std::string why;
+    const std::optional<double> limit =
+        after.size() == 1 ? scriptWait(after.front(), &why) : std::nullopt;
     if (within == std::string::npos || within < from || !limit) {
         err_ << options_.script << ":" << nextLine_ << ": until QUERY OP VALUE within 10s\n";
         status_ = exitFailed;

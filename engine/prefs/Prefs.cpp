@@ -30,7 +30,8 @@ Prefs::Prefs(std::unique_ptr<PrefsDb> db, fs::path file)
 
 Prefs::Prefs(Prefs&& other) noexcept
     : image_(std::move(other.image_)), dirty_(std::move(other.dirty_)), db_(std::move(other.db_)),
-      file_(std::move(other.file_)), commitFailing_(other.commitFailing_),
+      lock_(std::move(other.lock_)), file_(std::move(other.file_)),
+      unsavedAtClose_(other.unsavedAtClose_), commitFailing_(other.commitFailing_),
       checkpointRequested_(other.checkpointRequested_), heldCommits_(other.heldCommits_),
       lastCheckpoint_(other.lastCheckpoint_), lastDurable_(other.lastDurable_) {
     other.image_.clear();
@@ -44,7 +45,9 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
     image_ = std::move(other.image_);
     dirty_ = std::move(other.dirty_);
     db_ = std::move(other.db_);
+    lock_ = std::move(other.lock_);
     file_ = std::move(other.file_);
+    unsavedAtClose_ = other.unsavedAtClose_;
     commitFailing_ = other.commitFailing_;
     checkpointRequested_ = other.checkpointRequested_;
     heldCommits_ = other.heldCommits_;
@@ -63,27 +66,95 @@ Prefs Prefs::inMemory() {
     return Prefs(nullptr, {});
 }
 
-PrefsOpening Prefs::open(const fs::path& file, const char* vfs) {
-    const std::string name = file.string();
+namespace {
+
+bool nonEmpty(const fs::path& p) {
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return !ec && size > 0;
+}
+
+fs::path plus(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
+}
+
+// What is left of a store whose main file is gone: its log (which would be replayed into a new
+// file at the name, or overwritten by it) or its commit number. Nothing when only empty side
+// files remain, which a store between runs also leaves.
+std::optional<std::string> remainsOfMissingStore(const fs::path& file) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec)))
+        return std::nullopt;
+    if (nonEmpty(plus(file, "-wal")) || nonEmpty(plus(file, "-journal")))
+        return "is missing but its log is there";
+    if (nonEmpty(plus(file, "-commit")))
+        return "is missing but its commit number is there (the main file was deleted or moved)";
+    return std::nullopt;
+}
+
+} // namespace
+
+PrefsOpening Prefs::open(const fs::path& given, const char* vfs) {
+    const std::string name = given.string();
+    PrefsOpening out{inMemory(), PrefsStatus::Opened, {}};
+    if (given.empty()) {
+        out.status = PrefsStatus::NotAFile;
+        out.report = "prefs: an empty name is not a store file";
+        return out;
+    }
+    if (std::optional<std::string> refusal = notAStoreFile(given)) {
+        out.status = PrefsStatus::NotAFile;
+        out.report = *refusal;
+        return out;
+    }
+    const fs::path file = resolvedPrefsFile(given);
+    PrefsLock::Outcome locked = PrefsLock::Outcome::Unavailable;
+    std::string why;
+    PrefsLock lock = PrefsLock::take(file, &locked, &why);
+    if (locked == PrefsLock::Outcome::InUse) {
+        out.status = PrefsStatus::InUse;
+        out.report = "prefs: " + name + " is in use by another Pursuit (" + why +
+                     "); one store is played by one game at a time";
+        return out;
+    }
+    std::string before; // the start of the report, when the main file was missing
+    if (std::optional<std::string> remains = remainsOfMissingStore(file)) {
+        std::string error;
+        const fs::path aside = movePrefsFileAside(file, &error);
+        if (aside.empty()) {
+            out.status = PrefsStatus::Unavailable;
+            out.report = "prefs: " + name + " " + *remains + "; could not move it aside (" + error +
+                         "); running without saving";
+            return out;
+        }
+        before = "prefs: " + name + " " + *remains + "; moved what is left aside to " +
+                 aside.string() + "; ";
+    }
     PrefsDb::Opened opened = PrefsDb::open(file, vfs);
-    PrefsOpening out{inMemory(), opened.status, {}};
     switch (opened.status) {
     case PrefsStatus::Opened:
+    case PrefsStatus::InUse:
         break;
     case PrefsStatus::NotAFile:
+        out.status = opened.status;
         out.report = notAStoreFile(file).value_or("prefs: " + name + " is not a store file");
         return out;
     case PrefsStatus::Unavailable:
-        out.report =
-            "prefs: cannot use " + name + " (" + opened.problem + "); running without saving";
+        out.status = opened.status;
+        out.report = (before.empty() ? "prefs: " : before) + "cannot use " + name + " (" +
+                     opened.problem + "); running without saving";
         return out;
     case PrefsStatus::ReadOnly:
+        out.status = opened.status;
         out.report = "prefs: " + name + " cannot be written (" + opened.problem +
                      "); playing with its stored values, progress will not be kept";
         for (auto& [key, value] : opened.rows)
             out.prefs.image_.insert_or_assign(std::move(key), std::move(value));
         return out;
     case PrefsStatus::Replaced: {
+        out.status = opened.status;
         const std::string invalid =
             "prefs: " + name + " is not a valid Pursuit store (" + opened.problem + "); ";
         std::string error;
@@ -102,11 +173,18 @@ PrefsOpening Prefs::open(const fs::path& file, const char* vfs) {
                          "); running without saving";
             return out;
         }
-        out.report = moved + "starting from defaults";
+        before = moved;
         break;
     }
     }
+    if (!before.empty()) {
+        out.status = PrefsStatus::Replaced;
+        out.report = before + "starting from defaults";
+    } else if (!opened.notice.empty()) {
+        out.report = "prefs: " + name + ": " + opened.notice;
+    }
     out.prefs = Prefs(std::move(opened.db), file);
+    out.prefs.lock_ = std::move(lock);
     for (auto& [key, value] : opened.rows)
         out.prefs.image_.insert_or_assign(std::move(key), std::move(value));
     return out;
@@ -230,12 +308,14 @@ bool Prefs::writeDirty() {
 
 // After a commit: asked for (a scene load), or the last one is long ago. SQLite itself copies
 // the log once it passes a bound of pages.
-void Prefs::checkpointIfDue() {
+void Prefs::checkpointIfDue(bool quiet) {
     constexpr auto kCheckpointEvery = std::chrono::seconds(10);
-    constexpr auto kDurableEvery = std::chrono::seconds(1);
+    // A quiet frame after writes records them soon, but a game that writes every other frame
+    // does not sync every other frame.
+    const auto durableEvery = std::chrono::milliseconds(quiet ? 250 : 1000);
     const auto now = std::chrono::steady_clock::now();
     if (!checkpointRequested_ && now - lastCheckpoint_ < kCheckpointEvery) {
-        if (now - lastDurable_ >= kDurableEvery) {
+        if (!db_->isDurable() && now - lastDurable_ >= durableEvery) {
             db_->makeDurable();
             lastDurable_ = now;
         }
@@ -265,8 +345,8 @@ void Prefs::commit() {
         return;
     }
     if (dirty_.empty()) {
-        if (db_ && checkpointRequested_)
-            checkpointIfDue();
+        if (db_ && (checkpointRequested_ || !db_->isDurable()))
+            checkpointIfDue(true);
         return;
     }
     if (!db_) {
@@ -276,7 +356,7 @@ void Prefs::commit() {
     if (writeDirty()) {
         dirty_.clear();
         commitFailing_ = false;
-        checkpointIfDue();
+        checkpointIfDue(false);
         return;
     }
     // Once per run of failures: a full disk would otherwise print every frame.
@@ -291,10 +371,12 @@ void Prefs::close() {
         return;
     releaseCommits();
     commit();
+    unsavedAtClose_ = dirty_.size();
     if (!dirty_.empty())
         std::cerr << "prefs: closing " << file_.string() << " with " << dirty_.size()
                   << " changes unsaved\n";
     db_.reset();
+    lock_.release();
     dirty_.clear();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/PrefsLock.h"
+
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
@@ -26,6 +28,7 @@ enum class PrefsStatus {
     ReadOnly,    // a valid store that cannot be written: its values, kept in memory only
     NotAFile,    // not a regular file: refused and left alone; in memory from defaults
     Unavailable, // cannot be read or created: left alone; in memory from defaults
+    InUse,       // another process has it open: left alone; nothing was read
 };
 
 // The persistent store: int, float and string values by case-sensitive key.
@@ -46,6 +49,12 @@ class Prefs {
     // file is left alone, and a valid store that cannot be written is read and kept in memory.
     // The opening's report is one line, empty when the store simply opened. `vfs` names an
     // SQLite VFS (tests inject faults through one); null is SQLite's default.
+    //
+    // One process writes a store at a time: the store's lock is held from here until close(),
+    // and a store another process holds is not opened at all (status InUse). A symbolic link
+    // is followed first, so every side file sits beside the real file. A main file that is
+    // gone while its side files remain (its log, its commit number) is reported and the side
+    // files are moved aside as a damaged store's are.
     static PrefsOpening open(const std::filesystem::path& file, const char* vfs = nullptr);
     // The one-line refusal open() gives when `file` (or a companion of it) is not a regular
     // file; nothing when it is one or is absent. Looks without opening, so a FIFO cannot block.
@@ -81,6 +90,10 @@ class Prefs {
 
     // Keys changed since the last successful commit (several changes to one key count once).
     std::size_t pendingWrites() const { return dirty_.size(); }
+    // Whether commits reach a file (false in memory, and once closed).
+    bool saving() const { return db_ != nullptr; }
+    // The changes the last close() could not save.
+    std::size_t unsavedAtClose() const { return unsavedAtClose_; }
 
     void commit();
     // Changes that belong together (a won level's unlock and its coins, a daily bonus's claim
@@ -95,8 +108,9 @@ class Prefs {
     // too, at a bound of log pages and of time.
     void requestCheckpoint() { checkpointRequested_ = true; }
     // Syncs the log and records the last commit beside the file, so that a damaged log that
-    // loses it is detected. Commits do this on their own at most once a second, and at each
-    // checkpoint, so a frame that writes costs no sync.
+    // loses it is detected. Commits do this on their own: at most once a second while frames
+    // keep writing, at the first quiet frame after them, and at each checkpoint, so a frame
+    // that writes costs no sync.
     void makeDurable();
     // Commits, then closes the file; the store then behaves as an in-memory one. Idempotent.
     void close();
@@ -117,12 +131,14 @@ class Prefs {
     void set(std::string_view key, PrefsValue value);
     void markDirty(std::string_view key);
     bool writeDirty();
-    void checkpointIfDue();
+    void checkpointIfDue(bool quiet);
 
     Image image_;
     KeySet dirty_;
     std::unique_ptr<PrefsDb> db_;
+    PrefsLock lock_;
     std::filesystem::path file_;
+    std::size_t unsavedAtClose_ = 0;
     bool commitFailing_ = false;
     bool checkpointRequested_ = false;
     int heldCommits_ = 0;

@@ -1,7 +1,55 @@
+// The store file format.
+//
+// A store is an SQLite 3 database in WAL journal mode (synchronous=NORMAL) with these files,
+// all in the folder of the store's real path (a symbolic link is followed first):
+//
+//   FILE           the main database file
+//   FILE-wal       SQLite's log: the commits not yet copied into FILE (with FILE-shm, its index)
+//   FILE-commit    the number of the last commit known to be synced into the log (below)
+//   FILE-lock      empty; the one process writing the store holds a flock on it for its run
+//   FILE-new       a new store while it is being made; renamed to FILE once whole
+//
+// Header: PRAGMA application_id = 0x50725366 ("PrSf"); PRAGMA user_version = 2 (1 is the
+// older form without checksums and commit number: read, and upgraded in place on open).
+// A database with no schema at all (application_id 0, user_version 0, empty sqlite_master)
+// is a store not made yet and becomes one.
+//
+// Tables (both WITHOUT ROWID):
+//
+//   prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value, crc INTEGER)
+//     one row per key. kind 1 = int (value an INTEGER holding a 32-bit int), 2 = float (value
+//     a REAL holding a 32-bit float, or NULL for a NaN), 3 = string (value TEXT). crc is the
+//     CRC-32 (IEEE, reflected, as zlib's) over: the key's byte length (4 bytes, little-endian),
+//     the key's bytes, kind (8 bytes LE), SQLite's storage class of value (1 byte: 1 integer,
+//     2 real, 3 text, 4 blob, 5 null), then for an integer its 8 bytes LE, for a real the 8
+//     bytes LE of the double, for text or a blob its byte length (4 bytes LE) and bytes.
+//   meta(name TEXT PRIMARY KEY NOT NULL, value)
+//     one row, ('commit', N): raised by 1 inside every transaction that writes the store.
+//
+// FILE-commit: 30 bytes, written in place with one write: N as 20 decimal digits, a blank, the
+// CRC-32 of those 20 digits as 8 lower-case hex digits, a newline. (The older form, N padded
+// with blanks to 20 characters and a newline, is read and then rewritten.) It is written only
+// after the log holding commit N has been synced, so it is never ahead of what a power cut
+// leaves; an absent or empty one says nothing.
+//
+// A store is valid when all of this holds: SQLite opens it and PRAGMA quick_check says ok; the
+// header holds our application_id and a version this build reads; both tables are there with
+// those columns; the commit row is there; every row's crc matches and its value is of its kind
+// (a row whose value is not of its kind is skipped and said); the commit number in the file is
+// not below FILE-commit's; and the log holds no frame of its current generation (salts as its
+// header's) that fails its checksum with a whole later transaction after it, which SQLite
+// would drop silently. A store that is not valid is reported in one line and moved aside whole
+// (FILE.damaged-N with every side file). A FILE-commit whose text is damaged (not in either
+// form, or failing its checksum) is reported and written again; it holds no progress. A FILE
+// that is missing while FILE-wal or FILE-commit still holds something is reported and those
+// are moved aside the same way.
+
 #include "engine/prefs/PrefsDb.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +58,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -65,6 +114,20 @@ struct Failure {
     std::string reason;
     int rc = SQLITE_OK;
 };
+
+// SQLite calls a write past the process's file-size limit (EFBIG, with SIGXFSZ ignored) an
+// I/O error; to the player it is the same as a full disk.
+// SQLite keeps the errno of a failed write only until the next system call, so a write error
+// under a file-size limit is taken for the limit.
+std::string errorText(sqlite3* db) {
+    const int system = sqlite3_system_errno(db);
+    struct rlimit limit {};
+    const bool sizeLimited =
+        ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+    if (system == EFBIG || (sizeLimited && sqlite3_extended_errcode(db) == SQLITE_IOERR_WRITE))
+        return "database or disk is full (the file size limit is reached)";
+    return sqlite3_errmsg(db);
+}
 
 Failure failureOf(sqlite3* db, int rc) {
     return {db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc};
@@ -284,17 +347,159 @@ bool nonEmptyFile(const fs::path& p) {
     return !ec && size > 0;
 }
 
-// The commit number beside the file; absent or unreadable counts as unknown.
-std::optional<std::int64_t> readSidecar(const fs::path& file) {
-    std::ifstream in(withSuffix(file, kCommitSuffix));
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
+// The commit number beside the file: 20 digits, a blank, the CRC-32 of the digits in 8 hex
+// digits, a newline (30 bytes, written in place). A file of an older build holds the number
+// alone, padded with blanks; it is read as it is and rewritten in the checked form.
+constexpr std::size_t kSidecarDigits = 20;
+constexpr std::size_t kSidecarSize = kSidecarDigits + 1 + 8 + 1;
+
+std::uint32_t digitsChecksum(std::string_view digits) {
+    Crc32 crc;
+    crc.add(digits);
+    return crc.value();
+}
+
+std::string sidecarText(std::int64_t number) {
+    std::array<char, kSidecarDigits + 1> digits{};
+    std::snprintf(digits.data(), digits.size(), "%020lld", static_cast<long long>(number));
+    std::array<char, 10> crc{};
+    std::snprintf(crc.data(), crc.size(), "%08x",
+                  static_cast<unsigned>(digitsChecksum({digits.data(), kSidecarDigits})));
+    return std::string(digits.data(), kSidecarDigits) + ' ' + crc.data() + '\n';
+}
+
+struct Sidecar {
+    std::optional<std::int64_t> number; // absent, or unreadable
+    std::string damage;                 // why its text is not a commit number, if it is not
+    bool checked = false;               // in the form with a checksum
+};
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
     std::int64_t n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0)
         return std::nullopt;
     return n;
+}
+
+Sidecar readSidecar(const fs::path& file) {
+    const fs::path path = withSuffix(file, kCommitSuffix);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string text;
+    constexpr std::size_t kLongest = 64; // either form is far shorter
+    text.resize(kLongest + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    const auto damaged = [&](std::string why) {
+        return Sidecar{std::nullopt, why + " (" + quoted(std::string_view(text)) + ")"};
+    };
+    if (text.size() == kSidecarSize && text[kSidecarDigits] == ' ' && text.back() == '\n') {
+        const std::string_view digits(text.data(), kSidecarDigits);
+        const std::string_view crc(text.data() + kSidecarDigits + 1, 8);
+        std::uint32_t stored = 0;
+        const auto [end, ec] = std::from_chars(crc.data(), crc.data() + crc.size(), stored, 16);
+        const std::optional<std::int64_t> n = wholeNumber(digits);
+        if (!n || ec != std::errc() || end != crc.data() + crc.size())
+            return damaged("not a commit number");
+        if (stored != digitsChecksum(digits))
+            return damaged("its checksum does not match");
+        return {n, {}, true};
+    }
+    // The older form: the number, blanks up to 20 characters, a newline.
+    constexpr std::size_t kLegacySize = 21;
+    std::string_view legacy = text;
+    if (legacy.size() == kLegacySize && legacy.back() == '\n')
+        legacy.remove_suffix(1);
+    while (legacy.size() < kLegacySize && !legacy.empty() && legacy.back() == ' ')
+        legacy.remove_suffix(1);
+    if (text.size() != kLegacySize)
+        legacy = {};
+    if (text.empty())
+        return {}; // a kill between making the file and writing it
+    if (const std::optional<std::int64_t> n = wholeNumber(legacy))
+        return {n, {}};
+    return damaged("not a commit number");
+}
+
+// --- the log's own frames ------------------------------------------------------------------
+
+std::uint32_t be32(const std::string& b, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// SQLite's log checksum, continued over `n` bytes (a multiple of 8) at `at`.
+void walChecksum(const std::string& b, std::size_t at, std::size_t n, bool bigEndian,
+                 std::uint32_t* s0, std::uint32_t* s1) {
+    const auto word = [&](std::size_t i) {
+        if (bigEndian)
+            return be32(b, i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 4; k-- > 0;)
+            v = (v << 8) | static_cast<unsigned char>(b[i + k]);
+        return v;
+    };
+    for (std::size_t i = at; i + 8 <= at + n; i += 8) {
+        *s0 += word(i) + *s1;
+        *s1 += word(i + 4) + *s0;
+    }
+}
+
+// SQLite replays a log up to its first frame that fails its checksum and drops the rest
+// without a word. Frames of the log's current generation (their salts match the header's)
+// after a broken one, with a whole later transaction among them, were written after it: the
+// broken frame was damaged, not cut short by a crash, and the commits after it are lost. A
+// process killed mid-write can only leave its last transaction broken.
+std::optional<std::string> logLosesCommits(const fs::path& file) {
+    const std::string b = [&] {
+        std::ifstream in(withSuffix(file, "-wal"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    constexpr std::size_t kHeader = 32, kFrameHeader = 24;
+    if (b.size() < kHeader)
+        return std::nullopt;
+    const std::uint32_t magic = be32(b, 0);
+    const std::uint32_t pageSize = be32(b, 8);
+    const bool bigEndian = (magic & 1) != 0;
+    std::uint32_t s0 = 0, s1 = 0;
+    walChecksum(b, 0, 24, bigEndian, &s0, &s1);
+    const bool pageSizeOk =
+        pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    // A header that fails its own checksum may be one torn by a power cut as the log started
+    // over, with every earlier frame already copied into the file: the number beside the file
+    // tells that apart from lost commits.
+    if ((magic & ~1u) != 0x377f0682u || !pageSizeOk || s0 != be32(b, 24) || s1 != be32(b, 28))
+        return std::nullopt;
+    const std::size_t frameSize = kFrameHeader + pageSize;
+    const auto current = [&](std::size_t at) {
+        return be32(b, at + 8) == be32(b, 16) && be32(b, at + 12) == be32(b, 20);
+    };
+    std::size_t frame = 0;
+    std::size_t at = kHeader;
+    for (; at + frameSize <= b.size(); at += frameSize, ++frame) {
+        if (!current(at))
+            break; // the end of this generation, or a damaged frame header
+        walChecksum(b, at, 8, bigEndian, &s0, &s1);
+        walChecksum(b, at + kFrameHeader, pageSize, bigEndian, &s0, &s1);
+        if (s0 != be32(b, at + 16) || s1 != be32(b, at + 20))
+            break;
+    }
+    const std::size_t broken = frame;
+    bool endOfBroken = false; // the broken frame's own transaction has ended
+    for (; at + frameSize <= b.size(); at += frameSize, ++frame) {
+        if (!current(at))
+            continue;
+        const bool commitFrame = be32(b, at + 4) != 0;
+        if (endOfBroken && commitFrame)
+            return "its log lost commits: frame " + std::to_string(broken + 1) +
+                   " of the log is damaged and SQLite would drop every commit after it";
+        endOfBroken = endOfBroken || commitFrame;
+    }
+    return std::nullopt;
 }
 
 // A file name as an SQLite URI, for the immutable read below.
@@ -654,6 +859,59 @@ bool upgrade(sqlite3* db, Failure* failure) {
     return exec(db, versionPragmas() + "COMMIT;", failure);
 }
 
+void removeStoreFiles(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (std::string_view suffix : kCompanions)
+        fs::remove(withSuffix(file, suffix), ec);
+}
+
+// A new store is made under a name of its own and renamed into place once whole, so another
+// process never sees a half-made one at the store's name. Never over a file that appeared
+// meanwhile: that one is opened instead.
+bool createAside(const fs::path& file, const char* vfs, Failure* failure) {
+    const fs::path temp = withSuffix(file, "-new");
+    removeStoreFiles(temp); // left by a process killed while making a store
+    {
+        DbPtr db = openReadWrite(temp, true, vfs, failure);
+        if (!db || !createSchema(db.get(), failure)) {
+            db.reset();
+            removeStoreFiles(temp);
+            return false;
+        }
+    } // the last connection's close copies the log into the file and removes it
+    if (nonEmptyFile(withSuffix(temp, "-wal"))) {
+        *failure = {"cannot finish the new store's file", SQLITE_IOERR};
+        removeStoreFiles(temp);
+        return false;
+    }
+    std::error_code ec;
+    fs::remove(withSuffix(temp, "-shm"), ec);
+    fs::remove(withSuffix(temp, "-wal"), ec);
+    int rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: a hard link refuses an existing name too.
+        rc = ::link(temp.c_str(), file.c_str());
+        if (rc == 0 || errno == EEXIST)
+            fs::remove(temp, ec);
+    }
+    if (rc != 0 && errno != EEXIST) {
+        *failure = {std::string("cannot put the new store in place: ") + std::strerror(errno),
+                    SQLITE_CANTOPEN};
+        removeStoreFiles(temp);
+        return false;
+    }
+    removeStoreFiles(temp);
+    // The rename itself survives a power cut only once the folder is synced.
+    const int dir = ::open(file.has_parent_path() ? file.parent_path().c_str() : ".",
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 PrefsDb::Opened refused(PrefsStatus status, std::string problem,
                         std::vector<std::pair<std::string, PrefsValue>> rows = {}) {
     PrefsDb::Opened out;
@@ -683,36 +941,40 @@ PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
     if (std::optional<std::string> problem = prefsPathProblem(file))
         return refused(PrefsStatus::NotAFile, *problem);
     Failure failure;
-    const bool exists = existsAtAll(file);
-    Probe found;
-    found.verdict = Verdict::Empty;
-    if (exists) {
-        // Read before the file: the number beside it is written after each commit, so read
-        // first it can never be ahead of a sound store, even one another process is writing.
-        const std::optional<std::int64_t> made = readSidecar(file);
-        found = probe(file, vfs);
-        if (found.verdict == Verdict::Damaged)
-            return refused(PrefsStatus::Replaced, found.failure.reason);
-        if (found.verdict == Verdict::Unreadable)
-            return refused(PrefsStatus::Unavailable, found.failure.reason);
-        // An empty file too: a log SQLite discards whole can leave nothing else.
-        if (made && *made > found.commitNumber)
-            return refused(PrefsStatus::Replaced, "its log lost commits: it holds commit " +
-                                                      std::to_string(found.commitNumber) + " of " +
-                                                      std::to_string(*made) + " made");
-    } else if (file.has_parent_path()) {
-        std::error_code ec;
-        fs::create_directories(file.parent_path(), ec);
-        if (ec)
-            return refused(PrefsStatus::Unavailable,
-                           "cannot create " + file.parent_path().string() + ": " + ec.message());
+    if (!existsAtAll(file)) {
+        if (file.has_parent_path()) {
+            std::error_code ec;
+            fs::create_directories(file.parent_path(), ec);
+            if (ec)
+                return refused(PrefsStatus::Unavailable, "cannot create " +
+                                                             file.parent_path().string() + ": " +
+                                                             ec.message());
+        }
+        if (!createAside(file, vfs, &failure))
+            return refused(PrefsStatus::Unavailable, failure.reason);
+        if (std::optional<std::string> problem = prefsPathProblem(file))
+            return refused(PrefsStatus::NotAFile, *problem);
     }
-    // From here on the file is known good (or new): no failure to write it makes it damaged.
+    // Read before the file: the number beside it is written after each commit, so read first
+    // it can never be ahead of a sound store.
+    const Sidecar made = readSidecar(file);
+    Probe found = probe(file, vfs);
+    if (found.verdict == Verdict::Damaged)
+        return refused(PrefsStatus::Replaced, found.failure.reason);
+    if (found.verdict == Verdict::Unreadable)
+        return refused(PrefsStatus::Unavailable, found.failure.reason);
+    // An empty file too: a log SQLite discards whole can leave nothing else.
+    if (made.number && *made.number > found.commitNumber)
+        return refused(PrefsStatus::Replaced, "its log lost commits: it holds commit " +
+                                                  std::to_string(found.commitNumber) + " of " +
+                                                  std::to_string(*made.number) + " made");
+    if (std::optional<std::string> lost = logLosesCommits(file))
+        return refused(PrefsStatus::Replaced, *lost);
+    // From here on the file is known good: no failure to write it makes it damaged.
     const auto cannotWrite = [&](const Failure& f) {
-        return exists ? refused(PrefsStatus::ReadOnly, f.reason, std::move(found.rows))
-                      : refused(PrefsStatus::Unavailable, f.reason);
+        return refused(PrefsStatus::ReadOnly, f.reason, std::move(found.rows));
     };
-    DbPtr db = openReadWrite(file, !exists, vfs, &failure);
+    DbPtr db = openReadWrite(file, false, vfs, &failure);
     if (!db)
         return cannotWrite(failure);
     if (found.verdict == Verdict::Empty && !createSchema(db.get(), &failure))
@@ -724,15 +986,19 @@ PrefsDb::Opened PrefsDb::open(const fs::path& file, const char* vfs) {
     if (!opened->prepareAll())
         return cannotWrite({sqlite3_errmsg(opened->db_), SQLITE_ERROR});
     sqlite3_busy_timeout(opened->db_, kCommitBusyMs);
-    // A new store, a number beside the file from an older one at this name, or one behind
-    // (the process was killed between a commit and its sync).
-    if (found.verdict != Verdict::Empty && readSidecar(file) == found.commitNumber)
+    // A number beside the file that is damaged, of an older form, or behind (the process was
+    // killed between a commit and its sync) is written afresh.
+    if (found.verdict != Verdict::Empty && made.checked && made.number == found.commitNumber)
         opened->recordedNumber_ = found.commitNumber;
     else
         opened->makeDurable();
     Opened out;
     out.db = std::move(opened);
     out.rows = std::move(found.rows);
+    if (!made.damage.empty())
+        out.notice = "its " + std::string(kCommitSuffix.substr(1)) + " file was damaged, " +
+                     made.damage + "; the store itself is sound and its commit number was " +
+                     "written again";
     return out;
 }
 
@@ -760,7 +1026,7 @@ bool PrefsDb::run(sqlite3_stmt* stmt) {
     const int rc = sqlite3_step(stmt);
     // Kept before the reset and any rollback, which replace SQLite's message.
     if (rc != SQLITE_DONE)
-        lastError_ = sqlite3_errmsg(db_);
+        lastError_ = errorText(db_);
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
 }
@@ -776,7 +1042,7 @@ bool PrefsDb::commit() {
     if (rc == SQLITE_ROW)
         rc = sqlite3_step(count_);
     if (rc != SQLITE_DONE)
-        lastError_ = sqlite3_errmsg(db_);
+        lastError_ = errorText(db_);
     sqlite3_reset(count_);
     if (rc != SQLITE_DONE || number < 0 || !run(commit_))
         return false;
@@ -816,18 +1082,16 @@ bool PrefsDb::checkpoint() {
     return true;
 }
 
-// Written in place at a fixed width, so an interrupted write cannot leave a shorter number.
-// It guards the store and holds no progress: failing to write it is said once and otherwise
-// ignored.
+// Written in place at a fixed width with one write, so an interrupted write cannot leave a
+// shorter number. It guards the store and holds no progress: failing to write it is said once
+// and otherwise ignored.
 void PrefsDb::recordCommitNumber() {
-    std::array<char, 21> text{};
-    std::fill(text.begin(), text.end(), ' ');
-    std::to_chars(text.data(), text.data() + 19, commitNumber_);
-    text[20] = '\n';
+    const std::string text = sidecarText(commitNumber_);
     const fs::path sidecar = withSuffix(file_, kCommitSuffix);
     const int fd = ::open(sidecar.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     const bool written =
-        fd >= 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+        fd >= 0 && ::pwrite(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+        ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
     if (fd >= 0)
         ::close(fd);
     if (written)
@@ -871,7 +1135,9 @@ fs::path movePrefsFileAside(const fs::path& file, std::string* error) {
         return {};
     }
     std::error_code ec;
-    fs::rename(file, target, ec);
+    // A store whose main file is gone still has its side files moved, under the same names.
+    if (existsAtAll(file))
+        fs::rename(file, target, ec);
     if (ec) {
         *error = ec.message();
         return {};

@@ -20,10 +20,7 @@ namespace engine {
 // The SQLite side of Prefs: opening and checking a store file, loading it, and writing one
 // batch of changes. Statements are prepared once and reused for every frame.
 //
-// Every commit also raises a commit number kept in the database; once the log holding a
-// commit has been synced, its number is written to a small file beside it (`<name>-commit`).
-// A store that opens holding an older number than the one beside it has lost commits (a
-// damaged log SQLite discarded) and is treated as damaged, never used silently.
+// The file's format and what makes a store valid are described at the top of PrefsDb.cpp.
 class PrefsDb {
   public:
     struct Opened {
@@ -32,6 +29,9 @@ class PrefsDb {
         PrefsStatus status = PrefsStatus::Opened;
         // Why the store could not be used (or written), when status says so.
         std::string problem;
+        // A side file found damaged and written afresh (the store itself opened): said in the
+        // opening's report.
+        std::string notice;
     };
 
     // Opens `file` read-write, creating it (and its directories) when absent. Nothing is
@@ -53,6 +53,8 @@ class PrefsDb {
     // Copies the log into the main file, as far as no reader holds it back.
     bool checkpoint();
     std::int64_t commitNumber() const { return commitNumber_; }
+    // Whether the number beside the file is the last commit's.
+    bool isDurable() const { return recordedNumber_ == commitNumber_; }
     // The message of the last failed step.
     const std::string& lastError() const { return lastError_; }
 

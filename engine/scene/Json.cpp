@@ -1,15 +1,18 @@
 #include "engine/scene/Json.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <optional>
+#include <type_traits>
+#include <unordered_set>
 
 namespace engine {
 
@@ -20,7 +23,11 @@ template <class T> T* JsonStorage::Blocks<T>::take(std::size_t n, std::size_t bl
         return nullptr;
     if (blocks.empty() || used + n > capacity) {
         capacity = std::max(n, blockSize);
-        blocks.push_back(std::make_unique<T[]>(capacity));
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        T* block = static_cast<T*>(std::malloc(capacity * sizeof(T)));
+        if (!block)
+            throw std::bad_alloc();
+        blocks.emplace_back(block);
         used = 0;
     }
     T* at = blocks.back().get() + used;
@@ -28,8 +35,10 @@ template <class T> T* JsonStorage::Blocks<T>::take(std::size_t n, std::size_t bl
     return at;
 }
 
+// Blocks below the allocator's threshold for mapping fresh pages, so that the memory of a
+// document just freed serves the next one.
 Json* JsonStorage::nodes(std::size_t n) {
-    return nodes_.take(n, 4096);
+    return nodes_.take(n, 2048);
 }
 char* JsonStorage::text(std::size_t n) {
     return text_.take(n, 64 * 1024);
@@ -48,6 +57,15 @@ Json::const_iterator Json::find(std::string_view key) const {
         return end();
     const Json* first = payload_.first;
     const Json* last = first + count_;
+    // Most objects hold a few members: the lengths tell most keys apart without a compare.
+    constexpr std::uint32_t kScanned = 8;
+    if (count_ <= kScanned) {
+        for (const Json* m = first; m != last; ++m)
+            if (m->keyLength_ == key.size() &&
+                (key.empty() || std::memcmp(m->key_, key.data(), key.size()) == 0))
+                return const_iterator(m);
+        return end();
+    }
     const Json* at = std::lower_bound(
         first, last, key, [](const Json& m, std::string_view k) { return m.keyText() < k; });
     return const_iterator(at != last && at->keyText() == key ? at : last);
@@ -164,8 +182,11 @@ std::string Json::dump() const {
 // then move into storage side by side.
 class JsonBuilder {
   public:
-    JsonBuilder(JsonStorage& storage, const rapidjson::MemoryStream& stream)
-        : storage_(storage), stream_(stream) {}
+    // `stream` reads a copy of `text` in place: every string and key is decoded where it
+    // stands in that copy, which the storage keeps, so none is copied again.
+    JsonBuilder(JsonStorage& storage, rapidjson::InsituStringStream& stream, std::string_view text,
+                int maxNesting)
+        : storage_(storage), stream_(stream), text_(text), maxNesting_(maxNesting) {}
 
     bool Null() { return push(Json::Type::Null), true; }
     bool Bool(bool b) { return push(Json::Type::Boolean).payload_.boolean = b, true; }
@@ -183,25 +204,35 @@ class JsonBuilder {
         return push(Json::Type::Float).payload_.number = d, true;
     }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
-    bool String(const char* s, rapidjson::SizeType n, bool) {
+    bool String(const char* s, rapidjson::SizeType n, bool copied) {
         Json& j = push(Json::Type::String);
-        j.payload_.text = copy(s, n);
+        j.payload_.text = copied ? copy(s, n) : s;
         j.count_ = n;
         return true;
     }
-    bool Key(const char* s, rapidjson::SizeType n, bool) {
-        key_ = copy(s, n);
+    bool Key(const char* s, rapidjson::SizeType n, bool copied) {
+        if (isRepeated({s, n})) {
+            // At its opening quote, unless escapes made it longer as written.
+            const std::size_t written = n + 2;
+            stop(JsonError::Kind::DuplicateKey,
+                 "the key \"" + std::string(s, n) + "\" is written twice in one object",
+                 stream_.Tell() >= written && text_[stream_.Tell() - written] == '"' ? written : 0);
+            return false;
+        }
+        key_ = copied ? copy(s, n) : s;
         keyLength_ = n;
         return true;
     }
-    bool StartObject() { return open(), true; }
-    bool StartArray() { return open(), true; }
+    bool StartObject() { return open(); }
+    bool StartArray() { return open(); }
     bool EndObject(rapidjson::SizeType) { return close(Json::Type::Object), true; }
     bool EndArray(rapidjson::SizeType) { return close(Json::Type::Array), true; }
 
     Json root() const { return stack_.empty() ? Json() : stack_.front(); }
     // Where the number beyond a float's range ended, if the parse stopped at one.
     std::optional<std::size_t> numberEnd() const { return numberEnd_; }
+    // Why the builder stopped the parse itself, and where.
+    const std::optional<JsonError>& stopped() const { return stopped_; }
 
   private:
     struct Open {
@@ -209,6 +240,34 @@ class JsonBuilder {
         const char* key;
         std::uint32_t keyLength;
     };
+
+    // `back`: how far before the parser's place the fault starts.
+    void stop(JsonError::Kind kind, std::string reason, std::size_t back) {
+        const std::size_t at = stream_.Tell();
+        stopped_ = JsonError{kind, at >= back ? at - back : 0, std::move(reason)};
+    }
+    // Whether the object being read already has the key. Objects are small; a large one is
+    // checked through a set of its keys, kept only while it is read.
+    bool isRepeated(std::string_view key) {
+        constexpr std::size_t kScanned = 32;
+        const std::size_t first = open_.back().first;
+        const std::size_t members = stack_.size() - first;
+        if (members <= kScanned) {
+            for (std::size_t i = first; i < stack_.size(); ++i)
+                if (stack_[i].keyText() == key)
+                    return true;
+            return false;
+        }
+        if (largeKeysAt_ != first) {
+            largeKeys_.clear();
+            for (std::size_t i = first; i < stack_.size(); ++i)
+                largeKeys_.insert(stack_[i].keyText());
+            largeKeysAt_ = first;
+        } else {
+            largeKeys_.insert(stack_.back().keyText()); // the member read since the last key
+        }
+        return largeKeys_.count(key) > 0;
+    }
 
     const char* copy(const char* s, std::size_t n) {
         char* at = storage_.text(n);
@@ -225,18 +284,26 @@ class JsonBuilder {
         keyLength_ = 0;
         return j;
     }
-    void open() {
+    bool open() {
+        if (open_.size() >= static_cast<std::size_t>(maxNesting_)) {
+            stop(JsonError::Kind::TooDeep,
+                 "nesting deeper than " + std::to_string(maxNesting_) + " levels", 1);
+            return false;
+        }
         open_.push_back({stack_.size(), key_, keyLength_});
         key_ = nullptr;
         keyLength_ = 0;
+        return true;
     }
     void close(Json::Type type) {
         const Open o = open_.back();
         open_.pop_back();
         const auto first = stack_.begin() + static_cast<std::ptrdiff_t>(o.first);
-        std::size_t n = stack_.size() - o.first;
+        const std::size_t n = stack_.size() - o.first;
         if (type == Json::Type::Object)
-            n = sortMembers(first, stack_.end());
+            sortMembers(first, stack_.end());
+        if (largeKeysAt_ == o.first)
+            largeKeysAt_ = kNoLargeObject;
         Json* block = storage_.nodes(n);
         std::copy(first, first + static_cast<std::ptrdiff_t>(n), block);
         stack_.resize(o.first);
@@ -246,44 +313,85 @@ class JsonBuilder {
         j.payload_.first = block;
         j.count_ = static_cast<std::uint32_t>(n);
     }
-    // Key order, one member per key, the last written winning; the count kept.
-    static std::size_t sortMembers(std::vector<Json>::iterator first,
-                                   std::vector<Json>::iterator last) {
-        const auto byKey = [](const Json& a, const Json& b) { return a.keyText() < b.keyText(); };
-        if (std::is_sorted(first, last, byKey) &&
-            std::adjacent_find(first, last, [](const Json& a, const Json& b) {
-                return a.keyText() == b.keyText();
-            }) == last)
-            return static_cast<std::size_t>(last - first);
-        std::stable_sort(first, last, byKey);
-        auto out = first;
-        for (auto it = first; it != last; ++it) {
-            if (it + 1 != last && (it + 1)->keyText() == it->keyText())
-                continue;
-            *out++ = *it;
+    // Key order (keys are unique by now). Most objects are a handful of members, often in
+    // order already: insertion sort, which allocates nothing, and a plain sort for long ones.
+    static void sortMembers(std::vector<Json>::iterator first, std::vector<Json>::iterator last) {
+        // Keys of one object mostly differ in their first byte, which settles the order at once.
+        const auto byKey = [](const Json& a, const Json& b) {
+            if (a.keyLength_ && b.keyLength_ && a.key_[0] != b.key_[0])
+                return static_cast<unsigned char>(a.key_[0]) <
+                       static_cast<unsigned char>(b.key_[0]);
+            return a.keyText() < b.keyText();
+        };
+        constexpr std::ptrdiff_t kShort = 24;
+        if (last - first > kShort) {
+            std::sort(first, last, byKey);
+            return;
         }
-        return static_cast<std::size_t>(out - first);
+        for (auto it = first + (first != last ? 1 : 0); it < last; ++it) {
+            if (!byKey(*it, *(it - 1)))
+                continue;
+            const Json moving = *it;
+            auto hole = it;
+            for (; hole != first && byKey(moving, *(hole - 1)); --hole)
+                *hole = *(hole - 1);
+            *hole = moving;
+        }
     }
 
     JsonStorage& storage_;
-    const rapidjson::MemoryStream& stream_;
+    rapidjson::InsituStringStream& stream_;
+    std::string_view text_;
     std::optional<std::size_t> numberEnd_;
+    std::optional<JsonError> stopped_;
+    int maxNesting_;
+    static constexpr std::size_t kNoLargeObject = static_cast<std::size_t>(-1);
+    std::size_t largeKeysAt_ = kNoLargeObject;
+    std::unordered_set<std::string_view> largeKeys_;
     std::vector<Json> stack_;
     std::vector<Open> open_;
     const char* key_ = nullptr;
     std::uint32_t keyLength_ = 0;
 };
 
-bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error) {
+namespace {
+
+// Whether every byte is ASCII, so that there is no encoding to check, eight bytes at a time.
+bool isAscii(std::string_view text) {
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i)
+        seen |= static_cast<unsigned char>(text[i]);
+    return (seen & 0x8080808080808080ull) == 0;
+}
+
+} // namespace
+
+bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error,
+               int maxNesting) {
     // Numbers by RapidJSON's normal-precision reading: every scene number ends as a float, far
     // coarser than its error, and its full-precision reading takes the leading-zero count of a
     // zero significand ("0e39"), which is undefined.
-    constexpr unsigned kFlags =
-        rapidjson::kParseCommentsFlag | rapidjson::kParseValidateEncodingFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseInsituFlag;
+    char* copy = storage.text(text.size() + 1);
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    rapidjson::InsituStringStream stream(copy);
     rapidjson::Reader reader;
-    JsonBuilder builder(storage, stream);
-    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, builder);
+    JsonBuilder builder(storage, stream, text, maxNesting);
+    const rapidjson::ParseResult result =
+        isAscii(text)
+            ? reader.Parse<kFlags>(stream, builder)
+            : reader.Parse<kFlags | rapidjson::kParseValidateEncodingFlag>(stream, builder);
+    if (result.IsError() && builder.stopped()) {
+        error = *builder.stopped();
+        return false;
+    }
     if (result.IsError()) {
         error.offset = result.Offset();
         error.reason = rapidjson::GetParseError_En(result.Code());

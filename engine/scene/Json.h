@@ -2,11 +2,13 @@
 // A parsed JSON document as the scene loader reads it: read-only, every value a 32-byte node,
 // the members of a container side by side, strings in a few blocks, all freed at once.
 //
-// Objects keep one member per key in key order, the last of repeated keys winning, as the
-// loader has always read them: fields are set, and faults reported, in that order.
+// Objects keep their members in key order, as the loader has always read them: fields are
+// set, and faults reported, in that order. A key written twice in one object is refused where
+// it is written the second time.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -156,8 +158,14 @@ class JsonStorage {
     char* text(std::size_t n);
 
   private:
+    // Raw memory: nodes and text are written before they are read, and both are types whose
+    // objects begin to exist in allocated memory as they are copied in (trivially copyable,
+    // trivially destroyed), so no block is cleared or constructed first.
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
     template <class T> struct Blocks {
-        std::vector<std::unique_ptr<T[]>> blocks;
+        std::vector<std::unique_ptr<T, Free>> blocks;
         std::size_t used = 0, capacity = 0;
         T* take(std::size_t n, std::size_t blockSize);
     };
@@ -168,7 +176,7 @@ class JsonStorage {
 // A parse failure: its byte offset in the text (a number's first character for the number
 // faults), and why.
 struct JsonError {
-    enum class Kind { Syntax, NumberTooBig, OutsideFloatRange };
+    enum class Kind { Syntax, NumberTooBig, OutsideFloatRange, TooDeep, DuplicateKey };
     Kind kind = Kind::Syntax;
     std::size_t offset = 0;
     std::string reason;
@@ -178,6 +186,9 @@ struct JsonError {
 // or when it holds a number beyond a float's range: every number in a scene file ends up in a
 // float or an int, and a double beyond a float's range does not convert to one (undefined
 // behaviour, not infinity).
-bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error);
+// Containers nested deeper than `maxNesting` are refused (TooDeep, at the bracket), before
+// any recursion goes that deep.
+bool parseJson(std::string_view text, JsonStorage& storage, Json& root, JsonError& error,
+               int maxNesting = 256);
 
 } // namespace engine

@@ -11,32 +11,6 @@ namespace engine {
 
 namespace {
 
-// Offset of the first bracket that opens level `limit + 1`, skipping strings and comments.
-std::optional<std::size_t> tooDeep(std::string_view text, int limit) {
-    int depth = 0;
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < n && text[i] != '"'; ++i)
-                if (text[i] == '\\')
-                    ++i;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
-            while (i < n && text[i] != '\n')
-                ++i;
-        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
-            const std::size_t end = text.find("*/", i + 2);
-            i = end == std::string_view::npos ? n : end + 1;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::nullopt;
-}
-
 std::string placeText(const std::string& name, std::string_view text, std::size_t offset) {
     const auto [line, column] = lineAndColumn(text, offset);
     return name + ":" + std::to_string(line) + ":" + std::to_string(column);
@@ -66,6 +40,8 @@ std::string parseFailure(const std::string& name, std::string_view text, const J
         return placeText(name, text, e.offset) + ": number overflow parsing '" + number + "'";
     if (e.kind == JsonError::Kind::OutsideFloatRange)
         return placeText(name, text, e.offset) + ": number outside a float's range: " + number;
+    if (e.kind == JsonError::Kind::TooDeep || e.kind == JsonError::Kind::DuplicateKey)
+        return placeText(name, text, e.offset) + ": " + e.reason;
     try {
         const nlohmann::json accepted =
             nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -94,11 +70,10 @@ std::pair<int, int> lineAndColumn(std::string_view text, std::size_t offset) {
 
 std::shared_ptr<const SceneFileData> parseSceneFile(std::string name, std::string_view text,
                                                     std::string& error) {
-    if (auto at = tooDeep(text, kMaxSceneNesting)) {
-        error = placeText(name, text, *at) + ": nesting deeper than " +
-                std::to_string(kMaxSceneNesting) + " levels";
-        return nullptr;
-    }
+    // As editors on some systems save it; places are counted from after it.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     // The parser would read a NUL as the end of the text and drop all after it.
     if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
         error = placeText(name, text, nul) + ": a NUL character, which a scene file cannot hold";
@@ -106,7 +81,7 @@ std::shared_ptr<const SceneFileData> parseSceneFile(std::string name, std::strin
     }
     auto data = std::make_shared<SceneFileData>();
     JsonError failure;
-    if (!parseJson(text, data->storage, data->doc, failure)) {
+    if (!parseJson(text, data->storage, data->doc, failure, kMaxJsonNesting)) {
         error = parseFailure(name, text, failure);
         return nullptr;
     }
@@ -160,7 +135,45 @@ void appendEscaped(std::string& out, std::string_view key) {
 }
 } // namespace
 
+void JsonPointerIndex::add(const Json& container) {
+    if (!container.is_array() && !container.is_object())
+        return;
+    std::size_t i = 0;
+    for (const Json& member : container) {
+        up_[&member] = {&container, i++};
+        add(member);
+    }
+}
+
+std::string JsonPointerIndex::pointerOf(const Json& within, std::string_view base,
+                                        const Json* node) {
+    if (indexed_.insert(&within).second)
+        add(within);
+    std::vector<const Json*> chain; // from the node up to just below `within`
+    for (const Json* at = node; at != &within;) {
+        const auto up = up_.find(at);
+        if (up == up_.end())
+            return std::string(base);
+        chain.push_back(at);
+        at = up->second.container;
+    }
+    std::string out(base);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const Up& up = up_.at(*it);
+        out += '/';
+        if (up.container->is_object())
+            appendEscaped(out, Json::const_iterator(*it).key());
+        else
+            out += std::to_string(up.index);
+    }
+    return out;
+}
+
 void JsonPlace::append(std::string& out) const {
+    if (node_) {
+        out += node_->index->pointerOf(*node_->within, node_->base, node_->node);
+        return;
+    }
     if (!up_) {
         out += base_;
         return;

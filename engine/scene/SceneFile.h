@@ -11,12 +11,18 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
-// Deeply nested input could overflow a recursive parser's stack (and the loader's walk), so
-// the text is measured before it is parsed.
+// How deep objects may nest (children of children ...) in what one scene file builds, with
+// the objects of its templates counted where they are used.
 inline constexpr int kMaxSceneNesting = 64;
+// Brackets of any kind: far more than objects nested that deep need, and a bound on the
+// parser's recursion and the loader's walks over values; the parser stops at the bracket.
+inline constexpr int kMaxJsonNesting = 256;
+// Objects one scene file may build, with every template it instances.
+inline constexpr std::size_t kMaxSceneObjects = 100'000;
 
 struct SceneFileData : std::enable_shared_from_this<SceneFileData> {
     std::string name; // as given, relative to the content root; every message starts with it
@@ -24,8 +30,8 @@ struct SceneFileData : std::enable_shared_from_this<SceneFileData> {
     Json doc; // its values live in `storage`
 };
 
-// Parses `text` (comments allowed) after the nesting check; on failure `error` holds
-// "name:line:column: why".
+// Parses `text` (comments allowed, a leading UTF-8 byte-order mark skipped); on failure
+// `error` holds "name:line:column: why".
 std::shared_ptr<const SceneFileData> parseSceneFile(std::string name, std::string_view text,
                                                     std::string& error);
 
@@ -54,11 +60,38 @@ class SceneFileCache {
     std::unordered_map<std::string, Entry> entries_;
 };
 
+// Where nodes sit in a document, found only when a message names one: the first question
+// about a part of a document maps that part's nodes to their containers once.
+class JsonPointerIndex {
+  public:
+    // The pointer of `node` inside `within` (whose own pointer is `base`); `base` alone when
+    // the node is not there.
+    std::string pointerOf(const Json& within, std::string_view base, const Json* node);
+
+  private:
+    struct Up {
+        const Json* container;
+        std::size_t index;
+    };
+    void add(const Json& container);
+    std::unordered_map<const Json*, Up> up_;
+    std::unordered_set<const Json*> indexed_;
+};
+
+// A node whose pointer is looked up when it is needed (see JsonPlace).
+struct JsonNodePlace {
+    JsonPointerIndex* index = nullptr;
+    const Json* within = nullptr;
+    std::string_view base;
+    const Json* node = nullptr;
+};
+
 // A place in a document as a chain of keys and indices on the stack of the walk that reaches
 // it; rendered as a JSON pointer only when a message needs it.
 class JsonPlace {
   public:
     explicit JsonPlace(std::string_view base) : base_(base) {}
+    explicit JsonPlace(const JsonNodePlace* node) : node_(node) {}
     JsonPlace child(std::string_view key) const { return JsonPlace(this, key, 0, false); }
     JsonPlace item(std::size_t index) const { return JsonPlace(this, {}, index, true); }
     std::string pointer() const;
@@ -69,7 +102,8 @@ class JsonPlace {
     void append(std::string& out) const;
 
     const JsonPlace* up_ = nullptr;
-    std::string_view base_; // the root's pointer text
+    std::string_view base_;               // the root's pointer text
+    const JsonNodePlace* node_ = nullptr; // or the root's node, looked up when rendered
     std::string_view key_;
     std::size_t index_ = 0;
     bool isIndex_ = false;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace engine {
 
@@ -27,6 +28,8 @@ void SceneFileBuilder::buildScene(const SceneFileData& file) {
     const JsonSource source{file.name, &file};
     const JsonPlace top("");
     const Json& doc = file.doc;
+    within_ = &doc;
+    withinBase_ = {};
     if (!doc.is_object()) {
         expected("an object with \"objects\"", doc, source, top);
         return;
@@ -69,6 +72,27 @@ GameObject* SceneFileBuilder::buildTemplate(const std::shared_ptr<const Template
     return root;
 }
 
+// Within the bounds of one build: objects nested at most kMaxSceneNesting deep, and at most
+// kMaxSceneObjects of them, templates expanded. Past the count nothing more is built (and so
+// no template expands further), whatever the file asks for.
+bool SceneFileBuilder::mayBuildAnother(const JsonSource& source, const JsonPlace& at) {
+    if (depth_ >= kMaxSceneNesting) {
+        ctx_.fail(source, at,
+                  "objects nested deeper than " + std::to_string(kMaxSceneNesting) + " levels");
+        return false;
+    }
+    if (ctx_.objectsBuilt >= kMaxSceneObjects) {
+        if (ctx_.objectsBuilt++ == kMaxSceneObjects)
+            ctx_.fail(source, at,
+                      "more than " + std::to_string(kMaxSceneObjects) +
+                          " objects, counting those of every template instance; the rest "
+                          "were not built");
+        return false;
+    }
+    ++ctx_.objectsBuilt;
+    return true;
+}
+
 GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& source,
                                           const JsonPlace& at, GameObject* parent) {
     if (!object.is_object()) {
@@ -77,6 +101,8 @@ GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& 
     }
     if (object.contains("template"))
         return buildInstance(object, source, at, parent);
+    if (!mayBuildAnother(source, at))
+        return nullptr;
     std::string name = "GameObject";
     if (auto n = object.find("name"); n != object.end()) {
         if (n->is_string())
@@ -94,10 +120,13 @@ GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& 
             continue;
         if (key == "components")
             buildComponents(o, it.value(), source, at.child(key));
-        else if (key == "children")
+        else if (key == "children") {
+            ++depth_;
             buildChildren(o, it.value(), source, at.child(key));
-        else
+            --depth_;
+        } else {
             ctx_.fail(source, at, "unknown key " + inQuotes(key));
+        }
     }
     return &o;
 }
@@ -123,11 +152,13 @@ GameObject* SceneFileBuilder::buildInstance(const Json& instance, const JsonSour
         const std::string_view key = it.key();
         if (key == "template" || applyCommonKey(*root, key, it.value(), source, at))
             continue;
-        if (key == "overrides")
+        if (key == "overrides") {
             applyOverrides(*root, it.value(), source, at.child(key));
-        else if (key == "children") // after the template's own children
+        } else if (key == "children") { // after the template's own children
+            ++depth_;
             buildChildren(*root, it.value(), source, at.child(key));
-        else
+            --depth_;
+        } else
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in an instance");
     }
     return root;
@@ -146,7 +177,11 @@ GameObject* SceneFileBuilder::expand(const std::shared_ptr<const TemplateData>& 
     }
     expanding_.push_back(data.get());
     const JsonSource inner{data->source->name, data->source.get()};
+    const Json* const outerWithin = std::exchange(within_, data->object);
+    const std::string_view outerBase = std::exchange(withinBase_, data->pointer);
     GameObject* root = buildObject(*data->object, inner, JsonPlace(data->pointer), parent);
+    within_ = outerWithin;
+    withinBase_ = outerBase;
     expanding_.pop_back();
     ctx_.expanded.insert(data.get());
     if (root && !data->object->contains("name"))
@@ -292,7 +327,7 @@ void SceneFileBuilder::overrideComponent(GameObject& root, const std::string& ke
     }
     // The fields of what is really there, which may be a type derived from the one named.
     const TypeInfo* actual = ctx_.registry.findByTypeId(typeid(*component));
-    ctx_.jobs.push_back({component, actual ? actual : type, &fields, at.pointer(), {}, source});
+    ctx_.jobs.push_back({component, actual ? actual : type, &fields, {}, at.pointer(), {}, source});
 }
 
 void SceneFileBuilder::buildComponents(GameObject& o, const Json& list, const JsonSource& source,
@@ -319,14 +354,14 @@ void SceneFileBuilder::buildComponent(GameObject& o, const Json& entry, const Js
             expected("a type name", *typeName, source, at.child("type"));
         return;
     }
-    const std::string& name = typeName->get<std::string>();
+    const std::string_view name = typeName->str();
     const TypeInfo* type = ctx_.registry.find(name);
     if (!type) {
-        ctx_.fail(source, at, "unknown type \"" + name + "\"");
+        ctx_.fail(source, at, "unknown type " + inQuotes(name));
         return;
     }
     if (type->kind() != Kind::Component || !type->canCreate()) {
-        ctx_.fail(source, at, "\"" + name + "\" is not a component type");
+        ctx_.fail(source, at, inQuotes(name) + " is not a component type");
         return;
     }
     Component* component = o.addComponent(*type);
@@ -341,7 +376,16 @@ void SceneFileBuilder::buildComponent(GameObject& o, const Json& entry, const Js
             else
                 expected("true or false", value, source, at.child(key));
         } else if (key == "fields") {
-            ctx_.jobs.push_back({component, type, &value, at.pointer(), "fields", source});
+            if (within_)
+                ctx_.jobs.push_back({component,
+                                     type,
+                                     &value,
+                                     JsonNodePlace{&ctx_.pointers, within_, withinBase_, &entry},
+                                     {},
+                                     "fields",
+                                     source});
+            else
+                ctx_.jobs.push_back({component, type, &value, {}, at.pointer(), "fields", source});
         } else {
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in a component");
         }

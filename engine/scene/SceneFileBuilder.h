@@ -50,9 +50,16 @@ class SceneFileBuilder {
     bool expected(const char* what, const Json& value, const JsonSource& source,
                   const JsonPlace& at);
 
+    bool mayBuildAnother(const JsonSource& source, const JsonPlace& at);
+
     SceneBuildContext& ctx_;
     std::vector<const TemplateData*> expanding_; // templates being built, outermost first
     std::vector<GameObject*> roots_;
+    int depth_ = 0; // objects being built, outermost first
+    // The document part being built (the scene file, or a template's object) and its pointer:
+    // where a component entry's pointer is looked up when a message needs it.
+    const Json* within_ = nullptr;
+    std::string_view withinBase_;
 };
 
 } // namespace engine

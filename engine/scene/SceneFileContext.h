@@ -41,8 +41,11 @@ struct FieldJob {
     Component* component = nullptr;
     const meta::TypeInfo* type = nullptr;
     const Json* fields = nullptr;
-    std::string pointer;        // the component entry, or the override entry
-    std::string_view fieldsKey; // "fields" when the values sit one level below `pointer`
+    // Where the entry is: its node in a document when it has one (its pointer is looked up
+    // only for a message), else the override entry's pointer text.
+    JsonNodePlace entry;
+    std::string pointer;
+    std::string_view fieldsKey; // "fields" when the values sit one level below the entry
     JsonSource source;
 };
 
@@ -72,6 +75,8 @@ class SceneBuildContext {
     // time reuses it, so spawning never touches the disk.
     GlobalTemplates* globals = nullptr;
     bool reuseGlobals = false;
+    std::size_t objectsBuilt = 0; // with the templates' objects, against kMaxSceneObjects
+    JsonPointerIndex pointers;    // for messages that name a component entry
 
     void fail(const JsonSource& source, const JsonPlace& place, const std::string& message);
     void report(std::string text); // a message that already names its file

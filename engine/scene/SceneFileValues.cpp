@@ -198,7 +198,7 @@ void FieldWriter::run(std::size_t first) {
 }
 
 void FieldWriter::writeJob(const FieldJob& job) {
-    const JsonPlace owner(job.pointer);
+    const JsonPlace owner = job.entry.node ? JsonPlace(&job.entry) : JsonPlace(job.pointer);
     const At at{job.source, job.component->gameObject()};
     auto writeAll = [&](const JsonPlace& place) {
         if (!job.fields->is_object()) {

@@ -261,6 +261,10 @@ void World::destroyComponentNow(Component& c) {
     if (c.awoken_)
         c.onDestroy();
     GameObject& owner = *c.owner_;
+    objects_.detach(c);
+    if (ending_ && owner.destroyed_ && owner.scene_ == ending_)
+        return; // endScene drops it from the lists, and its object frees it
+    listsDirty_ = true;
     auto erase = [&](std::vector<Component*>& list) {
         for (auto& e : list)
             if (e == &c)
@@ -274,8 +278,6 @@ void World::destroyComponentNow(Component& c) {
     if (c.hooks_ & hooks::kAnimatorIK)
         erase(ikPassers_);
     erase(pendingStart_);
-    listsDirty_ = true;
-    objects_.detach(c);
     auto it = std::find_if(owner.components_.begin(), owner.components_.end(),
                            [&](const auto& p) { return p.get() == &c; });
     if (it != owner.components_.end())
@@ -309,6 +311,8 @@ void World::destroyNow(GameObject& object) {
     objects_.detach(object);
     if (object.parent_ && object.parent_->destroyed_)
         return; // the parent's teardown frees it
+    if (!object.parent_ && ending_ && object.scene_ == ending_)
+        return; // endScene frees the scene's roots together
     std::unique_ptr<GameObject> owned = takeOut(object);
     owned.reset();
 }
@@ -397,7 +401,10 @@ SceneLoadOperation World::loadScene(int buildIndex) {
 
 void World::endScene(Scene& scene) {
     // Disable for everything first, then destroy, as a scene unload does. Objects that these
-    // hooks make land in the ending scene and end with it.
+    // hooks make land in the ending scene and end with it. Each pass frees what it destroyed
+    // in one sweep, so ending a scene costs time in proportion to its objects.
+    Scene* const outer = ending_;
+    ending_ = &scene;
     while (!scene.roots_.empty()) {
         for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
             if (GameObject* o = ref.get(); o && o->activeInHierarchy_) {
@@ -407,9 +414,19 @@ void World::endScene(Scene& scene) {
         for (const Ref<GameObject>& ref : handlesOf(scene.roots_))
             if (GameObject* o = ref.get())
                 destroyNow(*o);
+        dropEndedComponents();
+        std::erase_if(scene.roots_, [](const auto& root) { return root->destroyed_; });
     }
+    ending_ = outer;
     if (listsDirty_)
         compactHookLists();
+}
+
+// The hook lists without the components of destroyed objects, while those are still alive.
+void World::dropEndedComponents() {
+    const auto ended = [](const Component* c) { return c && c->destroyed_; };
+    for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_, &ikPassers_, &pendingStart_})
+        std::erase_if(*list, ended);
 }
 
 std::optional<std::string> World::loadFileNow(const std::string& file, int buildIndex) {

@@ -155,6 +155,7 @@ class World {
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void endScene(Scene& scene);
+    void dropEndedComponents();
     void runHookList(std::vector<Component*>& list, void (Component::*hook)());
 
     ObjectTable objects_;
@@ -164,6 +165,9 @@ class World {
     std::uint64_t reparentings_ = 0;
     std::vector<Component*> updaters_, lateUpdaters_, ikPassers_, pendingStart_;
     bool listsDirty_ = false;
+    // The scene endScene is tearing down: its roots and their components are freed together
+    // once all are destroyed, rather than each looked up and erased from long lists.
+    Scene* ending_ = nullptr;
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;

@@ -119,6 +119,7 @@ TEST_F(PrefsCliTest, AStoreThatCannotBeWrittenIsPlayedFromItsValuesAndKeptAsItIs
         EXPECT_TRUE(line.ends_with("); playing with its stored values, progress will not be kept"))
             << line;
         EXPECT_NE(play.out.find("> ok\n"), std::string::npos) << "the stored coins: " << play.out;
+        EXPECT_NE(play.out.find("bye: progress not saved"), std::string::npos) << play.out;
         EXPECT_EQ(bytesOf(store), bytes);
         EXPECT_FALSE(fs::exists(store + ".damaged-1"));
     }
@@ -127,6 +128,59 @@ TEST_F(PrefsCliTest, AStoreThatCannotBeWrittenIsPlayedFromItsValuesAndKeptAsItIs
     EXPECT_EQ(later.status, 0);
     EXPECT_EQ(later.out.find("prefs:"), std::string::npos) << later.out;
     EXPECT_NE(later.out.find("> ok\n"), std::string::npos) << later.out;
+}
+
+TEST_F(PrefsCliTest, AnEmptyStoreNameIsRefusedRatherThanTakenForThePlayersOwn) {
+    for (const char* command : {"play", "run"}) {
+        SCOPED_TRACE(command);
+        const Ran ran = pursuit(std::string("--prefs '' ") + command + content_ +
+                                    (std::string(command) == "run" ? " /dev/null" : ""),
+                                "quit\\n");
+        EXPECT_EQ(ran.status, 2);
+        EXPECT_EQ(firstLine(ran.out).rfind("pursuit: --prefs needs a file name", 0), 0u) << ran.out;
+    }
+}
+
+// While one game plays a store, a second one started on it says so in one line and stops,
+// and the first one's progress is kept.
+TEST_F(PrefsCliTest, ASecondGameOnAStoreInUseSaysSoAndExitsWithTwo) {
+    const std::string store = (dir_ / "player.db").string();
+    ASSERT_EQ(
+        pursuit("play --prefs " + store + content_, "set GameData.Coins 5000\\nquit\\n").status, 0);
+    // The first game sits at its prompt until its input closes.
+    const std::string first = "(sleep 3; printf 'quit\\n') | " + std::string(PURSUIT_BINARY) +
+                              " play --prefs " + store + content_ + " > /dev/null 2>&1 &";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const fs::path lock = store + "-lock";
+    Ran second{};
+    for (int i = 0; i < 50; ++i) {
+        ::usleep(50'000);
+        second = pursuit("play --prefs " + store + content_, "set GameData.Coins 1100\\nquit\\n");
+        if (second.status == 2)
+            break;
+    }
+    EXPECT_EQ(second.status, 2) << second.out;
+    EXPECT_EQ(second.out.rfind("prefs: " + store + " is in use by another Pursuit", 0), 0u)
+        << second.out;
+    EXPECT_EQ(second.out.find('\n'), second.out.size() - 1) << "one line: " << second.out;
+    ::sleep(4);
+    const Ran later = pursuit("play --prefs " + store + content_, "print GameData.Coins\\n");
+    EXPECT_NE(later.out.find("GameData.Coins = 5000"), std::string::npos) << later.out;
+}
+
+// A file-size limit is a full disk: the game says it cannot save and plays on.
+TEST_F(PrefsCliTest, AFileSizeLimitIsReportedAsAFullDiskAndPlayGoesOn) {
+    const std::string store = (dir_ / "player.db").string();
+    std::string input;
+    for (int i = 0; i < 6; ++i)
+        input += "pref string big" + std::to_string(i) + " \"" + std::string(20000, 'x') + "\"\\n";
+    input += "print GameData.Coins\\nquit\\n";
+    const Ran ran = pursuit("play --prefs " + store + content_, input,
+                            "bash -c 'ulimit -f 64; exec \"$0\" \"$@\"'");
+    EXPECT_EQ(ran.status, 0) << ran.out;
+    EXPECT_NE(ran.out.find("database or disk is full"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("GameData.Coins = "), std::string::npos) << "played on: " << ran.out;
+    EXPECT_NE(ran.out.find("changes could not be saved"), std::string::npos) << ran.out;
 }
 
 } // namespace

@@ -51,10 +51,10 @@ TEST(Excerpt, ErrorsQuoteAShortPartOfHugeOrBinaryInput) {
         for (const char c : result.errors[0])
             EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control byte in the message";
     }
-    // A line of more than 4 MiB is refused as a whole, before it is read word by word.
+    // A line of more than 1 MiB is refused as a whole, before it is read word by word.
     const ParseResult huge = parseScript("print " + std::string(5u << 20, 'z'), "big.scn");
     EXPECT_EQ(huge.errors, std::vector<std::string>{"big.scn:1: the line is 5242886 bytes long; "
-                                                    "a line holds at most 4194304 bytes"});
+                                                    "a line holds at most 1048576 bytes"});
 }
 
 TEST(ScriptNesting, CallsNestAsDeepAsTheLimitAndNoDeeper) {

@@ -25,8 +25,18 @@ TEST(Json, ADocumentReadsBackAsTheLoaderHasAlwaysSeenIt) {
         std::string dump;
     };
     const Case cases[] = {
-        {"members in key order, a repeated key's last value winning",
-         R"({ "b": 1, "a": { "z": [], "y": {} }, "b": 3 })", R"({"a":{"y":{},"z":[]},"b":3})"},
+        {"members in key order", R"({ "b": 1, "a": { "z": [], "y": {} }, "c": 3 })",
+         R"({"a":{"y":{},"z":[]},"b":1,"c":3})"},
+        {"a key written twice in one object refused", R"({ "b": 1, "a": { "b": 2 }, "b": 3 })",
+         "error: the key \"b\" is written twice in one object"},
+        {"keys repeated in a long object refused too",
+         [] {
+             std::string t = "{";
+             for (int i = 0; i < 100; ++i)
+                 t += "\"k" + std::to_string(i) + "\": 1, ";
+             return t + "\"k7\": 2 }";
+         }(),
+         "error: the key \"k7\" is written twice in one object"},
         {"every kind of number kept apart",
          "[0, -1, 1.5, 2.0, 1e2, 18446744073709551615, -9223372036854775808]",
          "[0,-1,1.5,2.0,100.0,18446744073709551615,-9223372036854775808]"},

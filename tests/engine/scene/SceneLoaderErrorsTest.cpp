@@ -208,9 +208,13 @@ const std::vector<BadScene> kBadScenes = {
      {},
      {"scenes/bad.json:2:1: a NUL character, which a scene file cannot hold"}},
     {"nesting too deep to parse safely",
-     deeplyNested(70),
+     deeplyNested(300),
      {},
-     {"scenes/bad.json:1:77: nesting deeper than 64 levels"}},
+     {"scenes/bad.json:1:269: nesting deeper than 256 levels"}},
+    {"a key written twice in one object",
+     "{ \"objects\": [\n  { \"name\": \"A\", \"active\": true, \"name\": \"B\" } ] }",
+     {},
+     {"scenes/bad.json:2:34: the key \"name\" is written twice in one object"}},
     {"brackets inside strings and comments do not count as nesting",
      "// [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\n"
      "{ \"name\": \"" +
