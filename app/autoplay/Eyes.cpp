@@ -1,0 +1,229 @@
+#include "app/autoplay/Eyes.h"
+
+#include "app/GameApp.h"
+#include "app/scenario/PressHit.h"
+#include "app/window/WorldView.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Queries.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Visibility.h"
+#include "game/mission/CharacterAnimScript.h"
+#include "game/mission/CoinPicker.h"
+#include "game/mission/HelicopterHealthScript.h"
+#include "game/mission/VehicleParking_Handler.h"
+#include "kits/minimap/Minimap.h"
+#include "kits/shooter/EnemyCharacter.h"
+#include "kits/shooter/PlayerCharacter.h"
+#include "kits/shooter/Weapon.h"
+#include "kits/shooter/WeaponManager.h"
+#include "kits/touch/TouchInput.h"
+#include "kits/vehicles/RoadGraph.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
+namespace app::autoplay {
+
+namespace {
+
+constexpr float kViewReach = 90.f; // metres: what the view around the player shows
+constexpr float kDegrees = 57.2957795f;
+
+void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::Button*>& out) {
+    if (!o.activeInHierarchy() || engine::ui::hidesSubtree(o))
+        return;
+    for (const engine::ui::Button* b : o.getComponents<engine::ui::Button>())
+        if (b->enabled() && b->isInteractable())
+            out.push_back(b);
+    for (const auto& child : o.children())
+        collectButtons(*child, out);
+}
+
+std::string labelOf(const engine::GameObject& o) {
+    if (const auto* t = o.getComponentInChildren<engine::ui::Text>())
+        return t->text;
+    return o.name();
+}
+
+// The middle of what a shot or a look meets: the first collider's bounds, else the object.
+engine::Vec3 middleOf(const engine::GameObject& o) {
+    if (const auto* c = o.getComponentInChildren<engine::Collider>()) {
+        const auto& b = c->bounds();
+        return (b.min + b.max) * 0.5f;
+    }
+    return o.transform().position() + engine::Vec3{0.f, 0.9f, 0.f};
+}
+
+} // namespace
+
+bool isPartOf(const engine::GameObject* part, const engine::GameObject* whole) {
+    for (const engine::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
+        if (&t->gameObject() == whole)
+            return true;
+    return false;
+}
+
+void Eyes::look() {
+    engine::World& world = app_.engine().world();
+    const engine::Scene* active = world.activeScene();
+    scene_ = active ? active->buildIndex() : -1;
+    gameTime_ = app_.engine().time().time;
+    lookAtInterface();
+    lookAtHud();
+    lookAtWorld();
+}
+
+void Eyes::lookAtInterface() {
+    engine::World& world = app_.engine().world();
+    buttons_.clear();
+    std::vector<const engine::ui::Button*> found;
+    for (const engine::ui::Canvas* canvas : engine::ui::visibleRootCanvases(world))
+        collectButtons(canvas->gameObject(), found);
+    const scenario::PressReach reach(world);
+    for (const engine::ui::Button* b : found) {
+        if (reach.coverOf(*b))
+            continue;
+        const std::string path = b->gameObject().path();
+        if (world.findByPath(path) != &b->gameObject())
+            continue;
+        buttons_.push_back({path, labelOf(b->gameObject())});
+    }
+    won_ = shows("/Dialogs/Complete");
+    lost_ = shows("/Dialogs/Failed");
+    const kits::touch::TouchInput& in = kits::touch::TouchInput::of(app_.engine());
+    driving_ = in.isPublished("Steering");
+    onFoot_ = in.isPublished("Fire");
+}
+
+std::optional<ButtonSeen> Eyes::button(const std::string& label) const {
+    for (const ButtonSeen& b : buttons_)
+        if (b.label == label)
+            return b;
+    return std::nullopt;
+}
+
+bool Eyes::shows(const std::string& path) const {
+    const engine::GameObject* o = app_.engine().world().findByPath(path);
+    return o && o->activeInHierarchy();
+}
+
+std::string Eyes::text(const std::string& path) const {
+    const engine::GameObject* o = app_.engine().world().findByPath(path);
+    const auto* t = o && o->activeInHierarchy() ? o->getComponent<engine::ui::Text>() : nullptr;
+    return t ? t->text : std::string();
+}
+
+void Eyes::lookAtHud() {
+    engine::World& world = app_.engine().world();
+    // The health bar follows the on-foot character's hit points.
+    const auto* player = world.findFirst<kits::shooter::PlayerCharacter>(false);
+    health_ = player ? player->hitPoints : 0.f;
+    magazine_ = spare_ = 0;
+    if (const auto* rack = world.findFirst<kits::shooter::WeaponManager>(true))
+        if (const kits::shooter::Weapon* w = rack->current()) {
+            magazine_ = w->ammoInMagazine;
+            spare_ = w->spareAmmo;
+        }
+    const std::string count = text("/Hud/KillPanel/Count");
+    kills_ = count.empty() ? 0 : std::atoi(count.c_str());
+}
+
+void Eyes::add(ThingKind kind, engine::GameObject& object, engine::GameObject* body, float hp,
+               bool needsSight) {
+    Thing t;
+    t.kind = kind;
+    t.object = engine::Ref<engine::GameObject>(object);
+    t.point = middleOf(body ? *body : object);
+    t.hitPoints = hp;
+    const engine::Vec3 towards = t.point - cameraPosition_;
+    t.distance = glm::length(towards);
+    // The view from above shows what is near the player; the rest only the minimap shows.
+    if (needsSight &&
+        glm::length(engine::Vec3{t.point.x - me_.x, 0.f, t.point.z - me_.z}) > kViewReach)
+        return;
+    const engine::Vec3 local = glm::inverse(cameraRotation_) * towards;
+    t.yawError = std::atan2(local.x, local.z) * kDegrees;
+    t.pitchError = std::atan2(local.y, std::hypot(local.x, local.z)) * kDegrees;
+    const float halfV = fieldOfView_ * 0.5f;
+    const float halfH = std::atan(std::tan(halfV / kDegrees) * (16.f / 9.f)) * kDegrees;
+    t.inView = local.z > 0.f && std::abs(t.yawError) < halfH && std::abs(t.pitchError) < halfV;
+    // Scenery in the way hides it from the gun.
+    engine::physics::RaycastHit hit;
+    t.clear = !(engine::physics::linecast(cameraPosition_, t.point, hit) &&
+                !isPartOf(&hit.collider->gameObject(), &object) &&
+                glm::length(hit.point - t.point) > 1.5f);
+    things_.push_back(std::move(t));
+}
+
+void Eyes::lookAtWorld() {
+    engine::World& world = app_.engine().world();
+    things_.clear();
+    underCrosshair_ = {};
+    // Where the player is: what the view is centred on (the character, or the vehicle).
+    const engine::GameObject* mine = window::controlledObject(world);
+    if (!mine)
+        return;
+    const engine::Transform& body = mine->transform();
+    me_ = body.position();
+    heading_ = body.forward();
+    speed_ = 0.f;
+    if (const auto* rb = mine->getComponent<engine::Rigidbody>())
+        speed_ = glm::length(engine::Vec3{rb->velocity.x, 0.f, rb->velocity.z});
+    heading_.y = 0.f;
+    // The gun's eye: the on-foot character's camera, where shots fly from.
+    const auto* camera = onFoot_ ? mine->getComponentInChildren<engine::render::Camera>() : nullptr;
+    if (camera) {
+        cameraPosition_ = camera->transform().position();
+        cameraRotation_ = camera->transform().rotation();
+        fieldOfView_ = camera->fieldOfView();
+        if (auto hit =
+                engine::physics::raycast(cameraPosition_, camera->transform().forward(), 500.f))
+            underCrosshair_ = engine::Ref<engine::GameObject>(hit->collider->gameObject());
+    } else {
+        cameraPosition_ = me_ + engine::Vec3{0.f, 1.6f, 0.f};
+        cameraRotation_ = body.rotation();
+        fieldOfView_ = 60.f;
+    }
+    cameraForward_ = cameraRotation_ * engine::Vec3{0.f, 0.f, 1.f};
+    const auto* map = world.findFirst<kits::minimap::Minimap>(true);
+    if (glm::length(heading_) > 1e-4f)
+        heading_ = glm::normalize(heading_);
+
+    for (auto* e : world.findAll<kits::shooter::EnemyCharacter>())
+        if (!e->dead && e->isActiveAndEnabled())
+            add(ThingKind::Enemy, e->gameObject(), nullptr, e->hitPoints, true);
+    for (auto* h : world.findAll<game::HelicopterHealthScript>())
+        if (!h->helicopterDestroy && h->isActiveAndEnabled())
+            add(ThingKind::Helicopter, h->gameObject(), nullptr, h->helicopterHealth, true);
+    for (auto* c : world.findAll<game::CharacterAnimScript>())
+        if (!c->deathOnce && c->isActiveAndEnabled())
+            add(ThingKind::Civilian, c->gameObject(), nullptr, 1.f, true);
+    for (auto* c : world.findAll<game::CoinPicker>())
+        if (!c->once && c->isActiveAndEnabled())
+            add(ThingKind::Coin, c->gameObject(), nullptr, 0.f, true);
+    // A bay's markings and its arrow stand out over the street: seen from anywhere near.
+    for (auto* b : world.findAll<game::VehicleParking_Handler>())
+        if (!b->once && b->isActiveAndEnabled())
+            add(ThingKind::Bay, b->gameObject(), nullptr, 0.f, false);
+    if (map)
+        for (const kits::minimap::MinimapMarker* m : map->visibleMarkers())
+            if (&m->gameObject() != map->target.get())
+                add(ThingKind::Marker, m->gameObject(), nullptr, 0.f, false);
+}
+
+std::vector<engine::Vec3> Eyes::route(engine::Vec3 to) const {
+    const kits::vehicles::RoadGraph* roads = kits::vehicles::RoadGraph::find(app_.engine().world());
+    if (!roads)
+        return {to};
+    return roads->route(me_, to);
+}
+
+} // namespace app::autoplay
