@@ -129,9 +129,9 @@ void Bot::traceLine() {
             << (eyes_.driving()  ? " driving"
                 : eyes_.onFoot() ? " on foot"
                                  : " -")
-            << " at (" << me.x << ", " << me.z << ") speed " << eyes_.speed() << " hp "
-            << eyes_.health() << " mag " << eyes_.magazine() << "/" << eyes_.spare() << " kills "
-            << eyes_.kills() << " | " << doing_ << " | sees";
+            << " at (" << me.x << ", " << me.y << ", " << me.z << ") speed " << eyes_.speed()
+            << " hp " << eyes_.health() << " mag " << eyes_.magazine() << "/" << eyes_.spare()
+            << " kills " << eyes_.kills() << " | " << doing_ << " | sees";
     for (const Thing& t : eyes_.things())
         *trace_ << " " << static_cast<int>(t.kind) << ":" << (t.object ? t.object->name() : "?")
                 << "@(" << t.point.x << "," << t.point.z << ")" << (t.inView ? "v" : "") << " d"
@@ -297,7 +297,18 @@ void Bot::fight() {
     if (const Thing* t = pickTarget()) {
         scanFrames_ = 0;
         target_ = t->object;
-        aimAt(*t);
+        doing_ = "aim at " + t->object->name() + " yaw " + std::to_string(t->yawError) + " pitch " +
+                 std::to_string(t->pitchError) + (t->clear ? " clear" : " hidden") + " under " +
+                 (eyes_.underCrosshair() ? eyes_.underCrosshair()->name() : "-");
+        if (t->clear || hiddenFrames_ < 150) {
+            aimAt(*t);
+            flank(*t);
+        } else {
+            // Side steps did not clear the line: go round by the way a walker takes to it.
+            walkTowards(t->point, true);
+            if (++hiddenFrames_ > 450)
+                hiddenFrames_ = 0;
+        }
         return;
     }
     target_ = {};
@@ -311,7 +322,23 @@ void Bot::fight() {
         walkTowards(marker->point, true);
         return;
     }
+    doing_ = "scan";
     scan();
+}
+
+// Something stands between the gun and the target: step aside round it, the other way after
+// a while (or at once against a wall), until the line is clear.
+void Bot::flank(const Thing& t) {
+    if (t.clear) {
+        hiddenFrames_ = 0;
+        return;
+    }
+    ++hiddenFrames_;
+    if (hiddenFrames_ % 75 == 0 ||
+        (hiddenFrames_ > 30 && eyes_.speed() < 0.3f && hiddenFrames_ % 30 == 0))
+        side_ = -side_;
+    hands_.hold("Joystick Move X", side_);
+    hands_.hold("Joystick Move Y", t.distance > 12.f ? 0.4f : 0.f);
 }
 
 void Bot::aimAt(const Thing& t) {

@@ -48,6 +48,7 @@ class Bot {
     void drive();
     void fight();
     void aimAt(const Thing& target);
+    void flank(const Thing& target);
     void walkTowards(engine::Vec3 point, bool run);
     void scan();
     void countHits();
@@ -81,6 +82,8 @@ class Bot {
     std::optional<Shot> lastShot_;
     int hits_ = 0;
     int scanFrames_ = 0;
+    int hiddenFrames_ = 0;
+    float side_ = 1.f;
     std::ostream* trace_ = nullptr;
     std::string doing_;
     void traceLine();

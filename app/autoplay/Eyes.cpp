@@ -4,6 +4,7 @@
 #include "app/scenario/PressHit.h"
 #include "app/window/WorldView.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -219,11 +220,64 @@ void Eyes::lookAtWorld() {
                 add(ThingKind::Marker, m->gameObject(), nullptr, 0.f, false);
 }
 
+namespace {
+
+struct Ramp {
+    engine::Vec3 approach, foot, top;
+};
+
+// The ramps in sight: sloping decks named so, each with the street in front of its foot.
+std::vector<Ramp> ramps(engine::World& world) {
+    std::vector<Ramp> out;
+    for (auto* box : world.findAll<engine::BoxCollider>()) {
+        if (box->gameObject().name() != "Ramp" || !box->isActiveAndEnabled())
+            continue;
+        const engine::Transform& t = box->transform();
+        const engine::Vec3 half{0.f, 0.f, box->size.z * 0.5f};
+        engine::Vec3 a = t.transformPoint(box->center + half);
+        engine::Vec3 b = t.transformPoint(box->center - half);
+        if (a.y > b.y)
+            std::swap(a, b);
+        // The deck's surface: half the ramp's thickness above its middle line.
+        const float lift = box->size.y * 0.5f;
+        a.y += lift;
+        b.y += lift;
+        engine::Vec3 along{a.x - b.x, 0.f, a.z - b.z};
+        along = glm::length(along) > 1e-3f ? glm::normalize(along) : along;
+        out.push_back({a + along * 10.f, a - along * 2.f, b - along * 4.f});
+    }
+    return out;
+}
+
+} // namespace
+
 std::vector<engine::Vec3> Eyes::route(engine::Vec3 to) const {
-    const kits::vehicles::RoadGraph* roads = kits::vehicles::RoadGraph::find(app_.engine().world());
-    if (!roads)
-        return {to};
-    return roads->route(me_, to);
+    engine::World& world = app_.engine().world();
+    const kits::vehicles::RoadGraph* roads = kits::vehicles::RoadGraph::find(world);
+    const auto byRoad = [&](engine::Vec3 from, engine::Vec3 goal) {
+        return roads ? roads->route(from, goal) : std::vector<engine::Vec3>{goal};
+    };
+    // Up on a deck and not there yet: the ramp whose top is nearest to the goal.
+    if (to.y > me_.y + 2.5f) {
+        const Ramp* best = nullptr;
+        const std::vector<Ramp> all = ramps(world);
+        for (const Ramp& r : all)
+            if (!best || glm::length(r.top - to) < glm::length(best->top - to))
+                best = &r;
+        if (best) {
+            std::vector<engine::Vec3> path;
+            // Already on it: on up.
+            const bool onIt = me_.y > best->foot.y + 0.5f;
+            if (!onIt) {
+                path = byRoad(me_, best->approach);
+                path.push_back(best->foot);
+            }
+            path.push_back(best->top);
+            path.push_back(to);
+            return path;
+        }
+    }
+    return byRoad(me_, to);
 }
 
 } // namespace app::autoplay

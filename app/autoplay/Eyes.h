@@ -79,7 +79,8 @@ class Eyes {
     const std::vector<Thing>& things() const { return things_; }
     // The object under the crosshair, as the shot's ray meets it.
     engine::GameObject* underCrosshair() const { return underCrosshair_.get(); }
-    // The roads' route from the player to `to`, as a driver plans it on the map.
+    // The roads' route from the player to `to`, as a driver plans it on the map; to a goal
+    // up on a deck, by the ramp that climbs nearest to it.
     std::vector<engine::Vec3> route(engine::Vec3 to) const;
 
   private:
