@@ -222,17 +222,30 @@ void Bot::drive() {
 
 void Bot::steerAlong(engine::Vec3 goal, bool stopThere, float stopRadius) {
     const engine::Vec3 me = eyes_.me();
-    if (frame_ - routeFrame_ > 30 || flatDistance(goal, routeGoal_) > 6.f || route_.empty()) {
+    // A route onto a ramp is kept to its end: planned anew halfway, it would start over.
+    const bool climbing =
+        std::any_of(route_.begin(), route_.end(), [](const Waypoint& w) { return w.careful; });
+    if ((frame_ - routeFrame_ > 30 && !climbing) || flatDistance(goal, routeGoal_) > 6.f ||
+        route_.empty()) {
         route_ = eyes_.route(goal);
         routeGoal_ = goal;
         routeFrame_ = frame_;
     }
-    while (route_.size() > 1 && flatDistance(me, route_.front()) < 6.f)
+    while (route_.size() > 1 &&
+           flatDistance(me, route_.front().at) < (route_.front().careful ? 2.5f : 6.f))
         route_.erase(route_.begin());
-    const engine::Vec3 next = route_.empty() ? goal : route_.front();
+    const engine::Vec3 next = route_.empty() ? goal : route_.front().at;
+    const bool careful = !route_.empty() && route_.front().careful;
     const float angle = signedAngle(eyes_.heading(), next - me);
     float steer = std::clamp(angle / 25.f, -1.f, 1.f);
     float throttle = std::abs(angle) > 60.f ? 0.45f : std::abs(angle) > 30.f ? 0.7f : 1.f;
+    // Onto a ramp and over a deck with no rails: at a walker's pace.
+    // (slow enough that the turning circle fits inside the reach of the point).
+    if (careful) {
+        const float wanted =
+            std::abs(angle) > 35.f ? 2.5f : std::clamp(flatDistance(me, next) * 0.8f, 3.f, 7.f);
+        throttle = std::clamp((wanted - eyes_.speed()) * 0.3f + wanted / 18.f, -0.5f, 1.f);
+    }
     const float left = flatDistance(me, goal);
     if (stopThere && route_.size() <= 1) {
         const float wanted = left < stopRadius ? 0.f : std::clamp(left * 0.7f, 2.f, 18.f);
@@ -382,10 +395,10 @@ void Bot::walkTowards(engine::Vec3 point, bool run) {
             routeGoal_ = point;
             routeFrame_ = frame_;
         }
-        while (route_.size() > 1 && flatDistance(me, route_.front()) < 3.f)
+        while (route_.size() > 1 && flatDistance(me, route_.front().at) < 2.5f)
             route_.erase(route_.begin());
         if (!route_.empty())
-            next = route_.front();
+            next = route_.front().at;
     }
     const float yaw = signedAngle(eyes_.heading(), next - me);
     hands_.drag("Mouse X", dragFor(yaw, 0.5f, 4.f));

@@ -67,7 +67,7 @@ class Bot {
     std::string buttonSeen_;
     int pauseStep_ = 0;
     // Driving.
-    std::vector<engine::Vec3> route_;
+    std::vector<Waypoint> route_;
     engine::Vec3 routeGoal_{0.f};
     int routeFrame_ = -1000;
     int stuckFrames_ = 0;

@@ -251,11 +251,14 @@ std::vector<Ramp> ramps(engine::World& world) {
 
 } // namespace
 
-std::vector<engine::Vec3> Eyes::route(engine::Vec3 to) const {
+std::vector<Waypoint> Eyes::route(engine::Vec3 to) const {
     engine::World& world = app_.engine().world();
     const kits::vehicles::RoadGraph* roads = kits::vehicles::RoadGraph::find(world);
     const auto byRoad = [&](engine::Vec3 from, engine::Vec3 goal) {
-        return roads ? roads->route(from, goal) : std::vector<engine::Vec3>{goal};
+        std::vector<Waypoint> path;
+        for (engine::Vec3 p : roads ? roads->route(from, goal) : std::vector<engine::Vec3>{goal})
+            path.push_back({p, false});
+        return path;
     };
     // Up on a deck and not there yet: the ramp whose top is nearest to the goal.
     if (to.y > me_.y + 2.5f) {
@@ -265,15 +268,16 @@ std::vector<engine::Vec3> Eyes::route(engine::Vec3 to) const {
             if (!best || glm::length(r.top - to) < glm::length(best->top - to))
                 best = &r;
         if (best) {
-            std::vector<engine::Vec3> path;
+            std::vector<Waypoint> path;
             // Already on it: on up.
             const bool onIt = me_.y > best->foot.y + 0.5f;
             if (!onIt) {
                 path = byRoad(me_, best->approach);
-                path.push_back(best->foot);
+                path.back().careful = true;
+                path.push_back({best->foot, true});
             }
-            path.push_back(best->top);
-            path.push_back(to);
+            path.push_back({best->top, true});
+            path.push_back({to, true});
             return path;
         }
     }

@@ -37,6 +37,12 @@ struct Thing {
     float hitPoints = 0.f;                  // what its health bar shows (0 when it has none)
 };
 
+// A point of a route; `careful` ones (onto and up a ramp) are met exactly and slowly.
+struct Waypoint {
+    engine::Vec3 at{0.f};
+    bool careful = false;
+};
+
 struct ButtonSeen {
     std::string path;
     std::string label;
@@ -81,7 +87,7 @@ class Eyes {
     engine::GameObject* underCrosshair() const { return underCrosshair_.get(); }
     // The roads' route from the player to `to`, as a driver plans it on the map; to a goal
     // up on a deck, by the ramp that climbs nearest to it.
-    std::vector<engine::Vec3> route(engine::Vec3 to) const;
+    std::vector<Waypoint> route(engine::Vec3 to) const;
 
   private:
     void lookAtInterface();
