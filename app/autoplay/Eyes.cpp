@@ -36,6 +36,7 @@ namespace app::autoplay {
 namespace {
 
 constexpr float kViewReach = 90.f; // metres: what the view around the player shows
+constexpr float kSkyReach = 250.f; // metres: a helicopter against the sky
 constexpr float kDegrees = 57.2957795f;
 
 void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::Button*>& out) {
@@ -222,6 +223,14 @@ void Eyes::lookAtWorld() {
 
 namespace {
 
+// A goal up on a deck is reached by a ramp whose top is this near it; anything higher or
+// farther (a helicopter over the streets) is gone after along the streets.
+constexpr float kRampReach = 45.f;
+
+float flatLength(engine::Vec3 v) {
+    return std::hypot(v.x, v.z);
+}
+
 struct Ramp {
     engine::Vec3 approach, foot, top;
 };
@@ -265,7 +274,8 @@ std::vector<Waypoint> Eyes::route(engine::Vec3 to) const {
         const Ramp* best = nullptr;
         const std::vector<Ramp> all = ramps(world);
         for (const Ramp& r : all)
-            if (!best || glm::length(r.top - to) < glm::length(best->top - to))
+            if (flatLength(r.top - to) < kRampReach &&
+                (!best || flatLength(r.top - to) < flatLength(best->top - to)))
                 best = &r;
         if (best) {
             std::vector<Waypoint> path;
