@@ -158,12 +158,23 @@ Outcome levels(Session& s, const Levels&) {
     if (!roster.error.empty())
         return Outcome::failed(roster.error);
     std::ostream& out = s.out();
+    out << "Chapters as the menus name them; `play` takes the chapter counted from 0 "
+           "(Chapter 1 is `play 0 LEVEL`).\n";
     for (std::size_t c = 0; c < roster.chapters.size(); ++c) {
         const int chapter = static_cast<int>(c);
-        const int unlocked = game::GameData::GetUnlockedLevels(chapter);
-        out << "Chapter " << chapter << (chapter == freePlayChapter ? " (free play)" : "")
-            << ": levels 1 to " << unlocked << " unlocked\n";
         const std::vector<LevelEntry>& list = roster.chapters[c];
+        const int count = static_cast<int>(list.size());
+        // The store may count more unlocked levels than the chapter holds (free play's are all
+        // open): only the chapter's own are told.
+        const int unlocked = std::min(game::GameData::GetUnlockedLevels(chapter), count);
+        out << (chapter == freePlayChapter ? std::string("Free play")
+                                           : "Chapter " + std::to_string(chapter + 1))
+            << " (play " << chapter << " LEVEL): " << count
+            << (count == 1 ? " level, " : " levels, ")
+            << (unlocked == count ? std::string(count == 1 ? "unlocked" : "all unlocked")
+                : unlocked <= 0   ? std::string("all locked")
+                                  : "1 to " + std::to_string(unlocked) + " unlocked")
+            << "\n";
         for (std::size_t i = 0; i < list.size(); ++i) {
             const int number = static_cast<int>(i) + 1;
             const LevelEntry& level = list[i];
@@ -194,7 +205,9 @@ void registerGameCommands(CommandTable& t) {
            runAs<Play>(play),
            {},
            false,
-           "  Chapters are 0 (bike), 1 (car), 2 (on foot) and 3 (free play); levels count from 1.\n"
+           "  Chapters are 0 (bike), 1 (car), 2 (on foot) and 3 (free play): the menus' Chapter 1 "
+           "to\n"
+           "  3 and Free play. Levels count from 1.\n"
            "  `levels` lists them with their locks and objectives."});
     t.add({"levels",
            Section::Console,

@@ -179,6 +179,7 @@ class WebGame {
         if (phase == 0) {
             auto& finger = fingers_[id];
             finger = Finger{std::make_unique<InputMap>(run), at};
+            finger.map->setTouch(true);
             finger.map->mouseMove(at, {0.f, 0.f}, view_.interface());
             finger.map->mouseButton(window::MouseButton::Left, true, at, view_.interface());
             if (fingers_.size() == 1) {

@@ -106,9 +106,12 @@ void InputMap::releaseAll() {
     controls(*run_).releaseAll();
 }
 
+// Only a button a finger could reach: one a dialog covers (the pause button behind the pause
+// panel) is passed over, so the key reaches the dialog's own button.
 void InputMap::pressVisible(const InterfaceView& view, const std::vector<std::string>& labels) {
     for (const std::string& label : labels)
-        if (const PointerTarget* t = view.buttonLabelled(label); t && t->pressable)
+        if (const PointerTarget* t = view.buttonLabelled(label);
+            t && t->pressable && view.hitAt(t->rect.centre) == t)
             if (auto* b = dynamic_cast<engine::ui::Button*>(t->control.get()); b && b->click())
                 return;
 }
@@ -215,6 +218,9 @@ void InputMap::mouseButton(MouseButton button, bool down, Point at, const Interf
         return;
     }
     const PointerTarget* t = view.targetAt(at);
+    // A finger there only looks (it drags the view); Fire is the Fire button's.
+    if (touch_ && (!t || t->kind == TargetKind::TouchPad))
+        return;
     // A look pad takes no click: the mouse already looks by moving, so a click there fires.
     if (!t || t->kind == TargetKind::TouchPad) {
         firing_ = true;

@@ -4,9 +4,9 @@
 // movement keys hold "Forward", "Left", "Back", "Right"; at the wheel or on the bike they
 // give the "Throttle" and "Steering" axes. The mouse looks ("Mouse X", "Mouse Y"), a click
 // on an interface control works it (a button is clicked exactly as `press` does), a click
-// elsewhere holds "Fire", the right button "Zoom". E presses the visible mode button, P the
-// visible pause or resume button, Escape is the device back key. Backend-free: the SDL
-// window (or a test) translates its events into these calls.
+// elsewhere holds "Fire" (a finger's touch there only looks), the right button "Zoom". E presses
+// the visible mode button, P the visible pause or resume button, Escape is the device back key.
+// Backend-free: the SDL window (or a test) translates its events into these calls.
 
 #include "app/window/DrawList.h"
 #include "app/window/InterfaceView.h"
@@ -63,6 +63,10 @@ class InputMap {
   public:
     explicit InputMap(engine::Engine& run) : run_(&run) {}
 
+    // A finger rather than the mouse: a touch on the look pad (or on no control) drags the
+    // view and never fires; only the Fire button fires.
+    void setTouch(bool touch) { touch_ = touch; }
+
     WindowAction key(Key key, bool down, const InterfaceView& view);
     // Looks, except over an interface control (reaching for a button does not turn you), or
     // drags the control the left button holds.
@@ -93,6 +97,7 @@ class InputMap {
     PointerTarget grabbed_{};
     bool grabbing_ = false;
     bool firing_ = false;
+    bool touch_ = false;
     float pad_[8] = {};
 };
 

@@ -282,12 +282,11 @@ void WorldView::minimap(const engine::World& world, DrawList& list) const {
     const Point corner{kMinimapSize / 2 + 12.f, height_ * kMinimapTop + kMinimapSize / 2};
     list.rect({corner, {kMinimapSize, kMinimapSize}, 0.f, palette::minimapBack, true});
     list.rect({corner, {kMinimapSize, kMinimapSize}, 0.f, palette::outline, false});
-    const float scale = kMinimapSize / kMinimapUnitsAcross;
+    const float scale = kMinimapSize / (map->range > 0.f ? 2.f * map->range : kMinimapUnitsAcross);
+    // A marker beyond the map's reach sits on its edge, toward where it is.
     for (const kits::minimap::MinimapMarker* m : markers) {
-        const engine::Vec3 p = m->gameObject().transform().position() - centre_;
-        const Point at{corner.x + p.x * scale, corner.y - p.z * scale};
-        if (std::fabs(p.x * scale) > kMinimapSize / 2 || std::fabs(p.z * scale) > kMinimapSize / 2)
-            continue;
+        const engine::Vec2 p = map->mapOffset(*m, centre_);
+        const Point at{corner.x + p.x * scale, corner.y - p.y * scale};
         list.circle({at, 4.f, palette::coin, true, 1.f});
     }
     list.circle({corner, 3.f, palette::player, true, 1.f});

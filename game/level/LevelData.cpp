@@ -17,7 +17,8 @@ void LevelData::describe(engine::meta::TypeBuilder<LevelData>& t) {
         .field("Objective", &LevelData::Objective)
         .field("kills", &LevelData::kills)
         .field("LevelTime", &LevelData::LevelTime)
-        .field("ObjectiveString", &LevelData::ObjectiveString);
+        .field("ObjectiveString", &LevelData::ObjectiveString)
+        .field("objectiveUnit", &LevelData::objectiveUnit);
 }
 
 } // namespace game

@@ -30,6 +30,8 @@ class LevelData : public engine::Component {
     int kills = 0;
     float LevelTime = 0.f;
     std::string ObjectiveString;
+    // What the objective counts, for the HUD's progress line ("robbers"); empty: no line.
+    std::string objectiveUnit;
 
     static void describe(engine::meta::TypeBuilder<LevelData>& t);
 };

@@ -280,6 +280,7 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .field("enemyCount", &L::enemyCount)
         .field("coinsCount", &L::coinsCount)
         .field("completeCoinsText", &L::completeCoinsText)
+        .field("completeRewardText", &L::completeRewardText)
         .field("pauseText", &L::pauseText)
         .field("killed", &L::killed)
         .field("CurrentBike", &L::CurrentBike)

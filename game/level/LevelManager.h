@@ -55,6 +55,8 @@ class LevelManager : public engine::Component {
     engine::Ref<engine::ui::Text> enemyCount;
     ObjectRef coinsCount; // a text among its children, the coin image as its second child
     engine::Ref<engine::ui::Text> completeCoinsText;
+    // The reward beside the balance on the success panel, counting up with it ("+500").
+    engine::Ref<engine::ui::Text> completeRewardText;
     engine::Ref<engine::ui::Text> pauseText;
     int killed = 0;
     ObjectRef CurrentBike; // the kept bike, or empty
@@ -113,7 +115,8 @@ class LevelManager : public engine::Component {
     // The rider stands up on foot beside the bike and is offered "Get on"; the chase's catch
     // and the HUD's exit button both end a ride this way.
     void leaveBike();
-    // The "Get on" button: the bike is brought back beside the player, who mounts it.
+    // The "Get on" button: the vehicle the player last left (the bike, or the car after a
+    // chase at the wheel) is brought back beside the player, who mounts it.
     void rideAgain();
     void ButtonsManager(PlayerType desiredPlayerType, bool value);
     engine::Routine DelayedChangePlayer(float delay);
@@ -201,6 +204,8 @@ class LevelManager : public engine::Component {
     // The shooter kit's hub calls this controller while these live.
     std::vector<kits::shooter::Connection> shooterConnections_;
     int coinsInFlight_ = 0; // picked coins whose travel to the counter has not ended
+    // What leaveBike took the player out of, for "Get on" to give back.
+    PlayerType vehicleLeft_ = PlayerType::Bike;
 };
 
 } // namespace game

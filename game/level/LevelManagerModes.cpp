@@ -247,13 +247,22 @@ void LevelManager::MakeMeAShooter() {
 void LevelManager::leaveBike() {
     if (isShooter)
         return;
+    vehicleLeft_ = playerType;
     MakeMeAShooter();
     setActive(bikeExitButton, false);
     setActive(bikeSpawnButton, true);
     crosshire(true);
 }
 
+// Back into the vehicle the player got out of: the car after a chase at the wheel.
 void LevelManager::rideAgain() {
+    if (vehicleLeft_ == PlayerType::Car) {
+        if (playerType == PlayerType::Car || !keptCar())
+            return;
+        setActive(bikeSpawnButton, false);
+        MakeMeACar();
+        return;
+    }
     if (playerType == PlayerType::Bike || !CurrentBike)
         return;
     setActive(bikeSpawnButton, false);

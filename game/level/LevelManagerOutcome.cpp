@@ -186,6 +186,8 @@ void LevelManager::showResult(bool lost) {
     UpdateLevel();
     if (completeCoinsText)
         completeCoinsText->text = std::to_string(GameData::Coins());
+    if (completeRewardText)
+        completeRewardText->text = "+0";
     startRoutine(CoinsAnimator(levelRewardCoins));
     setActive(Game_Elements.LevelComplete, true);
     kits::analytics::Analytics::logDesignEvent("User_Completed_" + levelName());
@@ -226,10 +228,14 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     GameData::setCoins(before + coinsAmount); // paid at once; the count-up only shows it
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
-    coins::countUp(before, before + coinsAmount, countUpDelay, [shown](const int& value) {
-        if (shown)
-            shown->text = std::to_string(value);
-    });
+    const engine::Ref<engine::ui::Text> reward = completeRewardText;
+    coins::countUp(before, before + coinsAmount, countUpDelay,
+                   [shown, reward, before](const int& value) {
+                       if (shown)
+                           shown->text = std::to_string(value);
+                       if (reward)
+                           reward->text = "+" + std::to_string(value - before);
+                   });
 }
 
 engine::Routine LevelManager::DelayedSoundFX(float delay) {

@@ -3,6 +3,7 @@
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 #include "game/level/ChapterScript.h"
+#include "game/level/HudReadout.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelRecords.h"
@@ -21,6 +22,7 @@ void registerLevelTypes(engine::meta::Registry& r) {
     r.add<LevelData>("LevelData");
     r.add<LevelManager>("LevelManager");
     r.add<PlayerTrigger>("PlayerTrigger");
+    r.add<HudReadout>("HudReadout");
 }
 
 } // namespace game

@@ -2,6 +2,9 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PrimitiveColliders.h"
+#include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/mission/InputControl.h"
@@ -10,6 +13,7 @@
 #include "kits/shooter/WeaponManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 
 namespace game {
@@ -17,6 +21,8 @@ namespace game {
 namespace {
 constexpr int kSelectableSlots = 10;        // "Select Weapon 0" .. "Select Weapon 9"
 constexpr float kOverruleTolerance = 1e-3f; // metres a second
+constexpr float kStillVertical = 0.05f;     // metres a second: not rising or falling
+constexpr float kFooting = 0.05f;           // metres between the feet and what they stand on
 
 float gameTime() {
     return static_cast<float>(engine::run().time().time);
@@ -32,6 +38,12 @@ void FootInputDriver::start() {
         weapons = gameObject().getComponentInChildren<kits::shooter::WeaponManager>(true);
     if (auto* c = camera())
         baseFieldOfView_ = c->fieldOfView();
+    if (const auto* box = gameObject().getComponent<engine::BoxCollider>()) {
+        standHeight_ = box->size.y;
+        standCentre_ = box->center.y;
+    }
+    if (cameraObject)
+        standEye_ = cameraObject->transform().localPosition().y;
 }
 
 engine::render::Camera* FootInputDriver::camera() const {
@@ -45,6 +57,8 @@ void FootInputDriver::update() {
     move(*in);
     if (!in->isInputRetrieving)
         return; // the scripted start runs forward and nothing else
+    crouch(*in);
+    jump(*in);
     look(*in);
     zoom(*in);
     fire(*in);
@@ -81,9 +95,48 @@ void FootInputDriver::move(const InputControl& in) {
     const float length = glm::length(step);
     if (length > 1.f)
         step /= length;
-    step *= in.sprintHold ? sprintSpeed : walkSpeed;
+    step *= crouching_ ? walkSpeed * crouchSpeedFactor : in.sprintHold ? sprintSpeed : walkSpeed;
     body->velocity = {step.x, body->velocity.y, step.z};
     given_ = {step.x, step.z};
+}
+
+// On the ground or on something solid, and not on the way up or down.
+bool FootInputDriver::standing() const {
+    const auto* body = gameObject().getComponent<engine::Rigidbody>();
+    if (!body || body->isKinematic || std::abs(body->velocity.y) > kStillVertical)
+        return false;
+    const auto* box = gameObject().getComponent<engine::BoxCollider>();
+    const float feet = transform().position().y + (box ? box->center.y - box->size.y / 2.f : 0.f);
+    if (const engine::physics::PhysicsWorld* physics = engine::physics::PhysicsWorld::of(world()))
+        if (const auto ground = physics->groundHeight(); ground && feet - *ground < kFooting)
+            return true;
+    const engine::Vec3 at{transform().position().x, feet, transform().position().z};
+    return engine::physics::linecast(at + engine::Vec3{0.f, kFooting, 0.f},
+                                     at - engine::Vec3{0.f, kFooting, 0.f});
+}
+
+void FootInputDriver::jump(const InputControl& in) {
+    if (!in.jumpPress || crouching_ || !standing())
+        return;
+    if (auto* body = gameObject().getComponent<engine::Rigidbody>())
+        body->velocity.y = jumpSpeed;
+}
+
+void FootInputDriver::crouch(const InputControl& in) {
+    if (in.crouchHold == crouching_)
+        return;
+    crouching_ = in.crouchHold;
+    // The feet stay where they are: the body shrinks from the top.
+    if (auto* box = gameObject().getComponent<engine::BoxCollider>()) {
+        const float height = crouching_ ? crouchHeight : standHeight_;
+        box->center.y = standCentre_ - (standHeight_ - height) / 2.f;
+        box->size.y = height;
+    }
+    if (cameraObject) {
+        engine::Vec3 eye = cameraObject->transform().localPosition();
+        eye.y = crouching_ ? crouchEyeHeight : standEye_;
+        cameraObject->transform().setLocalPosition(eye);
+    }
 }
 
 void FootInputDriver::look(const InputControl& in) {
@@ -154,6 +207,11 @@ void FootInputDriver::describe(engine::meta::TypeBuilder<FootInputDriver>& t) {
         .field("maxPitch", &D::maxPitch)
         .field("zoomFieldOfView", &D::zoomFieldOfView)
         .field("fireInterval", &D::fireInterval)
+        .field("jumpSpeed", &D::jumpSpeed)
+        .field("crouchHeight", &D::crouchHeight)
+        .field("crouchEyeHeight", &D::crouchEyeHeight)
+        .field("crouchSpeedFactor", &D::crouchSpeedFactor)
+        .property("crouching", &D::isCrouching)
         .field("cameraObject", &D::cameraObject)
         .field("weapons", &D::weapons)
         .op("nextOwnedSlot", &D::nextOwnedSlot);

@@ -21,6 +21,7 @@
 #include "game/mission/SetPlayerHealth.h"
 #include "game/mission/Spawner.h"
 #include "game/mission/StartEnemy.h"
+#include "game/mission/ZombieWaves.h"
 #include "game/mission/StopCar.h"
 #include "game/mission/TouchDriving.h"
 #include "game/mission/VehicleModels.h"
@@ -43,6 +44,7 @@ void registerMissionTypes(engine::meta::Registry& r) {
     r.add<CheckDistance>("CheckDistance");
     r.add<HelicopterHealthScript>("HelicopterHealthScript");
     r.add<StartEnemy>("StartEnemy");
+    r.add<ZombieWaves>("ZombieWaves");
     r.add<StopCar>("StopCar");
     r.add<VehicleParking_Handler>("VehicleParking_Handler");
     r.add<CharacterAnimScript>("CharacterAnimScript");

@@ -4,6 +4,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kits::minimap {
 
@@ -12,6 +13,7 @@ void Minimap::describe(engine::meta::TypeBuilder<Minimap>& t) {
          "enabled", [](Minimap& m) { return m.enabled(); },
          [](Minimap& m, bool on) { m.setEnabled(on); })
         .field("target", &Minimap::target)
+        .field("range", &Minimap::range)
         .computed<int>("markerCount",
                        [](Minimap& m) { return static_cast<int>(m.markers().size()); });
 }
@@ -26,6 +28,13 @@ std::vector<MinimapMarker*> Minimap::visibleMarkers() const {
     std::vector<MinimapMarker*> out = markers();
     std::erase_if(out, [](const MinimapMarker* m) { return m->hidden() || !m->enabled(); });
     return out;
+}
+
+engine::Vec2 Minimap::mapOffset(const MinimapMarker& marker, engine::Vec3 centre) const {
+    const engine::Vec3 at = marker.gameObject().transform().position();
+    const engine::Vec2 offset{at.x - centre.x, at.z - centre.z};
+    const float far = std::max(std::abs(offset.x), std::abs(offset.y));
+    return far > range && range > 0.f ? offset * (range / far) : offset;
 }
 
 void Minimap::lateUpdate() {

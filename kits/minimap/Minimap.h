@@ -1,8 +1,11 @@
 #pragma once
 // The minimap: its object (the map camera) tracks the followed target over the ground,
 // keeping its own height, each late update. Markers are the map icons of vehicles and
-// objectives; the minimap lists the live ones (not removed, on active objects).
+// objectives; the minimap lists the live ones (not removed, on active objects). The map
+// reaches `range` units from its centre each way; a marker beyond that sits on the map's
+// edge in its direction, so a target far off is still shown, and which way it lies.
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -22,6 +25,11 @@ class Minimap : public engine::Component {
     static void describe(engine::meta::TypeBuilder<Minimap>& t);
 
     engine::Ref<engine::GameObject> target;
+    float range = 80.f; // units from the centre to the map's edge
+
+    // Where `marker` shows, as world x and z offsets from `centre`: its own offset when within
+    // `range` each way, else brought in along the same direction onto the map's edge.
+    engine::Vec2 mapOffset(const MinimapMarker& marker, engine::Vec3 centre) const;
 
     // Live markers, hidden ones included, in scene order.
     std::vector<MinimapMarker*> markers() const;

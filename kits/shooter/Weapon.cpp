@@ -12,7 +12,8 @@
 namespace kits::shooter {
 
 void Weapon::describe(engine::meta::TypeBuilder<Weapon>& t) {
-    t.field("owned", &Weapon::owned)
+    t.field("displayName", &Weapon::displayName)
+        .field("owned", &Weapon::owned)
         .field("ammoInMagazine", &Weapon::ammoInMagazine)
         .field("spareAmmo", &Weapon::spareAmmo)
         .field("magazineSize", &Weapon::magazineSize)

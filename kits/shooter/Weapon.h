@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+#include <string>
+
 namespace engine::meta {
 template <class T> class TypeBuilder;
 }
@@ -17,6 +19,7 @@ class Weapon : public engine::Component {
   public:
     static void describe(engine::meta::TypeBuilder<Weapon>& t);
 
+    std::string displayName; // what the HUD calls it
     bool owned = false;
     int ammoInMagazine = 30;
     int spareAmmo = 90;

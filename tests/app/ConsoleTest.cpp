@@ -181,11 +181,13 @@ TEST(Console, LevelsListsTheRosterAndPlayEntersALevel) {
     const std::string out = session("pref int UnlockedLevels_1 3\nlevels\nplay 1 2\n"
                                     "expect GameManager.currentChapter == 1\nplay 7 1\nplay 0 2\n");
     for (const char* line : {
-             "Chapter 0: levels 1 to 1 unlocked\n  play 0 1  unlocked  Bike, 1 stage: ",
-             "Chapter 1: levels 1 to 3 unlocked\n",
+             "`play` takes the chapter counted from 0 (Chapter 1 is `play 0 LEVEL`)",
+             "Chapter 1 (play 0 LEVEL): 10 levels, 1 to 1 unlocked\n  play 0 1  unlocked  Bike, 1 "
+             "stage: ",
+             "Chapter 2 (play 1 LEVEL): 10 levels, 1 to 3 unlocked\n",
              "  play 1 3  unlocked  ",
              "  play 1 4  locked    ",
-             "Chapter 3 (free play): levels 1 to 10 unlocked\n  play 3 1  unlocked  free mode",
+             "Free play (play 3 LEVEL): 2 levels, all unlocked\n  play 3 1  unlocked  free mode",
              "> [scene 6 \"Gameplay\"]",
              "> ok\n",
              "> FAIL play 7 1\n  there is no chapter 7: chapters are 0 to 3\n",

@@ -372,6 +372,98 @@ TEST_F(InterfaceCoverTest, ADialogsBackdropDimsTheWindowAndTakesTheClicksBehindI
     EXPECT_TRUE(object("/Menu/Count").activeSelf());
 }
 
+// P works the pause button, then the pause panel's resume button over it: the covered pause
+// button behind the panel does not take the key again.
+TEST_F(InterfaceCoverTest, PPausesAndThenResumes) {
+    ASSERT_TRUE(run("play 2 1\npress OK\nwait 1.2s").ok);
+    InputMap input(engine());
+    const auto paused = [&] { return engine().world().findByPath("/Dialogs/Pause")->activeSelf(); };
+    frame();
+    input.key(Key::P, true, view.interface());
+    input.key(Key::P, false, view.interface());
+    EXPECT_TRUE(paused());
+    ASSERT_TRUE(run("frames 1").ok);
+    frame();
+    input.key(Key::P, true, view.interface());
+    input.key(Key::P, false, view.interface());
+    EXPECT_FALSE(paused()) << "P resumes";
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(run("expect LevelManager.ispause == false").ok);
+}
+
+// On foot by touch: a finger dragging the look pad turns the view and never fires; the Fire
+// button fires. The mouse's click on the view still fires.
+TEST_F(InterfaceCoverTest, AFingerOnTheLookPadLooksAndNeverFires) {
+    ASSERT_TRUE(run("play 2 1\npress OK\nwait 1.2s").ok);
+    frame();
+    kits::touch::TouchInput& in = kits::touch::TouchInput::of(engine());
+    const PointerTarget* pad = nullptr;
+    const PointerTarget* fire = nullptr;
+    for (const PointerTarget& t : view.interface().targets()) {
+        if (t.kind == TargetKind::TouchPad)
+            pad = &t;
+        if (t.kind == TargetKind::TouchButton && t.label == "Fire")
+            fire = &t;
+    }
+    ASSERT_NE(pad, nullptr);
+    const Point start = pad->rect.centre;
+    InputMap finger(engine());
+    finger.setTouch(true);
+    finger.mouseMove(start, {0, 0}, view.interface());
+    finger.mouseButton(MouseButton::Left, true, start, view.interface());
+    finger.mouseMove({start.x + 40, start.y}, {40, 0}, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_FALSE(in.button("Fire")) << "a look drag is no shot";
+    EXPECT_GT(in.axis("Mouse X"), 0.f);
+    finger.mouseButton(MouseButton::Left, false, {start.x + 40, start.y}, view.interface());
+
+    ASSERT_NE(fire, nullptr);
+    InputMap thumb(engine());
+    thumb.setTouch(true);
+    thumb.mouseButton(MouseButton::Left, true, fire->rect.centre, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in.button("Fire"));
+    thumb.mouseButton(MouseButton::Left, false, fire->rect.centre, view.interface());
+    InputMap mouse(engine());
+    mouse.mouseButton(MouseButton::Left, true, start, view.interface());
+    ASSERT_TRUE(run("frames 1").ok);
+    EXPECT_TRUE(in.button("Fire")) << "a mouse click on the view fires";
+    mouse.mouseButton(MouseButton::Left, false, start, view.interface());
+}
+
+// The chased vehicle stays on the minimap however far it gets: beyond the map's reach its
+// marker sits on the map's edge, on the side where it is.
+TEST_F(InterfaceCoverTest, AFarChaseTargetSitsOnTheMinimapsEdge) {
+    ASSERT_TRUE(run("play 1 2\npress OK\nwait 0.2s").ok);
+    ASSERT_TRUE(run("move /Chapters/Chapter1/Level2/GetawayCar 400 -58.32 20\nframes 1").ok);
+    frame();
+    const Point corner{102.f, 1080.f * 0.12f + 90.f}; // the map, 180 pixels, top left
+    std::vector<DrawCircle> markers;
+    for (const DrawCircle& c : view.list().all<DrawCircle>())
+        if (c.colour == palette::coin && c.filled && std::fabs(c.centre.x - corner.x) <= 91.f &&
+            std::fabs(c.centre.y - corner.y) <= 91.f)
+            markers.push_back(c);
+    ASSERT_EQ(markers.size(), 1u) << "the getaway car on the map";
+    EXPECT_NEAR(markers[0].centre.x, corner.x + 90.f, 0.5f) << "on the east edge";
+}
+
+// The player stands in the middle of the window: a tutorial panel sits in a band above, clear
+// of the middle, and a mode switch's fade darkens the whole window, not a band across it.
+TEST_F(InterfaceCoverTest, TutorialPanelsLeaveTheMiddleClearAndAFadeCoversTheWindow) {
+    ASSERT_TRUE(run("play 0 1\npress OK\nwait 1s").ok);
+    frame();
+    ASSERT_NE(view.interface().buttonLabelled("Got it"), nullptr);
+    EXPECT_EQ(view.interface().hitAt({960.f, 540.f}), nullptr) << "nothing over the player";
+
+    ASSERT_TRUE(run("restart\nplay 3 1\npress OK\nwait 1.2s").ok);
+    ASSERT_TRUE(run("move /Player/PlayerMain 8 -58.32 58\nframes 2\npress Drive\nwait 110ms").ok);
+    frame();
+    const auto images = view.list().all<DrawImage>();
+    EXPECT_TRUE(std::any_of(images.begin(), images.end(), [](const DrawImage& i) {
+        return i.size.x >= 1920.f && i.size.y >= 1080.f && i.colour == Rgba{0, 0, 0, 255};
+    })) << "the switch's fade is black over the whole window";
+}
+
 TEST_F(InterfaceCoverTest, SticksAndPedalsAreDrawnNamedWithTheKnobWhereTheyAreHeld) {
     ASSERT_TRUE(load("window_fixture.json").ok);
     object("/Hud/Wheel").setActive(true);

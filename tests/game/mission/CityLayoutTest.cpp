@@ -6,12 +6,14 @@
 #include "engine/loop/Engine.h"
 #include "engine/loop/Services.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Queries.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameTypes.h"
 #include "game/level/LevelData.h"
+#include "game/level/PlayerTrigger.h"
 #include "game/mission/StartEnemy.h"
 #include "game/mission/VehicleParking_Handler.h"
 #include "kits/KitTypes.h"
@@ -111,6 +113,28 @@ TEST_F(CityLayoutTest, EveryLevelObjectAndRouteStandsClearOfTheBuildings) {
     EXPECT_GT(checked, 500u);
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
+}
+
+// Free play starts the player, and offers its car and bike, under open sky: not under the
+// tower's platform or on a landmark, where the vehicle would come up under a roof.
+TEST_F(CityLayoutTest, FreePlayStartsAndOffersItsVehiclesOnOpenGround) {
+    const GameObject* free = engine->world().findByPath("/Chapters/Chapter3/Level1");
+    ASSERT_NE(free, nullptr);
+    std::vector<const GameObject*> places;
+    if (const auto* level = free->getComponent<game::LevelData>(); level && level->SpawnPoint)
+        places.push_back(level->SpawnPoint.get());
+    free->visitSubtree(true, [&](const GameObject& o) {
+        if (o.getComponent<game::PlayerTrigger>())
+            places.push_back(&o);
+        return true;
+    });
+    ASSERT_EQ(places.size(), 3u); // the start, the car zone and the bike zone
+    for (const GameObject* place : places) {
+        const Vec3 p = place->transform().position();
+        EXPECT_TRUE(check.clear(p, kVehicle)) << pathOf(*place);
+        EXPECT_FALSE(engine::physics::raycast(p + Vec3{0.f, 0.5f, 0.f}, {0.f, 1.f, 0.f}, 60.f))
+            << pathOf(*place) << " lies under a roof";
+    }
 }
 
 // Every road point and every lane between two of them leaves a car a metre clear of the

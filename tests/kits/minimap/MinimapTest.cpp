@@ -64,3 +64,28 @@ TEST_F(MinimapTest, MarkersHideShowAndRemoveByName) {
 }
 
 } // namespace
+
+// A marker within the map's reach shows where it is; one beyond it sits on the map's edge in
+// its direction, so a far target is still on the map.
+TEST_F(MinimapTest, AFarMarkerSitsOnTheMapsEdgeTowardIt) {
+    auto* map = spawn("MinimapCamera").addComponent<Minimap>();
+    map->range = 80.f;
+    const Vec3 centre{10.f, 0.f, 20.f};
+    struct Case {
+        Vec3 at;
+        engine::Vec2 shown;
+    };
+    const Case cases[] = {
+        {{40.f, 5.f, 60.f}, {30.f, 40.f}},     // inside: as it is
+        {{90.f, 0.f, 20.f}, {80.f, 0.f}},      // on the edge
+        {{210.f, 0.f, 120.f}, {80.f, 40.f}},   // beyond to the east: on the east edge
+        {{10.f, 0.f, -380.f}, {0.f, -80.f}},   // far south
+        {{-150.f, 0.f, 180.f}, {-80.f, 80.f}}, // the corner, along the diagonal
+    };
+    for (const Case& c : cases) {
+        auto* marker = spawn("Target", c.at).addComponent<MinimapMarker>();
+        const engine::Vec2 shown = map->mapOffset(*marker, centre);
+        EXPECT_NEAR(shown.x, c.shown.x, 1e-4f) << c.at.x << ", " << c.at.z;
+        EXPECT_NEAR(shown.y, c.shown.y, 1e-4f) << c.at.x << ", " << c.at.z;
+    }
+}

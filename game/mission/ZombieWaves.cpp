@@ -1,0 +1,121 @@
+#include "game/mission/ZombieWaves.h"
+
+#include "engine/core/Math.h"
+#include "engine/loop/Engine.h"
+#include "engine/meta/TypeBuilder.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/Transform.h"
+#include "engine/scene/World.h"
+#include "game/level/LevelManager.h"
+#include "kits/shooter/EnemyAI.h"
+#include "kits/shooter/EnemyCharacter.h"
+#include "kits/shooter/PlayerCharacter.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+constexpr float kTurn = 6.28318531f;
+
+float gameTime() {
+    return static_cast<float>(engine::run().time().time);
+}
+
+const kits::shooter::PlayerCharacter* player() {
+    const LevelManager* controller = LevelManager::Instance();
+    const engine::GameObject* rig = controller ? controller->shooterPlayer.get() : nullptr;
+    return rig ? rig->getComponent<kits::shooter::PlayerCharacter>() : nullptr;
+}
+
+} // namespace
+
+int ZombieWaves::Standing() const {
+    int standing = 0;
+    for (std::size_t i = 0; i < gameObject().childCount(); ++i)
+        if (const auto* body = gameObject().child(i)->getComponent<kits::shooter::EnemyCharacter>();
+            body && !body->dead)
+            ++standing;
+    return standing;
+}
+
+bool ZombieWaves::playerDown() const {
+    const kits::shooter::PlayerCharacter* p = player();
+    return !p || p->dead;
+}
+
+void ZombieWaves::update() {
+    if (playerDown() || Standing() > 0) {
+        clearedAt_ = -1.f;
+        return;
+    }
+    if (clearedAt_ < 0.f)
+        clearedAt_ = gameTime();
+    if (gameTime() - clearedAt_ >= waveDelay)
+        NextWave();
+}
+
+void ZombieWaves::clearFallen() {
+    for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
+        engine::GameObject* o = gameObject().child(i);
+        if (const auto* body = o->getComponent<kits::shooter::EnemyCharacter>(); body && body->dead)
+            world().destroy(*o);
+    }
+}
+
+void ZombieWaves::NextWave() {
+    if (!zombie)
+        return;
+    clearFallen();
+    clearedAt_ = -1.f;
+    ++wave;
+    const int count = firstWave + growth * (wave - 1);
+    const engine::Vec3 middle = centre ? centre->transform().position() : transform().position();
+    const kits::shooter::PlayerCharacter* p = player();
+    const engine::Vec3 away = p ? p->transform().position() : middle;
+    engine::Engine& run = engine::run();
+    // Evenly round the ring from a drawn start, skipping the places next to the player.
+    const float start = run.random().range(0.f, kTurn);
+    std::vector<engine::Vec3> spots;
+    for (int i = 0; i < count; ++i) {
+        const float angle = start + kTurn * static_cast<float>(i) / static_cast<float>(count);
+        const engine::Vec3 spot =
+            middle + engine::Vec3{std::sin(angle), 0.f, std::cos(angle)} * ringRadius;
+        const engine::Vec3 apart{spot.x - away.x, 0.f, spot.z - away.z};
+        if (glm::length(apart) >= clearOfPlayer)
+            spots.push_back(spot);
+    }
+    for (std::size_t i = 0; !spots.empty() && static_cast<int>(i) < count; ++i) {
+        const engine::Vec3 spot = spots[i % spots.size()];
+        engine::GameObject* z =
+            engine::instantiate(world(), zombie, spot, engine::math::identity(), &gameObject());
+        if (!z)
+            return;
+        z->setName("Wave" + std::to_string(wave) + "Zombie" + std::to_string(i + 1));
+        if (auto* ai = z->getComponent<kits::shooter::EnemyAI>())
+            ai->walkSpeed = run.random().range(minPace, maxPace);
+    }
+}
+
+void ZombieWaves::describe(engine::meta::TypeBuilder<ZombieWaves>& t) {
+    using Z = ZombieWaves;
+    t.field("zombie", &Z::zombie)
+        .field("centre", &Z::centre)
+        .field("firstWave", &Z::firstWave)
+        .field("growth", &Z::growth)
+        .field("ringRadius", &Z::ringRadius)
+        .field("clearOfPlayer", &Z::clearOfPlayer)
+        .field("minPace", &Z::minPace)
+        .field("maxPace", &Z::maxPace)
+        .field("waveDelay", &Z::waveDelay)
+        .field("wave", &Z::wave)
+        .op("Standing", &Z::Standing)
+        .op("NextWave", &Z::NextWave);
+}
+
+} // namespace game
