@@ -35,8 +35,9 @@ namespace app::autoplay {
 
 namespace {
 
-constexpr float kViewReach = 90.f; // metres: what the view around the player shows
-constexpr float kSkyReach = 250.f; // metres: a helicopter against the sky
+constexpr float kViewReach = 90.f;   // metres: what the view around the player shows
+constexpr float kSkyReach = 250.f;   // metres: a helicopter against the sky
+constexpr float kSightReach = 400.f; // metres: what the gun's view (zoomed) still makes out
 constexpr float kDegrees = 57.2957795f;
 
 void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::Button*>& out) {
@@ -147,9 +148,12 @@ void Eyes::add(ThingKind kind, engine::GameObject& object, engine::GameObject* b
     t.hitPoints = hp;
     const engine::Vec3 towards = t.point - cameraPosition_;
     t.distance = glm::length(towards);
-    // The view from above shows what is near the player; the rest only the minimap shows.
-    if (needsSight &&
-        glm::length(engine::Vec3{t.point.x - me_.x, 0.f, t.point.z - me_.z}) > kViewReach)
+    // The view from above shows what is near the player (a helicopter in the open sky from
+    // farther); beyond that the gun's own view shows it only when it is in the picture and in
+    // the open.
+    const float reach = kind == ThingKind::Helicopter ? kSkyReach : kViewReach;
+    const bool near = glm::length(engine::Vec3{t.point.x - me_.x, 0.f, t.point.z - me_.z}) <= reach;
+    if (needsSight && !near && (!onFoot_ || t.distance > kSightReach))
         return;
     const engine::Vec3 local = glm::inverse(cameraRotation_) * towards;
     t.yawError = std::atan2(local.x, local.z) * kDegrees;
@@ -162,6 +166,8 @@ void Eyes::add(ThingKind kind, engine::GameObject& object, engine::GameObject* b
     t.clear = !(engine::physics::linecast(cameraPosition_, t.point, hit) &&
                 !isPartOf(&hit.collider->gameObject(), &object) &&
                 glm::length(hit.point - t.point) > 1.5f);
+    if (needsSight && !near && !(t.inView && t.clear))
+        return;
     things_.push_back(std::move(t));
 }
 
