@@ -274,13 +274,24 @@ void Bot::steerAlong(engine::Vec3 goal, bool stopThere, float stopRadius) {
 
 // ---- on foot ------------------------------------------------------------------------------
 
+// Whoever of them the crosshair is on: one may stand in front of the one aimed at.
+bool Bot::crosshairOnWanted() const {
+    for (const Thing& t : eyes_.things())
+        if (wanted(t) && isPartOf(eyes_.underCrosshair(), t.object.get()))
+            return true;
+    return false;
+}
+
+bool Bot::wanted(const Thing& t) const {
+    return t.kind == ThingKind::Enemy || t.kind == ThingKind::Helicopter ||
+           (aim_ == Aim::FreeMode && t.kind == ThingKind::Civilian);
+}
+
 const Thing* Bot::pickTarget() const {
     const Thing* best = nullptr;
     float bestScore = 0.f;
     for (const Thing& t : eyes_.things()) {
-        const bool wanted = t.kind == ThingKind::Enemy || t.kind == ThingKind::Helicopter ||
-                            (aim_ == Aim::FreeMode && t.kind == ThingKind::Civilian);
-        if (!wanted)
+        if (!wanted(t))
             continue;
         if (t.object == target_ && t.clear)
             return &t; // stay on the one being aimed at
@@ -297,8 +308,13 @@ const Thing* Bot::pickTarget() const {
 
 void Bot::fight() {
     if (aim_ == Aim::Endless && endlessGoal_ > 0 && eyes_.kills() >= endlessGoal_) {
-        // Enough are down: the gun goes quiet and the level ends when they get through.
+        // Enough are down: the gun goes quiet, and the player walks out to the nearest of
+        // them so that the level ends when they get through.
         hands_.holdButton("Zoom", false);
+        const Thing* enemy = nearest(ThingKind::Enemy);
+        doing_ = "done: walk out";
+        if (enemy && flatDistance(eyes_.me(), enemy->point) > 3.f)
+            walkTowards(enemy->point, false);
         return;
     }
     if (eyes_.magazine() == 0) {
@@ -313,13 +329,16 @@ void Bot::fight() {
         doing_ = "aim at " + t->object->name() + " yaw " + std::to_string(t->yawError) + " pitch " +
                  std::to_string(t->pitchError) + (t->clear ? " clear" : " hidden") + " under " +
                  (eyes_.underCrosshair() ? eyes_.underCrosshair()->name() : "-");
-        if (t->clear || hiddenFrames_ < 150) {
+        // Aimed true and the crosshair still on something else (a body, a post): blocked too.
+        const bool aimed = std::abs(t->yawError) < 1.f && std::abs(t->pitchError) < 1.f;
+        const bool open = t->clear && !(aimed && !crosshairOnWanted());
+        if (open || hiddenFrames_ < 1200) {
             aimAt(*t);
-            flank(*t);
+            flank(open, t->distance);
         } else {
             // Side steps did not clear the line: go round by the way a walker takes to it.
             walkTowards(t->point, true);
-            if (++hiddenFrames_ > 450)
+            if (++hiddenFrames_ > 1500)
                 hiddenFrames_ = 0;
         }
         return;
@@ -341,24 +360,24 @@ void Bot::fight() {
 
 // Something stands between the gun and the target: step aside round it, the other way after
 // a while (or at once against a wall), until the line is clear.
-void Bot::flank(const Thing& t) {
-    if (t.clear) {
+void Bot::flank(bool open, float distance) {
+    if (open) {
         hiddenFrames_ = 0;
         return;
     }
     ++hiddenFrames_;
-    if (hiddenFrames_ % 75 == 0 ||
+    if (hiddenFrames_ % 900 == 0 ||
         (hiddenFrames_ > 30 && eyes_.speed() < 0.3f && hiddenFrames_ % 30 == 0))
         side_ = -side_;
     hands_.hold("Joystick Move X", side_);
-    hands_.hold("Joystick Move Y", t.distance > 12.f ? 0.4f : 0.f);
+    hands_.hold("Joystick Move Y", distance > 12.f ? 0.4f : 0.f);
 }
 
 void Bot::aimAt(const Thing& t) {
     hands_.drag("Mouse X", dragFor(t.yawError, 0.7f, 6.f));
     hands_.drag("Mouse Y", dragFor(t.pitchError, 0.7f, 6.f));
     hands_.holdButton("Zoom", t.distance > 60.f);
-    const bool onTarget = isPartOf(eyes_.underCrosshair(), t.object.get());
+    const bool onTarget = crosshairOnWanted();
     if (onTarget && eyes_.magazine() > 0 &&
         (!lastShot_ || frame_ - lastShot_->frame >= kShotSpacing)) {
         const int before = hands_.taps("Fire");
@@ -389,7 +408,8 @@ void Bot::countHits() {
 void Bot::walkTowards(engine::Vec3 point, bool run) {
     const engine::Vec3 me = eyes_.me();
     engine::Vec3 next = point;
-    if (flatDistance(me, point) > 25.f) {
+    // Far off, or with a building in the way: by the streets.
+    if (flatDistance(me, point) > 25.f || eyes_.blocked(point)) {
         if (frame_ - routeFrame_ > 30 || flatDistance(point, routeGoal_) > 6.f || route_.empty()) {
             route_ = eyes_.route(point);
             routeGoal_ = point;

@@ -48,11 +48,13 @@ class Bot {
     void drive();
     void fight();
     void aimAt(const Thing& target);
-    void flank(const Thing& target);
+    void flank(bool open, float distance);
+    bool crosshairOnWanted() const;
     void walkTowards(engine::Vec3 point, bool run);
     void scan();
     void countHits();
     const Thing* pickTarget() const;
+    bool wanted(const Thing& t) const;
     const Thing* nearest(ThingKind kind) const;
     void steerAlong(engine::Vec3 goal, bool stopThere, float stopRadius);
 

@@ -266,6 +266,16 @@ std::vector<Ramp> ramps(engine::World& world) {
 
 } // namespace
 
+bool Eyes::blocked(engine::Vec3 point) const {
+    const engine::Vec3 chest{0.f, 1.2f, 0.f};
+    engine::physics::RaycastHit hit;
+    if (!engine::physics::linecast(me_ + chest, engine::Vec3{point.x, me_.y, point.z} + chest, hit))
+        return false;
+    // Only scenery: a person or a vehicle steps aside.
+    return !hit.collider->gameObject().getComponentInParent<kits::shooter::EnemyCharacter>() &&
+           !hit.collider->gameObject().getComponent<engine::Rigidbody>();
+}
+
 std::vector<Waypoint> Eyes::route(engine::Vec3 to) const {
     engine::World& world = app_.engine().world();
     const kits::vehicles::RoadGraph* roads = kits::vehicles::RoadGraph::find(world);

@@ -88,6 +88,8 @@ class Eyes {
     // The roads' route from the player to `to`, as a driver plans it on the map; to a goal
     // up on a deck, by the ramp that climbs nearest to it.
     std::vector<Waypoint> route(engine::Vec3 to) const;
+    // Scenery stands between the player and `point` at chest height.
+    bool blocked(engine::Vec3 point) const;
 
   private:
     void lookAtInterface();
