@@ -91,8 +91,9 @@ Report Bot::play(double limitSeconds) {
             break;
         }
         if (aim_ == Aim::FreeMode && pauseStep_ >= 2 && eyes_.scene() != 6 && eyes_.scene() >= 0) {
-            r.reached = true;
-            r.outcome = "left for the main menu";
+            r.reached = kills_ > 0 && coins_ > 0;
+            r.outcome = "left for the main menu with " + std::to_string(kills_) + " down and " +
+                        std::to_string(coins_) + " coins picked up";
             break;
         }
         if (startTime_ >= 0 && eyes_.gameTime() - startTime_ > limitSeconds) {
@@ -119,7 +120,7 @@ Report Bot::play(double limitSeconds) {
     r.shots = hands_.taps("Fire");
     r.hits = hits_;
     r.health = eyes_.health();
-    r.kills = eyes_.kills();
+    r.kills = aim_ == Aim::FreeMode ? kills_ : eyes_.kills();
     return r;
 }
 
@@ -145,6 +146,11 @@ void Bot::decide() {
     if (startTime_ < 0)
         return;
     if (aim_ == Aim::FreeMode && eyes_.gameTime() - startTime_ >= kFreeModeSeconds) {
+        if (pauseStep_ == 0) {
+            // What the HUD says as the player leaves.
+            kills_ = eyes_.kills();
+            coins_ = eyes_.coins();
+        }
         leaveFreeMode();
         return;
     }
@@ -210,6 +216,19 @@ const Thing* Bot::nearest(ThingKind kind) const {
 // ---- driving ------------------------------------------------------------------------------
 
 void Bot::drive() {
+    if (aim_ == Aim::FreeMode) {
+        // Free play at the wheel: run the walkers down, then drive over the coins they drop.
+        const Thing* prey = nearest(ThingKind::Coin);
+        if (!prey)
+            prey = nearest(ThingKind::Civilian);
+        if (prey) {
+            doing_ = "run down " + prey->object->name();
+            steerAlong(prey->point, false, 0.f);
+        } else {
+            cruise();
+        }
+        return;
+    }
     const Thing* bay = nearest(ThingKind::Bay);
     const Thing* goal = bay ? bay : nearest(ThingKind::Marker);
     if (!goal) {
@@ -218,6 +237,20 @@ void Bot::drive() {
     }
     doing_ = "drive to " + goal->object->name() + " route " + std::to_string(route_.size());
     steerAlong(goal->point, bay != nullptr, 1.f);
+}
+
+// Nobody in sight: round the junctions in turn, looking.
+void Bot::cruise() {
+    const std::vector<engine::Vec3> stops = eyes_.junctions();
+    if (stops.empty()) {
+        hands_.hold("Throttle", 0.f);
+        return;
+    }
+    const auto at = [&](std::size_t i) { return stops[i % stops.size()]; };
+    while (flatDistance(eyes_.me(), at(cruiseStop_)) < 10.f)
+        cruiseStop_ = (cruiseStop_ + 7) % stops.size();
+    doing_ = "cruise to junction " + std::to_string(cruiseStop_);
+    steerAlong(at(cruiseStop_), false, 0.f);
 }
 
 void Bot::steerAlong(engine::Vec3 goal, bool stopThere, float stopRadius) {
@@ -283,8 +316,7 @@ bool Bot::crosshairOnWanted() const {
 }
 
 bool Bot::wanted(const Thing& t) const {
-    return t.kind == ThingKind::Enemy || t.kind == ThingKind::Helicopter ||
-           (aim_ == Aim::FreeMode && t.kind == ThingKind::Civilian);
+    return t.kind == ThingKind::Enemy || t.kind == ThingKind::Helicopter;
 }
 
 const Thing* Bot::pickTarget() const {
@@ -345,11 +377,22 @@ void Bot::fight() {
     }
     target_ = {};
     hands_.holdButton("Zoom", false);
-    if (aim_ == Aim::FreeMode)
+    if (aim_ == Aim::FreeMode) {
+        // Bullets pass through the walkers: the car takes them down.
+        if (auto drive = eyes_.button("Drive")) {
+            hands_.press(drive->path);
+            return;
+        }
+        if (const Thing* zone = nearest(ThingKind::CarZone)) {
+            doing_ = "walk to the car";
+            walkTowards(zone->point, true);
+            return;
+        }
         if (const Thing* coin = nearest(ThingKind::Coin)) {
             walkTowards(coin->point, true);
             return;
         }
+    }
     if (const Thing* marker = nearest(ThingKind::Marker); marker && marker->distance > 35.f) {
         walkTowards(marker->point, true);
         return;

@@ -46,6 +46,7 @@ class Bot {
     bool confirmDialogs();
     bool leaveFreeMode();
     void drive();
+    void cruise();
     void fight();
     void aimAt(const Thing& target);
     void flank(bool open, float distance);
@@ -68,6 +69,8 @@ class Bot {
     int buttonSeenFrame_ = -1;
     std::string buttonSeen_;
     int pauseStep_ = 0;
+    std::size_t cruiseStop_ = 0;
+    int kills_ = 0, coins_ = 0; // free play's counters when the player left
     // Driving.
     std::vector<Waypoint> route_;
     engine::Vec3 routeGoal_{0.f};

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Visibility.h"
+#include "game/level/PlayerTrigger.h"
 #include "game/mission/CharacterAnimScript.h"
 #include "game/mission/CoinPicker.h"
 #include "game/mission/HelicopterHealthScript.h"
@@ -137,6 +138,8 @@ void Eyes::lookAtHud() {
         }
     const std::string count = text("/Hud/KillPanel/Count");
     kills_ = count.empty() ? 0 : std::atoi(count.c_str());
+    const std::string coins = text("/Hud/CoinsPanel/Count");
+    coins_ = coins.empty() ? 0 : std::atoi(coins.c_str());
 }
 
 void Eyes::add(ThingKind kind, engine::GameObject& object, engine::GameObject* body, float hp,
@@ -221,6 +224,10 @@ void Eyes::lookAtWorld() {
     for (auto* b : world.findAll<game::VehicleParking_Handler>())
         if (!b->once && b->isActiveAndEnabled())
             add(ThingKind::Bay, b->gameObject(), nullptr, 0.f, false);
+    // The zones that offer the car, outlined on the ground.
+    for (auto* z : world.findAll<game::PlayerTrigger>())
+        if (z->playerType == game::PlayerType::Car && z->isActiveAndEnabled())
+            add(ThingKind::CarZone, z->gameObject(), nullptr, 0.f, true);
     if (map)
         for (const kits::minimap::MinimapMarker* m : map->visibleMarkers())
             if (&m->gameObject() != map->target.get())
@@ -265,6 +272,14 @@ std::vector<Ramp> ramps(engine::World& world) {
 }
 
 } // namespace
+
+std::vector<engine::Vec3> Eyes::junctions() const {
+    std::vector<engine::Vec3> out;
+    if (const auto* roads = kits::vehicles::RoadGraph::find(app_.engine().world()))
+        for (const engine::Vec3 p : roads->points)
+            out.push_back(roads->transform().transformPoint(p));
+    return out;
+}
 
 bool Eyes::blocked(engine::Vec3 point) const {
     const engine::Vec3 chest{0.f, 1.2f, 0.f};

@@ -23,7 +23,7 @@ class GameApp;
 
 namespace app::autoplay {
 
-enum class ThingKind { Enemy, Helicopter, Civilian, Coin, Bay, Marker };
+enum class ThingKind { Enemy, Helicopter, Civilian, Coin, Bay, Marker, CarZone };
 
 struct Thing {
     ThingKind kind = ThingKind::Enemy;
@@ -71,6 +71,7 @@ class Eyes {
     int magazine() const { return magazine_; }
     int spare() const { return spare_; }
     int kills() const { return kills_; }
+    int coins() const { return coins_; } // picked up in this level (free play's counter)
     double gameTime() const { return gameTime_; }
 
     // ---- the view ----
@@ -88,6 +89,8 @@ class Eyes {
     // The roads' route from the player to `to`, as a driver plans it on the map; to a goal
     // up on a deck, by the ramp that climbs nearest to it.
     std::vector<Waypoint> route(engine::Vec3 to) const;
+    // The roads' junctions, as the map shows them.
+    std::vector<engine::Vec3> junctions() const;
     // Scenery stands between the player and `point` at chest height.
     bool blocked(engine::Vec3 point) const;
 
@@ -103,7 +106,7 @@ class Eyes {
     bool won_ = false, lost_ = false, driving_ = false, onFoot_ = false;
     int scene_ = -1;
     float health_ = 0.f;
-    int magazine_ = 0, spare_ = 0, kills_ = 0;
+    int magazine_ = 0, spare_ = 0, kills_ = 0, coins_ = 0;
     double gameTime_ = 0;
     engine::Vec3 cameraPosition_{0.f};
     engine::Vec3 cameraForward_{0.f, 0.f, 1.f};
