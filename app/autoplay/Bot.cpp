@@ -364,6 +364,8 @@ void Bot::fight() {
         // Aimed true and the crosshair still on something else (a body, a post): blocked too.
         const bool aimed = std::abs(t->yawError) < 1.f && std::abs(t->pitchError) < 1.f;
         const bool open = t->clear && !(aimed && !crosshairOnWanted());
+        if (!open && hiddenFrames_ >= 120 && walkOut(*t))
+            return;
         if (open || hiddenFrames_ < 1200) {
             aimAt(*t);
             flank(open, t->distance);
@@ -399,6 +401,30 @@ void Bot::fight() {
     }
     doing_ = "scan";
     scan();
+}
+
+// Hidden for a while: walk round the scenery to the nearest spot with a clear line to it
+// (planned again every few seconds, as the target moves). False when there is none near.
+bool Bot::walkOut(const Thing& t) {
+    if (frame_ - vantageFrame_ > 120 || vantagePath_.empty()) {
+        vantagePath_ = eyes_.vantage(t);
+        vantageFrame_ = frame_;
+        if (vantagePath_.empty())
+            return false;
+    }
+    while (!vantagePath_.empty() && flatDistance(eyes_.me(), vantagePath_.front()) < 0.8f)
+        vantagePath_.erase(vantagePath_.begin());
+    if (vantagePath_.empty())
+        return false;
+    ++hiddenFrames_;
+    doing_ = "walk out to see " + t.object->name();
+    const engine::Vec3 next = vantagePath_.front();
+    const float yaw = signedAngle(eyes_.heading(), next - eyes_.me());
+    hands_.drag("Mouse X", dragFor(yaw, 0.5f, 5.f));
+    hands_.hold("Joystick Move X", 0.f);
+    hands_.hold("Joystick Move Y", std::abs(yaw) < 30.f ? 1.f : 0.f);
+    hands_.holdButton("Sprint", false);
+    return true;
 }
 
 // Something stands between the gun and the target: step aside round it, the other way after

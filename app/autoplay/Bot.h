@@ -50,6 +50,7 @@ class Bot {
     void fight();
     void aimAt(const Thing& target);
     void flank(bool open, float distance);
+    bool walkOut(const Thing& target);
     bool crosshairOnWanted() const;
     void walkTowards(engine::Vec3 point, bool run);
     void scan();
@@ -88,6 +89,8 @@ class Bot {
     int hits_ = 0;
     int scanFrames_ = 0;
     int hiddenFrames_ = 0;
+    std::vector<engine::Vec3> vantagePath_;
+    int vantageFrame_ = -1000;
     float side_ = 1.f;
     std::ostream* trace_ = nullptr;
     std::string doing_;

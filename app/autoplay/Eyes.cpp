@@ -273,6 +273,64 @@ std::vector<Ramp> ramps(engine::World& world) {
 
 } // namespace
 
+namespace {
+
+// Scenery on the straight line between two points at a walker's chest or eye height; people
+// and vehicles do not count.
+bool sceneryBetween(engine::Vec3 a, engine::Vec3 b, const engine::GameObject* ignore) {
+    engine::physics::RaycastHit hit;
+    if (!engine::physics::linecast(a, b, hit))
+        return false;
+    const engine::GameObject& o = hit.collider->gameObject();
+    if (ignore && isPartOf(&o, ignore))
+        return false;
+    return !o.getComponentInParent<kits::shooter::EnemyCharacter>() &&
+           !o.getComponent<engine::Rigidbody>();
+}
+
+} // namespace
+
+std::vector<engine::Vec3> Eyes::vantage(const Thing& target) const {
+    constexpr float cell = 1.5f;
+    constexpr int half = 30; // cells each way: 45 m
+    constexpr int side = 2 * half + 1;
+    const engine::Vec3 chest{0.f, 1.2f, 0.f}, eye{0.f, 1.6f, 0.f};
+    const auto at = [&](int i, int j) {
+        return engine::Vec3{me_.x + (i - half) * cell, me_.y, me_.z + (j - half) * cell};
+    };
+    std::vector<int> from(side * side, -1);
+    std::vector<int> queue{half * side + half};
+    from[queue.front()] = queue.front();
+    const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int c = queue[q];
+        const int i = c / side, j = c % side;
+        const engine::Vec3 p = at(i, j);
+        if (q > 0 && glm::length(target.point - (p + eye)) < 28.f &&
+            !sceneryBetween(p + eye, target.point, target.object.get())) {
+            std::vector<engine::Vec3> path;
+            for (int k = c; k != from[k]; k = from[k])
+                path.insert(path.begin(), at(k / side, k % side));
+            return path;
+        }
+        for (const auto& d : steps) {
+            const int ni = i + d[0], nj = j + d[1];
+            if (ni < 0 || nj < 0 || ni >= side || nj >= side || from[ni * side + nj] >= 0)
+                continue;
+            const engine::Vec3 n = at(ni, nj);
+            // A clear step, wide enough for the body (both shoulders).
+            const engine::Vec3 across =
+                glm::normalize(engine::Vec3{-(n.z - p.z), 0.f, n.x - p.x}) * 0.4f;
+            if (sceneryBetween(p + chest + across, n + chest + across, nullptr) ||
+                sceneryBetween(p + chest - across, n + chest - across, nullptr))
+                continue;
+            from[ni * side + nj] = c;
+            queue.push_back(ni * side + nj);
+        }
+    }
+    return {};
+}
+
 std::vector<engine::Vec3> Eyes::junctions() const {
     std::vector<engine::Vec3> out;
     if (const auto* roads = kits::vehicles::RoadGraph::find(app_.engine().world()))

@@ -91,6 +91,9 @@ class Eyes {
     std::vector<Waypoint> route(engine::Vec3 to) const;
     // The roads' junctions, as the map shows them.
     std::vector<engine::Vec3> junctions() const;
+    // A walk on foot round the scenery near the player (a grid search over what is seen
+    // around), to the nearest spot with a clear line to `target`; empty when none is near.
+    std::vector<engine::Vec3> vantage(const Thing& target) const;
     // Scenery stands between the player and `point` at chest height.
     bool blocked(engine::Vec3 point) const;
 
