@@ -1,5 +1,8 @@
 #include "app/autoplay/Bot.h"
 
+#include "app/GameApp.h"
+#include "kits/analytics/AnalyticsRecords.h"
+
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -91,9 +94,16 @@ Report Bot::play(double limitSeconds) {
             break;
         }
         if (aim_ == Aim::FreeMode && pauseStep_ >= 2 && eyes_.scene() != 6 && eyes_.scene() >= 0) {
-            r.reached = kills_ > 0 && coins_ > 0;
+            // Leaving free play reports how many were taken down.
+            std::string reported;
+            for (const std::string& e :
+                 kits::analytics::eventsSince(session_.app().engine().records()))
+                if (e.rfind("CivilianKillCount_", 0) == 0)
+                    reported = e;
+            r.reached = kills_ > 0 && coins_ > 0 && !reported.empty();
             r.outcome = "left for the main menu with " + std::to_string(kills_) + " down and " +
-                        std::to_string(coins_) + " coins picked up";
+                        std::to_string(coins_) + " coins picked up (" +
+                        (reported.empty() ? "no kill count reported" : reported) + ")";
             break;
         }
         if (startTime_ >= 0 && eyes_.gameTime() - startTime_ > limitSeconds) {
@@ -364,7 +374,9 @@ void Bot::fight() {
         // Aimed true and the crosshair still on something else (a body, a post): blocked too.
         const bool aimed = std::abs(t->yawError) < 1.f && std::abs(t->pitchError) < 1.f;
         const bool open = t->clear && !(aimed && !crosshairOnWanted());
-        if (!open && hiddenFrames_ >= 120 && walkOut(*t))
+        // Side steps first (round a van beside him); in a hold-out, whose attackers gather
+        // behind fences and walls, the longer way round when they fail.
+        if (!open && aim_ == Aim::Endless && hiddenFrames_ >= 300 && walkOut(*t))
             return;
         if (open || hiddenFrames_ < 1200) {
             aimAt(*t);
@@ -414,8 +426,14 @@ bool Bot::walkOut(const Thing& t) {
     }
     while (!vantagePath_.empty() && flatDistance(eyes_.me(), vantagePath_.front()) < 0.8f)
         vantagePath_.erase(vantagePath_.begin());
-    if (vantagePath_.empty())
+    // Caught on something, or long on the way: back to side steps for a while.
+    walkStuck_ = eyes_.speed() < 0.3f ? walkStuck_ + 1 : 0;
+    if (vantagePath_.empty() || walkStuck_ > 60 || hiddenFrames_ > 1500) {
+        vantagePath_.clear();
+        walkStuck_ = 0;
+        hiddenFrames_ = 0;
         return false;
+    }
     ++hiddenFrames_;
     doing_ = "walk out to see " + t.object->name();
     const engine::Vec3 next = vantagePath_.front();
@@ -423,7 +441,7 @@ bool Bot::walkOut(const Thing& t) {
     hands_.drag("Mouse X", dragFor(yaw, 0.5f, 5.f));
     hands_.hold("Joystick Move X", 0.f);
     hands_.hold("Joystick Move Y", std::abs(yaw) < 30.f ? 1.f : 0.f);
-    hands_.holdButton("Sprint", false);
+    hands_.holdButton("Sprint", std::abs(yaw) < 30.f);
     return true;
 }
 

@@ -91,6 +91,7 @@ class Bot {
     int hiddenFrames_ = 0;
     std::vector<engine::Vec3> vantagePath_;
     int vantageFrame_ = -1000;
+    int walkStuck_ = 0;
     float side_ = 1.f;
     std::ostream* trace_ = nullptr;
     std::string doing_;

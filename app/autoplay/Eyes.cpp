@@ -275,8 +275,8 @@ std::vector<Ramp> ramps(engine::World& world) {
 
 namespace {
 
-// Scenery on the straight line between two points at a walker's chest or eye height; people
-// and vehicles do not count.
+// Something solid on the straight line between two points at a walker's chest or eye height
+// (a wall, a fence, a stopped van); the enemies themselves do not count.
 bool sceneryBetween(engine::Vec3 a, engine::Vec3 b, const engine::GameObject* ignore) {
     engine::physics::RaycastHit hit;
     if (!engine::physics::linecast(a, b, hit))
@@ -284,8 +284,7 @@ bool sceneryBetween(engine::Vec3 a, engine::Vec3 b, const engine::GameObject* ig
     const engine::GameObject& o = hit.collider->gameObject();
     if (ignore && isPartOf(&o, ignore))
         return false;
-    return !o.getComponentInParent<kits::shooter::EnemyCharacter>() &&
-           !o.getComponent<engine::Rigidbody>();
+    return !o.getComponentInParent<kits::shooter::EnemyCharacter>();
 }
 
 } // namespace
