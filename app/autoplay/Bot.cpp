@@ -129,7 +129,7 @@ Report Bot::play(double limitSeconds) {
     r.gameSeconds = startTime_ >= 0 ? eyes_.gameTime() - startTime_ : 0.0;
     r.shots = hands_.taps("Fire");
     r.hits = hits_;
-    r.health = eyes_.health();
+    r.health = aim_ == Aim::FreeMode ? healthAtLeave_ : eyes_.health();
     r.kills = aim_ == Aim::FreeMode ? kills_ : eyes_.kills();
     return r;
 }
@@ -160,6 +160,7 @@ void Bot::decide() {
             // What the HUD says as the player leaves.
             kills_ = eyes_.kills();
             coins_ = eyes_.coins();
+            healthAtLeave_ = eyes_.health();
         }
         leaveFreeMode();
         return;

@@ -72,6 +72,7 @@ class Bot {
     int pauseStep_ = 0;
     std::size_t cruiseStop_ = 0;
     int kills_ = 0, coins_ = 0; // free play's counters when the player left
+    float healthAtLeave_ = 0.f;
     // Driving.
     std::vector<Waypoint> route_;
     engine::Vec3 routeGoal_{0.f};
