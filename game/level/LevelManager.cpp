@@ -280,7 +280,6 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .field("enemyCount", &L::enemyCount)
         .field("coinsCount", &L::coinsCount)
         .field("completeCoinsText", &L::completeCoinsText)
-        .field("completeRewardText", &L::completeRewardText)
         .field("pauseText", &L::pauseText)
         .field("killed", &L::killed)
         .field("CurrentBike", &L::CurrentBike)
@@ -316,6 +315,8 @@ void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {
         .field("ispause", &L::ispause)
         .field("allAudioSource", &L::allAudioSource)
         .field("civilainCasualityCount", &L::civilainCasualityCount)
+        // Our own, after the controller's fields.
+        .field("completeRewardText", &L::completeRewardText)
         .op("ActivateLevel", &L::ActivateLevel)
         .op("HideOrActiveCanvas", &L::HideOrActiveCanvas)
         .op("InitializeObjective", &L::InitializeObjective)

@@ -229,13 +229,13 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
     const engine::Ref<engine::ui::Text> reward = completeRewardText;
-    coins::countUp(before, before + coinsAmount, countUpDelay,
-                   [shown, reward, before](const int& value) {
-                       if (shown)
-                           shown->text = std::to_string(value);
-                       if (reward)
-                           reward->text = "+" + std::to_string(value - before);
-                   });
+    coins::countUp(
+        before, before + coinsAmount, countUpDelay, [shown, reward, before](const int& value) {
+            if (shown)
+                shown->text = std::to_string(value);
+            if (reward)
+                reward->text = std::string(1, '+').append(std::to_string(value - before));
+        });
 }
 
 engine::Routine LevelManager::DelayedSoundFX(float delay) {

@@ -22,6 +22,7 @@ namespace game {
 namespace {
 
 constexpr float kTurn = 6.28318531f;
+constexpr float kRowStep = 1.5f; // metres between zombies rising one behind the other
 
 float gameTime() {
     return static_cast<float>(engine::run().time().time);
@@ -79,19 +80,24 @@ void ZombieWaves::NextWave() {
     const kits::shooter::PlayerCharacter* p = player();
     const engine::Vec3 away = p ? p->transform().position() : middle;
     engine::Engine& run = engine::run();
-    // Evenly round the ring from a drawn start, skipping the places next to the player.
+    // Evenly round the ring from a drawn start, skipping the places next to the player; when
+    // fewer places are left than zombies, the rest rise a step further out behind them.
     const float start = run.random().range(0.f, kTurn);
-    std::vector<engine::Vec3> spots;
+    std::vector<engine::Vec3> outward;
     for (int i = 0; i < count; ++i) {
         const float angle = start + kTurn * static_cast<float>(i) / static_cast<float>(count);
-        const engine::Vec3 spot =
-            middle + engine::Vec3{std::sin(angle), 0.f, std::cos(angle)} * ringRadius;
+        const engine::Vec3 out{std::sin(angle), 0.f, std::cos(angle)};
+        const engine::Vec3 spot = middle + out * ringRadius;
         const engine::Vec3 apart{spot.x - away.x, 0.f, spot.z - away.z};
         if (glm::length(apart) >= clearOfPlayer)
-            spots.push_back(spot);
+            outward.push_back(out);
     }
-    for (std::size_t i = 0; !spots.empty() && static_cast<int>(i) < count; ++i) {
-        const engine::Vec3 spot = spots[i % spots.size()];
+    if (outward.empty())
+        return;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t slot = static_cast<std::size_t>(i) % outward.size();
+        const float row = static_cast<float>(static_cast<std::size_t>(i) / outward.size());
+        const engine::Vec3 spot = middle + outward[slot] * (ringRadius + row * kRowStep);
         engine::GameObject* z =
             engine::instantiate(world(), zombie, spot, engine::math::identity(), &gameObject());
         if (!z)

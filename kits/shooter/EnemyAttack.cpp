@@ -2,9 +2,13 @@
 
 #include "engine/loop/Engine.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Queries.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "kits/shooter/EnemyAI.h"
+#include "kits/shooter/EnemyCharacter.h"
 #include "kits/shooter/GroundWalk.h"
 #include "kits/shooter/PlayerCharacter.h"
 
@@ -15,6 +19,7 @@ namespace kits::shooter {
 namespace {
 
 constexpr float kSightRecheck = 0.25f; // seconds
+constexpr float kChest = 1.2f;         // metres above the feet: where a shot starts and aims
 
 } // namespace
 
@@ -24,6 +29,39 @@ void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
         .field("interval", &EnemyAttack::interval)
         .field("range", &EnemyAttack::range)
         .field("melee", &EnemyAttack::melee);
+}
+
+namespace {
+
+bool within(const engine::GameObject& o, const engine::GameObject& root) {
+    for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+        if (&t->gameObject() == &root)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A solid body other than a person's (a vehicle) on the way from chest to chest.
+bool EnemyAttack::bodyInTheLineOfFire(const engine::GameObject& player) const {
+    const engine::Vec3 from = transform().position() + engine::Vec3{0.f, kChest, 0.f};
+    const engine::Vec3 offset =
+        player.transform().position() + engine::Vec3{0.f, kChest, 0.f} - from;
+    const float length = glm::length(offset);
+    if (!(length > 1e-4f))
+        return false;
+    for (const engine::physics::RaycastHit& hit :
+         engine::physics::raycastAll(from, offset / length, length)) {
+        const engine::GameObject& struck = hit.collider->gameObject();
+        if (within(struck, gameObject()))
+            continue;
+        if (within(struck, player))
+            return false;
+        if (hit.rigidbody() && !struck.getComponentInParent<EnemyCharacter>() &&
+            !struck.getComponentInParent<PlayerCharacter>())
+            return true;
+    }
+    return false;
 }
 
 void EnemyAttack::update() {
@@ -45,7 +83,8 @@ void EnemyAttack::update() {
         return;
     // No blow through a building: the player behind a wall is out of the line of fire. The
     // way is looked at again a little later, not every frame.
-    if (sceneryBetween(transform().position(), player->transform().position())) {
+    if (sceneryBetween(transform().position(), player->transform().position()) ||
+        (!melee && bodyInTheLineOfFire(player->gameObject()))) {
         sinceLastBlow_ = interval - kSightRecheck;
         return;
     }

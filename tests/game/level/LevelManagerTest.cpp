@@ -286,7 +286,8 @@ TEST_F(LevelManagerTest, InstanceFindsTheControllerOfTheNewSceneAfterALoad) {
 namespace {
 
 // Scene files and the other game parts name these fields: every one registered, spelt as they
-// spell it, in declaration order, and every type they use known to the registry.
+// spell it, in declaration order, and every type they use known to the registry. Fields of
+// our own (the success panel's reward line) come after them.
 TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
     engine::meta::Registry registry;
     engine::meta::registerEngineTypes(registry);
@@ -354,7 +355,8 @@ TEST(LevelTypes, RegisterTheControllersFieldsByTheirNamesInOrder) {
                                                "iscomplete",
                                                "ispause",
                                                "allAudioSource",
-                                               "civilainCasualityCount"};
+                                               "civilainCasualityCount",
+                                               "completeRewardText"};
     EXPECT_EQ(names, expected);
     EXPECT_NE(type->field("Instance"), nullptr);
     const engine::meta::TypeInfo* playerType = registry.find("PlayerType");

@@ -1,6 +1,7 @@
 // Hunting enemies walking for the on-foot player (the fixture tests/data/scenes/shooter_hunt.json):
 // round a wall by the road, stopping inside their reach; the idle and the dead stand still;
 // a zombie strikes only within its melee reach; no blow goes through a building.
+#include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
@@ -156,6 +157,29 @@ TEST_F(EnemyHuntTest, NoBlowThroughABuilding) {
     EXPECT_FLOAT_EQ(player->hitPoints, 100.f - attack.damage);
     frames(static_cast<int>(attack.interval * 60) + 2);
     EXPECT_FLOAT_EQ(player->hitPoints, 100.f - 2 * attack.damage);
+}
+
+// A gunman's shot goes through no stopped vehicle (a solid body) between him and the player;
+// with the vehicle gone the shots come. Another person in the way does not shield the player.
+TEST_F(EnemyHuntTest, NoShotThroughAVehicleInTheWay) {
+    only({"Gunman"});
+    auto& ai = *enemyObject("Gunman").getComponent<shooter::EnemyAI>();
+    auto& attack = *enemyObject("Gunman").getComponent<shooter::EnemyAttack>();
+    ai.walkSpeed = 0.f;
+    ai.attacking = true;
+    attack.range = 30.f;
+    player->transform().setPosition({-20, 0, 22}); // in the open, level with the gunman
+    engine::GameObject& van = spawn("Van", {-10, 0, 22});
+    auto* body = van.addComponent<engine::Rigidbody>();
+    body->isKinematic = true;
+    auto* box = van.addComponent<engine::BoxCollider>();
+    box->size = {2.2f, 2.f, 5.f};
+    box->center = {0.f, 1.f, 0.f};
+    frames(5 * 60);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100.f) << "the van stands between them";
+    van.setActive(false);
+    frames(static_cast<int>(attack.interval * 60) + 2);
+    EXPECT_LT(player->hitPoints, 100.f) << "the way is clear";
 }
 
 } // namespace
