@@ -1,6 +1,7 @@
 #include "app/autoplay/Bot.h"
 
 #include "app/GameApp.h"
+#include "game/state/SceneIndex.h"
 #include "kits/analytics/AnalyticsRecords.h"
 
 #include <glm/geometric.hpp>
@@ -93,7 +94,8 @@ Report Bot::play(double limitSeconds) {
             r.outcome = "level failed";
             break;
         }
-        if (aim_ == Aim::FreeMode && pauseStep_ >= 2 && eyes_.scene() != 6 && eyes_.scene() >= 0) {
+        if (aim_ == Aim::FreeMode && pauseStep_ >= 2 && eyes_.scene() != game::scenes::gameplay &&
+            eyes_.scene() >= 0) {
             // Leaving free play reports how many were taken down.
             std::string reported;
             for (const std::string& e :
