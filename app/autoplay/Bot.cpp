@@ -252,18 +252,36 @@ void Bot::drive() {
     steerAlong(goal->point, bay != nullptr, 1.f);
 }
 
-// Nobody in sight: round the junctions in turn, looking.
+// Nobody in sight: on to a junction not yet passed, looking, the streets round where the
+// search began first.
 void Bot::cruise() {
     const std::vector<engine::Vec3> stops = eyes_.junctions();
     if (stops.empty()) {
         hands_.hold("Throttle", 0.f);
         return;
     }
-    const auto at = [&](std::size_t i) { return stops[i % stops.size()]; };
-    while (flatDistance(eyes_.me(), at(cruiseStop_)) < 10.f)
-        cruiseStop_ = (cruiseStop_ + 7) % stops.size();
+    visited_.resize(stops.size(), false);
+    const engine::Vec3 me = eyes_.me();
+    if (cruiseStop_ < stops.size() && flatDistance(me, stops[cruiseStop_]) < 10.f)
+        visited_[cruiseStop_] = true;
+    if (cruiseStop_ >= stops.size() || visited_[cruiseStop_]) {
+        if (std::all_of(visited_.begin(), visited_.end(), [](bool v) { return v; }))
+            std::fill(visited_.begin(), visited_.end(), false);
+        if (!cruiseOrigin_)
+            cruiseOrigin_ = me;
+        // Rings outward from where the search began, the near side of each first.
+        const auto cost = [&](std::size_t i) {
+            return flatDistance(*cruiseOrigin_, stops[i]) + 0.3f * flatDistance(me, stops[i]);
+        };
+        std::size_t best = stops.size();
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            if (!visited_[i] && flatDistance(me, stops[i]) >= 10.f &&
+                (best == stops.size() || cost(i) < cost(best)))
+                best = i;
+        cruiseStop_ = best < stops.size() ? best : 0;
+    }
     doing_ = "cruise to junction " + std::to_string(cruiseStop_);
-    steerAlong(at(cruiseStop_), false, 0.f);
+    steerAlong(stops[cruiseStop_], false, 0.f);
 }
 
 void Bot::steerAlong(engine::Vec3 goal, bool stopThere, float stopRadius) {

@@ -70,7 +70,9 @@ class Bot {
     int buttonSeenFrame_ = -1;
     std::string buttonSeen_;
     int pauseStep_ = 0;
-    std::size_t cruiseStop_ = 0;
+    std::size_t cruiseStop_ = static_cast<std::size_t>(-1);
+    std::vector<bool> visited_; // junctions passed while cruising
+    std::optional<engine::Vec3> cruiseOrigin_;
     int kills_ = 0, coins_ = 0; // free play's counters when the player left
     float healthAtLeave_ = 0.f;
     // Driving.

@@ -15,6 +15,7 @@ namespace {
 
 struct Autoplay {
     double limitSeconds = 600;
+    bool trace = false; // a line a second of what the bot sees and does
 };
 
 std::optional<Action> parseAutoplay(ArgReader& r) {
@@ -25,14 +26,15 @@ std::optional<Action> parseAutoplay(ArgReader& r) {
             return std::nullopt;
         a.limitSeconds = *limit;
     }
+    a.trace = r.accept("trace");
     return r.done(a);
 }
 
 Outcome autoplayLevel(Session& s, const Autoplay& a) {
     const int chapter = game::GameManager::currentChapter();
     const int level = game::GameManager::Instance().CurrentLevel;
-    const autoplay::Report r =
-        autoplay::playLoadedLevel(s, autoplay::aimFor(chapter, level), a.limitSeconds);
+    const autoplay::Report r = autoplay::playLoadedLevel(
+        s, autoplay::aimFor(chapter, level), a.limitSeconds, a.trace ? &s.out() : nullptr);
     s.out() << "autoplay " << chapter << " " << level << ": " << autoplay::describe(r) << "\n";
     if (!r.reached)
         return Outcome::failed("the bot did not reach its outcome: " + autoplay::describe(r));
@@ -44,7 +46,7 @@ Outcome autoplayLevel(Session& s, const Autoplay& a) {
 void registerAutoplayCommands(CommandTable& t) {
     t.add({"autoplay",
            Section::Acting,
-           "autoplay [within 600s]",
+           "autoplay [within 600s] [trace]",
            "the bot plays the loaded level to its result with the touch controls and the dialog "
            "buttons, and prints its game time, shots, hits and health left",
            "autoplay within 300s",
@@ -53,6 +55,7 @@ void registerAutoplayCommands(CommandTable& t) {
            runAs<Autoplay>(autoplayLevel),
            {},
            false,
+           "  `trace` prints a line a second of what the bot sees and does.\n"
            "  Fails unless it wins a mission level, leaves free mode by the main menu after two\n"
            "  minutes, or falls in an endless level after the objective's number are down."});
 }
