@@ -4,6 +4,7 @@
 #include "app/GameApp.h"
 #include "app/Monkey.h"
 #include "app/SoundCheck.h"
+#include "app/autoplay/Autoplay.h"
 #include "app/scenario/Runner.h"
 #ifdef PURSUIT_WINDOW
 #include "app/window/GameWindow.h"
@@ -38,6 +39,7 @@ struct Options {
     std::string traceCompare;
     MonkeyOptions monkey;
     int monkeyScene = -1;
+    autoplay::AutoplayOptions autoplay;
 };
 
 bool isScript(const std::string& file) {
@@ -282,6 +284,19 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         ->type_name("N");
     monkeyCmd->add_option("--replay", o.monkey.replayFile, "Write the last round's script here")
         ->type_name("FILE");
+    CLI::App* autoplayCmd = cli.add_subcommand(
+        "autoplay", "The bot plays a level with the touch controls and the dialog buttons; prints "
+                    "its game time, shots, hits and health left");
+    autoplayCmd->add_option("chapter", o.autoplay.chapter, "Chapter, as `play` numbers it")
+        ->required()
+        ->check(CLI::Range(0, 99).description(""));
+    autoplayCmd->add_option("level", o.autoplay.level, "Level, from 1")
+        ->required()
+        ->check(CLI::Range(1, 99).description(""));
+    autoplayCmd->add_option("--seed", o.autoplay.seed, "Seeds the run's random draws")
+        ->capture_default_str();
+    autoplayCmd->add_flag("--trace", o.autoplay.trace,
+                          "A line a second of what the bot sees and does, on the error stream");
     CLI::App* windowCmd = cli.add_subcommand(
         "window", "Play in a window, in real time, with keyboard and mouse (F1: the keys)");
     windowCmd->add_option("--size", o.windowSize, "The window's size")->type_name("WxH");
@@ -320,6 +335,10 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return runScripts(o, out, err);
     if (monkeyCmd->parsed())
         return monkey(o, out, err);
+    if (autoplayCmd->parsed()) {
+        o.autoplay.contentRoot = o.content;
+        return autoplay::runAutoplay(o.autoplay, out, err);
+    }
     if (windowCmd->parsed())
         return playInWindow(o, out, err);
     if (checkCmd->parsed())

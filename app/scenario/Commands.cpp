@@ -82,6 +82,7 @@ CommandTable standardCommands() {
     registerConsoleCommands(table);
     // The touch controls give the runs of `touch button` and `touch axis`.
     registerTouchCommands(table);
+    registerAutoplayCommands(table);
     return table;
 }
 

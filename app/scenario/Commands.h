@@ -164,6 +164,9 @@ void registerConsoleCommands(CommandTable& table);
 // The touch controls' runs of `touch button` and `touch axis` (TouchCommands.cpp).
 void registerTouchCommands(CommandTable& table);
 
+// `autoplay`: the bot plays the loaded level (AutoplayCommand.cpp).
+void registerAutoplayCommands(CommandTable& table);
+
 // `help`: every command by section; `help NAME`: the commands whose name starts with NAME's
 // words, in full with an example. Unknown topics say so.
 std::string helpText(const CommandTable& table, const std::string& topic);
