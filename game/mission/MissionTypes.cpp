@@ -21,11 +21,11 @@
 #include "game/mission/SetPlayerHealth.h"
 #include "game/mission/Spawner.h"
 #include "game/mission/StartEnemy.h"
-#include "game/mission/ZombieWaves.h"
 #include "game/mission/StopCar.h"
 #include "game/mission/TouchDriving.h"
 #include "game/mission/VehicleModels.h"
 #include "game/mission/VehicleParking_Handler.h"
+#include "game/mission/ZombieWaves.h"
 
 namespace game {
 
