@@ -23,6 +23,12 @@ template <class T> class TypeBuilder {
     TypeInfo& info() { return info_; }
     Registry& registry() { return registry_; }
 
+    // The phase of the frame's update walk this type runs in (UpdatePhase.h).
+    TypeBuilder& updatePhase(UpdatePhase phase) {
+        info_.updatePhase_ = static_cast<std::int8_t>(phase);
+        return *this;
+    }
+
     // Inherits the fields and operations registered for B.
     template <class B> TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T>, "base<B>() needs B to be a base class of T");

@@ -96,12 +96,15 @@ void World::adoptComponent(GameObject& owner, std::unique_ptr<Component> compone
     c.hooks_ = hookMask;
     if (registry_)
         c.type_ = registry_->findByTypeId(typeid(c));
+    if (c.type_)
+        c.phase_ = c.type_->updatePhase();
     objects_.attach(c);
     owner.components_.push_back(std::move(component));
+    const auto phase = static_cast<std::size_t>(c.phase_);
     if (hookMask & hooks::kUpdate)
-        updaters_.push_back(&c);
+        updaters_[phase].push_back(&c);
     if (hookMask & hooks::kLateUpdate)
-        lateUpdaters_.push_back(&c);
+        lateUpdaters_[phase].push_back(&c);
     if (hookMask & hooks::kAnimatorIK)
         ikPassers_.push_back(&c);
     if (owner.built_ && owner.activeInHierarchy_)
@@ -267,10 +270,11 @@ void World::destroyComponentNow(Component& c) {
                 e = nullptr;
     };
     // Only the lists its hooks put it on: the per-frame lists are long.
+    const auto phase = static_cast<std::size_t>(c.phase_);
     if (c.hooks_ & hooks::kUpdate)
-        erase(updaters_);
+        erase(updaters_[phase]);
     if (c.hooks_ & hooks::kLateUpdate)
-        erase(lateUpdaters_);
+        erase(lateUpdaters_[phase]);
     if (c.hooks_ & hooks::kAnimatorIK)
         erase(ikPassers_);
     erase(pendingStart_);
@@ -317,8 +321,10 @@ void World::compactHookLists() {
     auto compact = [](std::vector<Component*>& list) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     };
-    compact(updaters_);
-    compact(lateUpdaters_);
+    for (std::size_t p = 0; p < kUpdatePhases; ++p) {
+        compact(updaters_[p]);
+        compact(lateUpdaters_[p]);
+    }
     compact(ikPassers_);
     listsDirty_ = false;
 }
@@ -348,10 +354,9 @@ void World::runStarts() {
     }
 }
 
-void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()) {
+void World::runHookList(std::vector<Component*>& list, std::size_t n, void (Component::*hook)()) {
     // Components added during the walk are appended and wait for the next frame; removed
     // ones leave a null entry, so the bounded index walk stays valid.
-    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Each entry is a separate allocation: ask for the component a few entries ahead.
         if (i + 8 < n)
@@ -362,11 +367,21 @@ void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()
     }
 }
 
+// The lengths are taken before the walk: a component added in an earlier phase's hook waits
+// for the next frame like one added in its own phase.
+void World::runPhased(PhasedList& lists, void (Component::*hook)()) {
+    std::array<std::size_t, kUpdatePhases> counts{};
+    for (std::size_t p = 0; p < kUpdatePhases; ++p)
+        counts[p] = lists[p].size();
+    for (std::size_t p = 0; p < kUpdatePhases; ++p)
+        runHookList(lists[p], counts[p], hook);
+}
+
 void World::runUpdates() {
-    runHookList(updaters_, &Component::update);
+    runPhased(updaters_, &Component::update);
 }
 void World::runLateUpdates() {
-    runHookList(lateUpdaters_, &Component::lateUpdate);
+    runPhased(lateUpdaters_, &Component::lateUpdate);
 }
 
 void World::runAnimatorIK() {

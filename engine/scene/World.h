@@ -10,6 +10,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -155,14 +156,18 @@ class World {
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& component);
     void endScene(Scene& scene);
-    void runHookList(std::vector<Component*>& list, void (Component::*hook)());
+    // One list per update phase, each in creation order.
+    using PhasedList = std::array<std::vector<Component*>, kUpdatePhases>;
+    void runHookList(std::vector<Component*>& list, std::size_t count, void (Component::*hook)());
+    void runPhased(PhasedList& lists, void (Component::*hook)());
 
     ObjectTable objects_;
     const meta::Registry* registry_;
     Scheduler* scheduler_ = nullptr;
     std::uint64_t nextSequence_ = 1;
     std::uint64_t reparentings_ = 0;
-    std::vector<Component*> updaters_, lateUpdaters_, ikPassers_, pendingStart_;
+    PhasedList updaters_, lateUpdaters_;
+    std::vector<Component*> ikPassers_, pendingStart_;
     bool listsDirty_ = false;
     struct PendingDestroy {
         Ref<GameObject> object;

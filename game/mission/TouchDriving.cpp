@@ -48,7 +48,8 @@ void TouchDriving::onDisable() {
 }
 
 void TouchDriving::describe(engine::meta::TypeBuilder<TouchDriving>& t) {
-    t.field("vehicle", &TouchDriving::vehicle)
+    t.updatePhase(engine::UpdatePhase::Input)
+        .field("vehicle", &TouchDriving::vehicle)
         .field("steeringAxis", &TouchDriving::steeringAxis)
         .field("throttleAxis", &TouchDriving::throttleAxis);
 }

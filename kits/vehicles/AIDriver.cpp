@@ -25,9 +25,10 @@ constexpr float kStraightOn = 0.05f;
 } // namespace
 
 void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
-    t.computed<bool>(
-         "enabled", [](AIDriver& d) { return d.enabled(); },
-         [](AIDriver& d, bool on) { d.setEnabled(on); })
+    t.updatePhase(engine::UpdatePhase::Control)
+        .computed<bool>(
+            "enabled", [](AIDriver& d) { return d.enabled(); },
+            [](AIDriver& d, bool on) { d.setEnabled(on); })
         .field("waypoints", &AIDriver::waypoints)
         .field("reachDistance", &AIDriver::reachDistance)
         .field("loop", &AIDriver::loop)
