@@ -3,18 +3,17 @@
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/sched/Scheduler.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
 
+// The removal is the scheduler's, not a routine of the coin: a pick-up switches the coin off,
+// which would end a routine, and the coin must still go.
 void CoinPicker::onEnable() {
-    startRoutine(vanish(autoVanishTime));
-}
-
-engine::Routine CoinPicker::vanish(float after) {
-    co_await engine::seconds(after);
-    gameObject().destroy();
+    if (engine::Scheduler* s = world().scheduler())
+        s->destroyAfter(gameObject(), autoVanishTime);
 }
 
 void CoinPicker::onTriggerEnter(engine::Collider& other) {
