@@ -144,6 +144,9 @@ class World {
     // Counts the objects given another parent: what was found among an object's ancestors
     // (the body a collider belongs to) still holds while the count stands.
     std::uint64_t reparentings() const { return reparentings_; }
+    // Counts the changes of watched transforms (Transform::watch).
+    std::uint64_t watchedChanges() const { return watchedChanges_; }
+    void noteWatchedChange() { ++watchedChanges_; }
 
   private:
     void placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene);
@@ -166,6 +169,7 @@ class World {
     Scheduler* scheduler_ = nullptr;
     std::uint64_t nextSequence_ = 1;
     std::uint64_t reparentings_ = 0;
+    std::uint64_t watchedChanges_ = 0;
     PhasedList updaters_, lateUpdaters_;
     std::vector<Component*> ikPassers_, pendingStart_;
     bool listsDirty_ = false;
