@@ -55,6 +55,7 @@ class TypeInfo;
 
 struct FieldInfo {
     std::string name;
+    std::string help; // one line of what it means, for print, help and check; may be empty
     const TypeInfo* type = nullptr;
     bool isStatic = false;
     bool readOnly = false;
@@ -67,6 +68,7 @@ struct FieldInfo {
 
 struct OpInfo {
     std::string name;
+    std::string help; // one line of what it does; may be empty
     std::vector<const TypeInfo*> params;
     const TypeInfo* result = nullptr; // Void when none
     bool isStatic = false;

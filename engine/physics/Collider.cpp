@@ -63,8 +63,12 @@ void Collider::onDisable() {
 
 void Collider::describe(meta::TypeBuilder<Collider>& t) {
     t.field("isTrigger", &Collider::isTrigger)
+        .help("a trigger reports who is inside it and blocks nothing; false: a solid that stops "
+              "bodies and rays")
         .field("center", &Collider::center)
+        .help("the shape's centre in the object's local space")
         .property("enabled", &Component::enabled, &Component::setEnabled)
+        .help("takes part in physics while enabled on an active object")
         .computed<Ref<Rigidbody>>(
             "attachedRigidbody", [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
 }

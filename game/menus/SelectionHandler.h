@@ -90,6 +90,7 @@ void describeSelection(engine::meta::TypeBuilder<T>& t, const char* itemsName,
         .field(leftName, &SelectionHandler::leftSide)
         .field(rightName, &SelectionHandler::rightSide)
         .field("specs", &SelectionHandler::specs)
+        .help("the item details panels, in the order of the items; the shown item's is active")
         .field("prices", &SelectionHandler::prices)
         .field("buyButton", &SelectionHandler::buyButton)
         .field("totalEarning", &SelectionHandler::totalEarning)

@@ -28,7 +28,10 @@ void CoinPicker::onTriggerEnter(engine::Collider& other) {
 }
 
 void CoinPicker::describe(engine::meta::TypeBuilder<CoinPicker>& t) {
-    t.field("once", &CoinPicker::once).field("autoVanishTime", &CoinPicker::autoVanishTime);
+    t.field("once", &CoinPicker::once)
+        .help("already collected: a second touch counts nothing")
+        .field("autoVanishTime", &CoinPicker::autoVanishTime)
+        .help("seconds of game time from its enabling until the coin is removed, picked up or not");
 }
 
 } // namespace game
