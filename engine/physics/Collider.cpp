@@ -39,8 +39,13 @@ const physics::Shape& Collider::worldShape() const {
         shapeCenter_ = center;
         shapeSize_ = size;
         shapeKnown_ = true;
+        ++shapeVersion_;
     }
     return shape_;
+}
+
+bool Collider::ownShapeChanged() const {
+    return !shapeKnown_ || !sameBits(shapeCenter_, center) || !sameBits(shapeSize_, sizeKey());
 }
 
 std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 direction,

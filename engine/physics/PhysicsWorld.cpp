@@ -131,10 +131,42 @@ Rigidbody* PhysicsWorld::bodyOf(Collider& collider) {
 
 // -------------------------------------------------------------------------------- contacts
 
+bool PhysicsWorld::keepGathered() {
+    SceneryStamp now = sceneryStampNow();
+    now.steps = sceneryStamp_.steps;
+    if (sceneryStamp_.steps < 0 || now != sceneryStamp_)
+        return false;
+    // Index walk with a look ahead: the colliders are separate allocations.
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n)
+            __builtin_prefetch(live_[i + 8]);
+        if (colliderBodies_[i])
+            continue;
+        const Collider* c = live_[i];
+        // A query since may have worked the shape out anew: that counts as a change too.
+        if (c->isTrigger != proxies_[i].seeks || c->shapeVersion_ != shapeVersions_[i] ||
+            c->ownShapeChanged())
+            return false; // the scenery changed: gather it anew
+    }
+    for (std::uint32_t i : bodied_) {
+        Collider* c = live_[i];
+        c->liveStep_ = steps_;
+        shapes_[i] = c->worldShape();
+        proxies_[i] = {c->bounds_, c->isTrigger};
+        colliderBodies_[i] = bodyOf(*c);
+    }
+    sceneryStamp_.steps = steps_;
+    return true;
+}
+
 void PhysicsWorld::gatherColliders() {
+    if (keepGathered())
+        return;
     shapes_.clear();
     proxies_.clear();
     colliderBodies_.clear();
+    shapeVersions_.clear();
     bodied_.clear();
     scenerySolids_.clear();
     sceneryTriggers_.clear();
@@ -146,6 +178,7 @@ void PhysicsWorld::gatherColliders() {
         c->liveStep_ = steps_;
         shapes_.push_back(c->worldShape());
         proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
+        shapeVersions_.push_back(c->shapeVersion_);
         Rigidbody* body = bodyOf(*c);
         colliderBodies_.push_back(body);
         if (body) {

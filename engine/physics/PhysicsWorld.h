@@ -185,6 +185,9 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* bodyOf(const GameObject& object);
     Rigidbody* bodyOf(Collider& collider);
     void gatherColliders();
+    // The step's colliders as the last step listed them, when nothing could have changed
+    // which take part or how the scenery stands: only the bodied ones are looked at again.
+    bool keepGathered();
     void findContacts();
     void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
@@ -232,6 +235,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
     std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
+    std::vector<std::uint32_t> shapeVersions_; // of live_[i]'s shape as gathered
     // The live colliders with a body (live_ indices) and the scenery, those without one, its
     // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
     // to step: built anew only when one of its colliders comes, goes or changes its bound.

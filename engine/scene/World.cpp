@@ -17,6 +17,7 @@ template <class T> std::vector<Ref<T>> handlesOf(const std::vector<std::unique_p
 }
 } // namespace
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
 GameObject* Scene::findRoot(const std::string& name) const {

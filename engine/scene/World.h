@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoad.h"
 
 #include <array>
 #include <functional>
@@ -24,16 +25,6 @@ namespace meta {
 class Registry;
 }
 class Scheduler;
-
-// The progress of a scene load; a routine can wait on it.
-struct SceneLoadState {
-    int buildIndex = -1;
-    bool done = false;
-    bool failed = false;
-    float progress = 0.f;
-    std::string error; // why it failed
-};
-using SceneLoadOperation = std::shared_ptr<SceneLoadState>;
 
 class World {
   public:
