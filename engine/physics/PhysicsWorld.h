@@ -234,7 +234,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Shape> shapes_;
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
-    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
+    std::vector<Rigidbody*> colliderBodies_;   // attached body of live_[i]
     std::vector<std::uint32_t> shapeVersions_; // of live_[i]'s shape as gathered
     // The live colliders with a body (live_ indices) and the scenery, those without one, its
     // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
