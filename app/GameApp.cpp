@@ -36,6 +36,7 @@ GameApp::~GameApp() {
 }
 
 void GameApp::startRun() {
+    booted_ = false;
     engine_ = std::make_unique<engine::Engine>(
         registry(), engine::Device{prefs_, clock_, log_, &records_}, settings_.seed);
     engine::installServices(*engine_);
@@ -122,6 +123,7 @@ std::optional<std::string> GameApp::loadScene(int index) {
     engine_->frame();
     if (op->failed)
         return op->error;
+    booted_ = booted_ || index == 0;
     return std::nullopt;
 }
 

@@ -60,6 +60,8 @@ class GameApp {
     // from the current directory, and messages name the file as given.
     std::optional<std::string> loadFile(const std::string& path);
     std::size_t sceneCount() const;
+    // Whether this run has loaded scene 0, as a device does at launch.
+    bool booted() const { return booted_; }
 
   private:
     void startRun();
@@ -74,6 +76,7 @@ class GameApp {
     std::optional<std::string> contentError_;
     std::unique_ptr<engine::Engine> engine_;
     bool quit_ = false;
+    bool booted_ = false;
 };
 
 } // namespace app

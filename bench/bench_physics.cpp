@@ -6,6 +6,13 @@
 // driving across town by the roads, reported with the number of static colliders; with the
 // argument 1, a building is also nudged to and fro in every step, so the scenery grid is built
 // anew each time (what a level pays while it animates a piece of scenery).
+//
+// BM_CityRay and BM_CityStep take the level's scenery (every box of the gameplay scene's city)
+// and lay it out 1x, 2x2 and 4x4 times: rays across town (100 m, at eye height, from and
+// along seeded random points and headings), and a step of 54 car-sized bodies driving in the
+// first copy. With Debian's Bullet found, BM_BulletCityRay and BM_BulletCityStep do the same
+// work on the same boxes in Bullet (a btDbvtBroadphase world, a closest-hit ray test; one
+// fixed 0.02 s step), and each of ours reports its time over Bullet's as "x_bullet".
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -25,9 +32,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
+
+#ifdef PURSUIT_HAVE_BULLET
+#include <btBulletDynamicsCommon.h>
+#endif
 
 namespace {
 
@@ -179,6 +193,294 @@ void BM_PhysicsStep_City(benchmark::State& state) {
     state.counters["static_colliders"] = static_cast<double>(staticColliders().size());
 }
 BENCHMARK(BM_PhysicsStep_City)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ----------------------------------------------------------------- the city, 1x to 16x
+
+struct CityLayout {
+    std::vector<physics::Box> boxes; // the level's solid scenery, world space
+    physics::Aabb extent;
+    float ground = 0.f;
+};
+
+// The gameplay scene's scenery, read once.
+const CityLayout& levelCity() {
+    static const CityLayout layout = [] {
+        CityLayout out;
+        app::GameApp game(app::AppSettings{}, Prefs::inMemory(), WallClock::fixed(0, 0));
+        game::GameManager::currentChapter() = 1;
+        game::GameManager::Instance().CurrentLevel = 1;
+        game.loadScene(6);
+        auto* physics = game.engine().system<physics::PhysicsWorld>();
+        out.ground = physics && physics->groundHeight() ? *physics->groundHeight() : 0.f;
+        bool first = true;
+        game.engine().world().forEachObject([&](GameObject& o) {
+            for (Collider* c : o.getComponents<Collider>()) {
+                if (!c->isActiveAndEnabled() || c->isTrigger || c->attachedRigidbody() ||
+                    c->worldShape().kind != physics::Shape::Kind::Box)
+                    continue;
+                out.boxes.push_back(c->worldShape().box);
+                const physics::Aabb b = c->bounds();
+                out.extent.min = first ? b.min : glm::min(out.extent.min, b.min);
+                out.extent.max = first ? b.max : glm::max(out.extent.max, b.max);
+                first = false;
+            }
+            return true;
+        });
+        return out;
+    }();
+    return layout;
+}
+
+// Copy (i, j) of the city, side by side on the ground plane.
+Vec3 tileOffset(const CityLayout& city, int i, int j) {
+    const Vec3 size = city.extent.max - city.extent.min;
+    return {static_cast<float>(i) * (size.x + 10.f), 0.f, static_cast<float>(j) * (size.z + 10.f)};
+}
+
+struct CityRay {
+    Vec3 origin, direction;
+};
+constexpr float kRayLength = 100.f;
+constexpr int kCityBodies = 54;
+
+std::vector<CityRay> cityRays(const CityLayout& city, int side) {
+    Random random(7);
+    const Vec3 far = tileOffset(city, side - 1, side - 1) + city.extent.max;
+    std::vector<CityRay> rays;
+    for (int i = 0; i < 512; ++i) {
+        const float heading = random.range(0.f, 6.2831853f);
+        rays.push_back({{random.range(city.extent.min.x, far.x), city.ground + 1.5f,
+                         random.range(city.extent.min.z, far.z)},
+                        {std::cos(heading), 0.f, std::sin(heading)}});
+    }
+    return rays;
+}
+
+// Where the bodies start: on a lattice over the first copy, clear of every building.
+struct CityBody {
+    Vec3 position, velocity;
+};
+std::vector<CityBody> cityBodies(const CityLayout& city) {
+    Random random(11);
+    std::vector<CityBody> out;
+    const Vec3 half{1.f, 0.75f, 2.f};
+    for (float x = city.extent.min.x + 3.f; x < city.extent.max.x && out.size() < kCityBodies;
+         x += 7.f)
+        for (float z = city.extent.min.z + 3.f; z < city.extent.max.z && out.size() < kCityBodies;
+             z += 9.f) {
+            const Vec3 p{x, city.ground + half.y + 0.01f, z};
+            const physics::Aabb mine{p - half - Vec3(0.5f), p + half + Vec3(0.5f)};
+            bool clear = true;
+            for (const physics::Box& b : city.boxes)
+                clear = clear && !physics::Shape::of(b).bounds().overlaps(mine);
+            if (!clear)
+                continue;
+            const float heading = random.range(0.f, 6.2831853f);
+            out.push_back({p, {8.f * std::cos(heading), 0.f, 8.f * std::sin(heading)}});
+        }
+    return out;
+}
+
+class ScaledCity {
+  public:
+    explicit ScaledCity(int side) : prefs_(Prefs::inMemory()), clock_(WallClock::fixed(0, 0)) {
+        meta::registerEngineTypes(registry_);
+        physics::registerTypes(registry_);
+        engine_ = std::make_unique<Engine>(registry_, Device{prefs_, clock_, log_}, 1);
+        physics_ = &engine_->addSystem(std::make_unique<physics::PhysicsWorld>());
+        const CityLayout& city = levelCity();
+        physics_->setGroundHeight(city.ground);
+        World& world = engine_->world();
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                for (const physics::Box& b : city.boxes) {
+                    GameObject& o = world.createObject("Building");
+                    o.transform().setPosition(b.center + tileOffset(city, i, j));
+                    o.transform().setRotation(
+                        glm::quat_cast(glm::mat3(b.axes[0], b.axes[1], b.axes[2])));
+                    o.addComponent<BoxCollider>()->size = b.half * 2.f;
+                    ++colliders;
+                }
+        for (const CityBody& c : cityBodies(city)) {
+            GameObject& o = world.createObject("Car");
+            o.transform().setPosition(c.position);
+            Rigidbody* body = o.addComponent<Rigidbody>();
+            body->velocity = c.velocity;
+            o.addComponent<BoxCollider>()->size = {2.f, 1.5f, 4.f};
+            bodies_.push_back(body);
+        }
+        physics_->fixedStep(0.02f); // lists and grids made
+    }
+    physics::PhysicsWorld& physics() { return *physics_; }
+    // The bodies keep driving: turned round now and then, kept at speed.
+    void keepDriving(int step) {
+        if (step % 200 != 0)
+            return;
+        for (Rigidbody* b : bodies_)
+            b->velocity = {-b->velocity.x, b->velocity.y, -b->velocity.z};
+    }
+    int colliders = 0;
+
+  private:
+    meta::Registry registry_;
+    Prefs prefs_;
+    WallClock clock_;
+    Log log_;
+    std::unique_ptr<Engine> engine_;
+    physics::PhysicsWorld* physics_ = nullptr;
+    std::vector<Rigidbody*> bodies_;
+};
+
+// Bullet's time per iteration for the same work, by name and side, once measured.
+std::map<std::string, double>& bulletTimes() {
+    static std::map<std::string, double> times;
+    return times;
+}
+void reportAgainstBullet(benchmark::State& state, const std::string& key, double ours) {
+    const auto it = bulletTimes().find(key);
+    if (it != bulletTimes().end() && it->second > 0.0)
+        state.counters["x_bullet"] = ours / it->second;
+}
+
+double secondsPerIteration(const std::chrono::steady_clock::time_point start,
+                           std::int64_t iterations) {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return iterations > 0 ? spent.count() / static_cast<double>(iterations) : 0.0;
+}
+
+#ifdef PURSUIT_HAVE_BULLET
+class BulletCity {
+  public:
+    explicit BulletCity(int side)
+        : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+        const CityLayout& city = levelCity();
+        world_.setGravity({0.f, physics::kStandardGravity, 0.f});
+        ground_ = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), city.ground);
+        addStatic(*ground_, btTransform::getIdentity());
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j)
+                for (const physics::Box& b : city.boxes) {
+                    shapes_.push_back(
+                        std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z)));
+                    const Vec3 c = b.center + tileOffset(city, i, j);
+                    btMatrix3x3 basis(b.axes[0].x, b.axes[1].x, b.axes[2].x, b.axes[0].y,
+                                      b.axes[1].y, b.axes[2].y, b.axes[0].z, b.axes[1].z,
+                                      b.axes[2].z);
+                    addStatic(*shapes_.back(), btTransform(basis, btVector3(c.x, c.y, c.z)));
+                }
+        carShape_ = std::make_unique<btBoxShape>(btVector3(1.f, 0.75f, 2.f));
+        btVector3 inertia;
+        carShape_->calculateLocalInertia(1000.f, inertia);
+        for (const CityBody& c : cityBodies(city)) {
+            btRigidBody::btRigidBodyConstructionInfo info(1000.f, nullptr, carShape_.get(),
+                                                          inertia);
+            info.m_startWorldTransform.setOrigin({c.position.x, c.position.y, c.position.z});
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setLinearVelocity({c.velocity.x, c.velocity.y, c.velocity.z});
+            body->setActivationState(DISABLE_DEACTIVATION);
+            world_.addRigidBody(body.get());
+            bodies_.push_back(std::move(body));
+        }
+        world_.stepSimulation(0.02f, 0);
+    }
+    ~BulletCity() {
+        for (auto& b : bodies_)
+            world_.removeRigidBody(b.get());
+        for (auto& o : statics_)
+            world_.removeCollisionObject(o.get());
+    }
+    btDiscreteDynamicsWorld& world() { return world_; }
+    void keepDriving(int step) {
+        if (step % 200 != 0)
+            return;
+        for (auto& b : bodies_)
+            b->setLinearVelocity(-b->getLinearVelocity());
+    }
+
+  private:
+    void addStatic(btCollisionShape& shape, const btTransform& at) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&shape);
+        o->setWorldTransform(at);
+        world_.addCollisionObject(o.get());
+        statics_.push_back(std::move(o));
+    }
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_;
+    std::unique_ptr<btStaticPlaneShape> ground_;
+    std::unique_ptr<btBoxShape> carShape_;
+    std::vector<std::unique_ptr<btBoxShape>> shapes_;
+    std::vector<std::unique_ptr<btCollisionObject>> statics_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+};
+
+void BM_BulletCityRay(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    BulletCity city(side);
+    const std::vector<CityRay> rays = cityRays(levelCity(), side);
+    std::size_t i = 0, hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const CityRay& r = rays[i++ % rays.size()];
+        const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+        const Vec3 end = r.origin + r.direction * kRayLength;
+        btCollisionWorld::ClosestRayResultCallback hit(from, {end.x, end.y, end.z});
+        city.world().rayTest(from, {end.x, end.y, end.z}, hit);
+        hits += hit.hasHit();
+    }
+    bulletTimes()["ray" + std::to_string(side)] = secondsPerIteration(start, state.iterations());
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
+}
+BENCHMARK(BM_BulletCityRay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_BulletCityStep(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    BulletCity city(side);
+    int step = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        city.world().stepSimulation(0.02f, 0);
+        city.keepDriving(++step);
+    }
+    bulletTimes()["step" + std::to_string(side)] = secondsPerIteration(start, state.iterations());
+}
+BENCHMARK(BM_BulletCityStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+#endif
+
+void BM_CityRay(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ScaledCity city(side);
+    const std::vector<CityRay> rays = cityRays(levelCity(), side);
+    std::size_t i = 0, hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const CityRay& r = rays[i++ % rays.size()];
+        hits += city.physics().raycast(r.origin, r.direction, kRayLength).has_value();
+    }
+    reportAgainstBullet(state, "ray" + std::to_string(side),
+                        secondsPerIteration(start, state.iterations()));
+    state.counters["colliders"] = city.colliders;
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
+}
+BENCHMARK(BM_CityRay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+void BM_CityStep(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    ScaledCity city(side);
+    int step = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        city.physics().fixedStep(0.02f);
+        city.keepDriving(++step);
+    }
+    reportAgainstBullet(state, "step" + std::to_string(side),
+                        secondsPerIteration(start, state.iterations()));
+    state.counters["colliders"] = city.colliders;
+}
+BENCHMARK(BM_CityStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

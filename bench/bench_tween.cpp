@@ -5,6 +5,10 @@
 //   side by side in tweeny (Debian's header-only C++ tweening library), stepped by the same
 //   game or real delta and written to the same kind of float; the summary prints ours /
 //   theirs.
+// - The anchor: the same 64,000 linear tweens as a plain contiguous loop (one record of
+//   target, start, end, elapsed and length each, half on game time and half on real time,
+//   written through the target pointer); oursRunningLinear reports its time over the loop's
+//   as "x_plain".
 // - Starting tweens once the pool is warm, with a replaced global operator new counting
 //   heap allocations: allocations per start (the goal is zero).
 //
@@ -14,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +97,42 @@ constexpr float kDuration = 100'000.f;
 
 // --------------------------------------------------------------------------- running
 
+// The plain loop's seconds per frame, once measured.
+double& plainLoopTime() {
+    static double seconds = 0.0;
+    return seconds;
+}
+
+struct PlainTween {
+    float* target;
+    float from, to, elapsed, duration;
+    bool realtime;
+};
+
+void plainLoopLinear(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n, 0.f);
+    std::vector<PlainTween> tweens;
+    tweens.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        tweens.push_back({&values[i], 0.f, 1.f, 0.f, kDuration, (i & 1) != 0});
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        for (PlainTween& t : tweens) {
+            t.elapsed += t.realtime ? kRealDelta : kGameDelta;
+            const float f = std::min(t.elapsed / t.duration, 1.f);
+            *t.target = t.from + (t.to - t.from) * f;
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    plainLoopTime() =
+        spent.count() / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["tweens"] = static_cast<double>(n);
+}
+BENCHMARK(plainLoopLinear)->Arg(64'000);
+
 // range(1) < 0: the 31 easings mixed; otherwise every tween on that one easing.
 void oursRunning(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
@@ -106,11 +148,17 @@ void oursRunning(benchmark::State& state) {
             t.realtime();
     }
     tweens.frameStep(kGameDelta, kRealDelta); // every tween reads its start
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tweens.frameStep(kGameDelta, kRealDelta);
         benchmark::DoNotOptimize(values.data());
         benchmark::ClobberMemory();
     }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const double perFrame =
+        spent.count() / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    if (oneCurve == static_cast<int>(Ease::Linear) && n == 64'000 && plainLoopTime() > 0.0)
+        state.counters["x_plain"] = perFrame / plainLoopTime();
     if (tweens.activeCount() != n)
         state.SkipWithError("a tween completed while measured");
     state.counters["tweens"] = static_cast<double>(n);

@@ -8,6 +8,8 @@ PURSUIT_PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev libtweeny-dev rapidjson-dev
     # An anchor beside the scene-load benchmark only.
     libsimdjson-dev
+    # Bullet, for the physics benchmark's side-by-side figures only.
+    libbullet-dev
     # The game window: SDL2 with its text and PNG libraries, a font, and a virtual X display
     # for the window's tests.
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core xvfb xauth

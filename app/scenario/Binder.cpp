@@ -355,7 +355,7 @@ class LineBinder final : public BindContext {
                           "(...)");
                 else
                     error(owner + " has no member " + quotedExcerpt(seg.name) +
-                          suggestion(seg.name, memberNames(t, component)));
+                          withMemberHelp(suggestion(seg.name, memberNames(t, component)), t));
                 return failed();
             }
             if (t && t->kind() == Kind::Plain && !t->hasSingleton() && !f->isStatic) {
@@ -371,7 +371,7 @@ class LineBinder final : public BindContext {
                 error(s.text + "." + seg.name + " is not an operation");
             else
                 error(owner + " has no operation " + quotedExcerpt(seg.name) +
-                      suggestion(seg.name, opNames(t, component)));
+                      withMemberHelp(suggestion(seg.name, opNames(t, component)), t));
             return failed();
         }
         if (seg.args.size() != op->params.size()) {

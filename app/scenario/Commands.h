@@ -32,6 +32,10 @@ namespace app {
 class GameApp;
 }
 
+namespace engine::meta {
+class Registry;
+}
+
 namespace app::scenario {
 
 // What a command did: done, or failed with the line shown under the script's FAIL line.
@@ -169,7 +173,11 @@ void registerAutoplayCommands(CommandTable& table);
 
 // `help`: every command by section; `help NAME`: the commands whose name starts with NAME's
 // words, in full with an example. Unknown topics say so.
-std::string helpText(const CommandTable& table, const std::string& topic);
+// A command's help; for a topic that names no command but a registered type ("CarController")
+// or one of its members ("CarController.throttle"), the type's fields and operations with
+// their help lines.
+std::string helpText(const CommandTable& table, const std::string& topic,
+                     const engine::meta::Registry* registry = nullptr);
 
 // Where the log's lines go at the console: warnings and errors always, the diagnostic lines
 // (start-up, ads, analytics) only with `log on`.

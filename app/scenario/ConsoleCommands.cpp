@@ -6,6 +6,8 @@
 #include "app/scenario/Commands.h"
 #include "app/scenario/Excerpt.h"
 #include "app/scenario/Suggest.h"
+#include "engine/meta/Registry.h"
+#include "engine/meta/TypeInfo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPath.h"
 #include "engine/scene/Scene.h"
@@ -33,7 +35,56 @@ bool startsWithWords(const std::string& name, const std::string& topic) {
 
 } // namespace
 
-std::string helpText(const CommandTable& table, const std::string& topic) {
+namespace {
+
+std::string signature(const engine::meta::OpInfo& op) {
+    std::string out = op.name + "(";
+    for (std::size_t i = 0; i < op.params.size(); ++i)
+        out += (i ? ", " : "") + op.params[i]->name();
+    out += ")";
+    if (op.result && op.result->kind() != engine::meta::Kind::Void)
+        out += " -> " + op.result->name();
+    return out;
+}
+
+std::string withHelp(std::string line, const std::string& help) {
+    return "    " + line + (help.empty() ? "" : "  " + help) + "\n";
+}
+
+// "CarController (component, based on VehicleController)", then its members a line each,
+// bases first; `member` keeps the one of that name.
+std::string typeHelp(const engine::meta::TypeInfo& type, std::string_view member) {
+    using engine::meta::FieldInfo;
+    using engine::meta::OpInfo;
+    std::string fields, ops;
+    for (const FieldInfo* f : type.allFields())
+        if (member.empty() || f->name == member)
+            fields += withHelp(f->name + " (" + (f->type ? f->type->name() : "?") +
+                                   (f->readOnly ? ", read only" : "") +
+                                   (f->isStatic ? ", static" : "") + ")",
+                               f->help);
+    std::vector<const engine::meta::TypeInfo*> chain;
+    for (const engine::meta::TypeInfo* t = &type; t; t = t->base())
+        chain.insert(chain.begin(), t);
+    for (const engine::meta::TypeInfo* t : chain)
+        for (const OpInfo& op : t->ownOps())
+            if (member.empty() || op.name == member)
+                ops += withHelp(signature(op), op.help);
+    if (!member.empty() && fields.empty() && ops.empty())
+        return type.name() + " has no member " + quoteText(std::string(member)) + "\n";
+    std::string out = type.name() + " (" + std::string(engine::meta::kindName(type.kind())) +
+                      (type.base() ? ", based on " + type.base()->name() : "") + ")\n";
+    if (!fields.empty())
+        out += "  fields:\n" + fields;
+    if (!ops.empty())
+        out += "  operations:\n" + ops;
+    return out;
+}
+
+} // namespace
+
+std::string helpText(const CommandTable& table, const std::string& topic,
+                     const engine::meta::Registry* registry) {
     std::string out;
     if (topic.empty()) {
         out += "Commands (help NAME for one of them, with an example):\n";
@@ -54,8 +105,18 @@ std::string helpText(const CommandTable& table, const std::string& topic) {
             out += entry.details + "\n";
         out += "    e.g. " + entry.example + "\n";
     }
+    if (out.empty() && registry) {
+        const std::size_t dot = topic.find('.');
+        const std::string typeName = topic.substr(0, dot);
+        if (const engine::meta::TypeInfo* type = registry->find(typeName))
+            return typeHelp(*type, dot == std::string::npos
+                                       ? std::string_view()
+                                       : std::string_view(topic).substr(dot + 1));
+    }
     if (out.empty())
-        return "no help for " + quoteText(topic) + "; type help for the list of commands\n";
+        return "no help for " + quoteText(topic) + "; type help for the list of commands" +
+               (registry ? ", or help TYPE for a registered type's fields and operations" : "") +
+               "\n";
     return out;
 }
 
@@ -221,7 +282,7 @@ void registerConsoleCommands(CommandTable& t) {
            },
            {},
            runAs<Help>([](Session& s, const Help& c) {
-               s.out() << helpText(s.commands(), c.topic);
+               s.out() << helpText(s.commands(), c.topic, &s.app().registry());
                return Outcome::done();
            }),
            {},

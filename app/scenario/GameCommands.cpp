@@ -137,6 +137,11 @@ Outcome play(Session& s, const Play& c) {
     if (c.level < 1 || c.level > levels)
         return Outcome::failed("chapter " + std::to_string(c.chapter) + " has levels 1 to " +
                                std::to_string(levels) + ", not " + std::to_string(c.level));
+    // A run that was never started starts as on the device first, so what the start-up
+    // scene leaves for the rest of the run (the sound manager) is there in the level.
+    if (!s.app().booted())
+        if (const std::optional<std::string> error = s.app().loadScene(0))
+            return Outcome::failed(*error);
     // What the level list, the vehicle screens and the weapon screen leave behind.
     game::GameManager::currentChapter() = c.chapter;
     game::GameManager& state = game::GameManager::Instance();
@@ -198,7 +203,8 @@ void registerGameCommands(CommandTable& t) {
            Section::Running,
            "play CHAPTER LEVEL",
            "enters a level as the level list and the selection screens would (car 1 and bike 1 "
-           "where none is chosen), then loads the gameplay scene",
+           "where none is chosen), then loads the gameplay scene; an app not yet booted boots "
+           "first",
            "play 0 1",
            parsePlay,
            {},

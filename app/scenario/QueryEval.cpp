@@ -281,8 +281,9 @@ Result<QueryEvaluator::Cursor> QueryEvaluator::member(Cursor c, const std::strin
             if (owner)
                 for (const FieldInfo* f : owner->allFields())
                     names.push_back(f->name);
-        return Result<Cursor>::failure(typeName(t) + " has no member " + quotedExcerpt(name) +
-                                       didYouMean(name, names, name.size() < 4 ? 2 : 3));
+        return Result<Cursor>::failure(
+            typeName(t) + " has no member " + quotedExcerpt(name) +
+            withMemberHelp(didYouMean(name, names, name.size() < 4 ? 2 : 3), t));
     };
     switch (c.kind) {
     case Cursor::Kind::Statics: {
@@ -682,7 +683,7 @@ Result<std::string> QueryEvaluator::describeObject(const Cursor& c) {
         c.component ? c.component->gameObject().path() + ":" + typeName(c.type) : c.object->path();
     if (c.component && c.type)
         for (const auto& [name, value] :
-             memberTexts(*c.type, static_cast<void*>(c.component), false))
+             memberTexts(*c.type, static_cast<void*>(c.component), false, true))
             out += "\n  " + name + ": " + value;
     GameObject* object = c.component ? &c.component->gameObject() : c.object;
     if (gameObject)
@@ -695,8 +696,10 @@ Result<std::string> QueryEvaluator::describeObject(const Cursor& c) {
     return out + "\n  components: " + (components.empty() ? "none" : components);
 }
 
-std::vector<std::pair<std::string, std::string>>
-QueryEvaluator::memberTexts(const TypeInfo& type, void* self, bool staticsOnly) const {
+std::vector<std::pair<std::string, std::string>> QueryEvaluator::memberTexts(const TypeInfo& type,
+                                                                             void* self,
+                                                                             bool staticsOnly,
+                                                                             bool withHelp) const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const FieldInfo* f : type.allFields()) {
         if (staticsOnly && !f->isStatic)
@@ -704,7 +707,8 @@ QueryEvaluator::memberTexts(const TypeInfo& type, void* self, bool staticsOnly) 
         Value v;
         std::string error;
         if (engine::meta::readMember(type, f->isStatic ? nullptr : self, *f, v, error))
-            out.emplace_back(f->name, engine::meta::toString(v));
+            out.emplace_back(f->name, engine::meta::toString(v) +
+                                          (f->help.empty() || !withHelp ? "" : "  # " + f->help));
     }
     return out;
 }

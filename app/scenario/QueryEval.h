@@ -99,8 +99,9 @@ class QueryEvaluator {
     Result<engine::meta::Value> literal(const Literal& literal, const engine::meta::TypeInfo* want);
     Result<std::string> describeObject(const Cursor& cursor);
     // Each readable member of `type` at `self` (statics need none) as name and text.
-    std::vector<std::pair<std::string, std::string>>
-    memberTexts(const engine::meta::TypeInfo& type, void* self, bool staticsOnly) const;
+    std::vector<std::pair<std::string, std::string>> memberTexts(const engine::meta::TypeInfo& type,
+                                                                 void* self, bool staticsOnly,
+                                                                 bool withHelp = false) const;
 
     std::function<engine::Engine&()> engine_;
     const engine::meta::Registry& registry_;

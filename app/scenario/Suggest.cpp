@@ -1,5 +1,7 @@
 #include "app/scenario/Suggest.h"
 
+#include "engine/meta/TypeInfo.h"
+
 #include "app/scenario/Excerpt.h"
 
 #include <algorithm>
@@ -63,6 +65,27 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string_vie
         out += quotedExcerpt(near[i].second);
     }
     return out.empty() ? out : out + "?";
+}
+
+// The suggestion with the help line of the member it names, when that member has one:
+// `, did you mean "throttle" (the pedal, -1 to 1)?`.
+std::string withMemberHelp(const std::string& suggested, const engine::meta::TypeInfo* type) {
+    if (suggested.empty() || !type || suggested.back() != '?')
+        return suggested;
+    auto named = [&suggested](const std::string& name) {
+        return suggested.find("\"" + name + "\"") != std::string::npos;
+    };
+    std::string help;
+    for (const engine::meta::FieldInfo* f : type->allFields())
+        if (help.empty() && named(f->name))
+            help = f->help;
+    for (const engine::meta::TypeInfo* t = type; t && help.empty(); t = t->base())
+        for (const engine::meta::OpInfo& o : t->ownOps())
+            if (help.empty() && named(o.name))
+                help = o.help;
+    if (help.empty())
+        return suggested;
+    return suggested.substr(0, suggested.size() - 1) + " (" + help + ")?";
 }
 
 } // namespace app::scenario

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine::meta {
+class TypeInfo;
+}
+
 namespace app::scenario {
 
 // The text in lower case (ASCII letters), for matching names in any case.
@@ -18,5 +22,9 @@ std::size_t editDistance(std::string_view a, std::string_view b);
 // (for a word of 3 letters or more) holding it in any case; else "".
 std::string didYouMean(std::string_view wrong, const std::vector<std::string_view>& names,
                        std::size_t limit);
+
+// The suggestion with the help line of the member of `type` it names, when that member has
+// one: `, did you mean "throttle" (the pedal, -1 to 1)?`.
+std::string withMemberHelp(const std::string& suggested, const engine::meta::TypeInfo* type);
 
 } // namespace app::scenario

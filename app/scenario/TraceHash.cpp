@@ -3,6 +3,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/meta/TypeInfo.h"
+#include "engine/scene/GameObject.h"
 
 #include <bit>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace app::scenario {
@@ -56,6 +58,83 @@ void hashClocks(Hasher& h, engine::Engine& run) {
     h.number(static_cast<std::uint64_t>(copy.nextU32()));
 }
 
+void hashMeta(Hasher& h, const engine::meta::Value& v);
+
+void hashRef(Hasher& h, const engine::Object* target, std::string_view name) {
+    h.flag(target != nullptr);
+    if (target)
+        h.text(name);
+}
+
+void hashMeta(Hasher& h, const engine::meta::Value& v) {
+    using engine::meta::Value;
+    h.number(static_cast<std::uint64_t>(v.data.index()));
+    std::visit(
+        [&h](const auto& x) {
+            using X = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<X, bool>)
+                h.flag(x);
+            else if constexpr (std::is_same_v<X, int>)
+                h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(x)));
+            else if constexpr (std::is_same_v<X, double>)
+                h.number(x);
+            else if constexpr (std::is_same_v<X, std::string>)
+                h.text(x);
+            else if constexpr (std::is_same_v<X, engine::Vec2> || std::is_same_v<X, engine::Vec3> ||
+                               std::is_same_v<X, engine::Vec4>)
+                h.vector(x);
+            else if constexpr (std::is_same_v<X, engine::Color>)
+                h.vector(engine::Vec4(x.r, x.g, x.b, x.a));
+            else if constexpr (std::is_same_v<X, engine::Ref<engine::GameObject>>) {
+                const engine::GameObject* o = x.get();
+                hashRef(h, o, o ? std::string_view(o->name()) : std::string_view());
+            } else if constexpr (std::is_same_v<X, engine::Ref<engine::Component>>) {
+                const engine::Component* c = x.get();
+                hashRef(h, c, c ? std::string_view(c->gameObject().name()) : std::string_view());
+            } else if constexpr (std::is_same_v<X, engine::meta::EnumValue>)
+                h.number(static_cast<std::uint64_t>(static_cast<std::int64_t>(x.value)));
+            else if constexpr (std::is_same_v<X, Value::List>) {
+                h.number(static_cast<std::uint64_t>(x.size()));
+                for (const Value& item : x)
+                    hashMeta(h, item);
+            }
+        },
+        v.data);
+}
+
+// A registered value where it is stored: records field by field, lists item by item.
+void hashStored(Hasher& h, const engine::meta::TypeInfo& type, void* address, int depth) {
+    using engine::meta::Kind;
+    constexpr int kDeepest = 8; // records within records: deeper than any scene writes
+    if (depth > kDeepest)
+        return;
+    if (type.kind() == Kind::Record) {
+        for (const engine::meta::FieldInfo* f : type.allFields())
+            if (!f->isStatic && f->address)
+                hashStored(h, *f->type, f->address(address), depth + 1);
+        return;
+    }
+    if (type.kind() == Kind::List) {
+        const std::size_t n = type.size(address);
+        h.number(static_cast<std::uint64_t>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            hashStored(h, *type.element(), type.at(address, i), depth + 1);
+        return;
+    }
+    hashMeta(h, engine::meta::readAt(type, address));
+}
+
+// The registered fields a component stores (its data members; properties are computed and
+// may cost or change something to read, and statics are not the component's own).
+void hashFields(Hasher& h, engine::Component& c) {
+    if (!c.type())
+        return;
+    void* self = &c;
+    for (const engine::meta::FieldInfo* f : c.type()->allFields())
+        if (!f->isStatic && f->address)
+            hashStored(h, *f->type, f->address(self), 0);
+}
+
 void hashObjects(Hasher& h, engine::Engine& run) {
     run.world().forEachObject([&h](engine::GameObject& o) {
         h.text(o.name());
@@ -73,6 +152,7 @@ void hashObjects(Hasher& h, engine::Engine& run) {
         for (const auto& c : o.components()) {
             h.text(c->type() ? std::string_view(c->type()->name()) : std::string_view("?"));
             h.flag(c->enabled());
+            hashFields(h, *c);
         }
         return true;
     });

@@ -3,10 +3,12 @@
 // script can be shown to agree frame by frame, or the first frame where they part named.
 //
 // The hash covers the clocks (frame, game, real and wall time, time scale), every object of
-// the loaded scenes (name, active flags, local transform and rect, each component's type and
-// enabled flag) and the store's values. It is taken in each frame after the updates, the
-// routines and the tweens (the frame loop's step 7), and the store's keys are those
-// committed by the frame before, so a key first written in a frame counts from the next.
+// the loaded scenes (name, active flags, local transform and rect, each component's type,
+// enabled flag and registered data fields, records and lists within them item by item, a
+// reference by whether it resolves and its target's name) and the store's values. It is taken in
+// each frame after the updates, the routines and the tweens (the frame loop's step 7), and the
+// store's keys are those committed by the frame before, so a key first written in a frame counts
+// from the next.
 //
 // Lines, one per frame, numbered from 1 across the whole script (restarts included), and the
 // state after the last command:

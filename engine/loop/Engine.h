@@ -16,10 +16,11 @@
 //      enable in hierarchy order)
 //   3. start, for enabled components not yet started, in creation order
 //   4. physics steps (0.02 s of game time each) for the accumulated game time
-//   5. update
-//   6. due invocations in due order, then routines whose wait is over
+//   5. update, phase by phase as each type states (input, control, default; UpdatePhase.h),
+//      in creation order within a phase
+//   6. due invocations in due order, timed destroys, then routines whose wait is over
 //   7. tweens by this frame's game or real delta (one made this frame first moves next frame)
-//   8. late update, then the inverse-kinematics pass
+//   8. late update (by phase, as update), then the inverse-kinematics pass
 //   9. deferred destroys, then one commit of the frame's store writes
 
 #include "engine/core/Log.h"

@@ -52,31 +52,45 @@ struct TimeStatics {};
 void registerEngineTypes(Registry& r) {
     r.add<TimeStatics>("Time", [](TypeBuilder<TimeStatics>& t) {
         t.staticProperty("timeScale", &timeScale, &setTimeScale)
+            .help("how fast game time runs against real time: 1 normal, near 0 paused")
             .staticProperty("time", &gameTime)
+            .help("seconds of game time since the run started")
             .staticProperty("realtimeSinceStartup", &realtimeSinceStartup)
+            .help("seconds of real time since the run started, whatever the time scale")
             .staticProperty("deltaTime", &deltaTime)
+            .help("this frame's seconds of game time")
             .staticProperty("unscaledDeltaTime", &unscaledDeltaTime)
+            .help("this frame's seconds of real time")
             .staticProperty("smoothDeltaTime", &smoothDeltaTime)
+            .help("the frame time smoothed over recent frames")
             .staticProperty("fixedDeltaTime", &fixedDeltaTime)
+            .help("the physics step, 0.02 s of game time")
             .staticProperty("frameCount", &frameCount)
-            .staticProperty("physicsSteps", &physicsSteps);
+            .help("frames run so far")
+            .staticProperty("physicsSteps", &physicsSteps)
+            .help("physics steps run so far");
     });
 
     // What a query can read of any object (and of a component's object).
     r.add<GameObject>("GameObject", [](TypeBuilder<GameObject>& t) {
         t.computed<bool>("active", [](GameObject& o) { return o.activeInHierarchy(); })
+            .help("active in the hierarchy: it and all its parents are active")
             .computed<bool>(
                 "activeSelf", [](GameObject& o) { return o.activeSelf(); },
                 [](GameObject& o, bool v) { o.setActive(v); })
+            .help("its own active flag, whatever its parents")
             .computed<std::string>(
                 "name", [](GameObject& o) { return o.name(); },
                 [](GameObject& o, const std::string& v) { o.setName(v); })
+            .help("the name its path is made of")
             .computed<std::string>(
                 "tag", [](GameObject& o) { return o.tag(); },
                 [](GameObject& o, const std::string& v) { o.setTag(v); })
+            .help("the tag lookups by tag find it by")
             .computed<int>(
                 "layer", [](GameObject& o) { return o.layer(); },
                 [](GameObject& o, int v) { o.setLayer(v); })
+            .help("its layer, 0 to 31, for ray masks")
             .computed<Ref<GameObject>>("parent",
                                        [](GameObject& o) { return Ref<GameObject>(o.parent()); })
             .computed<std::vector<Ref<GameObject>>>("children",
@@ -89,24 +103,32 @@ void registerEngineTypes(Registry& r) {
             .computed<Vec3>(
                 "position", [](GameObject& o) { return o.transform().position(); },
                 [](GameObject& o, Vec3 v) { o.transform().setPosition(v); })
+            .help("world position")
             .computed<Vec3>(
                 "localPosition", [](GameObject& o) { return o.transform().localPosition(); },
                 [](GameObject& o, Vec3 v) { o.transform().setLocalPosition(v); })
+            .help("position relative to its parent")
             .computed<Vec3>(
                 "rotation", [](GameObject& o) { return o.transform().eulerAngles(); },
                 [](GameObject& o, Vec3 v) { o.transform().setEulerAngles(v); })
+            .help("world rotation as Euler angles in degrees")
             .computed<Vec3>(
                 "localRotation", [](GameObject& o) { return o.transform().localEulerAngles(); },
                 [](GameObject& o, Vec3 v) { o.transform().setLocalEulerAngles(v); })
+            .help("rotation relative to its parent, Euler angles in degrees")
             .computed<Vec3>(
                 "scale", [](GameObject& o) { return o.transform().localScale(); },
                 [](GameObject& o, Vec3 v) { o.transform().setLocalScale(v); })
+            .help("scale relative to its parent")
             .computed<Vec3>("forward", [](GameObject& o) { return o.transform().forward(); })
+            .help("the unit vector it faces along (its local +z in the world)")
             .computed<Vec3>(
                 "anchoredPosition",
                 [](GameObject& o) { return o.transform().anchoredPosition3D(); },
                 [](GameObject& o, Vec3 v) { o.transform().setAnchoredPosition3D(v); })
-            .computed<std::string>("path", [](GameObject& o) { return o.path(); });
+            .help("an interface element's position from its anchor")
+            .computed<std::string>("path", [](GameObject& o) { return o.path(); })
+            .help("its hierarchy path from the scene root, as scripts name it");
     });
 
     // The services, each with its own list.

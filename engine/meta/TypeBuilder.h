@@ -23,6 +23,22 @@ template <class T> class TypeBuilder {
     TypeInfo& info() { return info_; }
     Registry& registry() { return registry_; }
 
+    // One line of what the field or operation registered just before means or does, shown by
+    // the scenario language's print, help and check: `.field("speed", &C::speed).help("...")`.
+    TypeBuilder& help(std::string text) {
+        if (last_ == Last::Field)
+            info_.fields_.back().help = std::move(text);
+        else if (last_ == Last::Op)
+            info_.ops_.back().help = std::move(text);
+        return *this;
+    }
+
+    // The phase of the frame's update walk this type runs in (UpdatePhase.h).
+    TypeBuilder& updatePhase(UpdatePhase phase) {
+        info_.updatePhase_ = static_cast<std::int8_t>(phase);
+        return *this;
+    }
+
     // Inherits the fields and operations registered for B.
     template <class B> TypeBuilder& base() {
         static_assert(std::is_base_of_v<B, T>, "base<B>() needs B to be a base class of T");
@@ -39,6 +55,7 @@ template <class T> class TypeBuilder {
             return &(static_cast<C*>(castSelf(self))->*member);
         };
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -76,6 +93,7 @@ template <class T> class TypeBuilder {
             };
         }
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -86,6 +104,7 @@ template <class T> class TypeBuilder {
             return (static_cast<C*>(castSelf(self))->*fn)(args...);
         };
         info_.ops_.push_back(makeOp<R, std::decay_t<A>...>(std::move(name), call, false));
+        last_ = Last::Op;
         return *this;
     }
     template <class R, class C, class... A>
@@ -94,6 +113,7 @@ template <class T> class TypeBuilder {
             return (static_cast<const C*>(castSelf(self))->*fn)(args...);
         };
         info_.ops_.push_back(makeOp<R, std::decay_t<A>...>(std::move(name), call, false));
+        last_ = Last::Op;
         return *this;
     }
 
@@ -121,6 +141,7 @@ template <class T> class TypeBuilder {
             };
         }
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
     template <class R, class... A> TypeBuilder& staticOp(std::string name, R (*fn)(A...)) {
@@ -128,6 +149,7 @@ template <class T> class TypeBuilder {
         auto call = [fn](void*, std::decay_t<A>&... args) -> R { return fn(args...); };
         OpInfo op = makeOp<R, std::decay_t<A>...>(std::move(name), call, true);
         info_.ops_.push_back(std::move(op));
+        last_ = Last::Op;
         return *this;
     }
     // The single instance of a plain type: its fields resolve against it.
@@ -167,6 +189,7 @@ template <class T> class TypeBuilder {
             };
         }
         info_.fields_.push_back(std::move(f));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -223,8 +246,10 @@ template <class T> class TypeBuilder {
         }
     }
 
+    enum class Last { None, Field, Op };
     Registry& registry_;
     TypeInfo& info_;
+    Last last_ = Last::None;
 };
 
 // --------------------------------------------------------------------------- registry

@@ -88,6 +88,13 @@ bool TypeInfo::isA(const TypeInfo& other) const {
     return false;
 }
 
+UpdatePhase TypeInfo::updatePhase() const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+        if (t->updatePhase_ >= 0)
+            return static_cast<UpdatePhase>(t->updatePhase_);
+    return UpdatePhase::Default;
+}
+
 const FieldInfo* TypeInfo::field(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const FieldInfo& f : t->fields_)

@@ -3,6 +3,7 @@
 // types their fields, properties and operations by name.
 
 #include "engine/meta/Value.h"
+#include "engine/scene/UpdatePhase.h"
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,7 @@ class TypeInfo;
 
 struct FieldInfo {
     std::string name;
+    std::string help; // one line of what it means, for print, help and check; may be empty
     const TypeInfo* type = nullptr;
     bool isStatic = false;
     bool readOnly = false;
@@ -66,6 +68,7 @@ struct FieldInfo {
 
 struct OpInfo {
     std::string name;
+    std::string help; // one line of what it does; may be empty
     std::vector<const TypeInfo*> params;
     const TypeInfo* result = nullptr; // Void when none
     bool isStatic = false;
@@ -113,6 +116,8 @@ class TypeInfo {
     bool canCreate() const { return static_cast<bool>(create_); }
     std::unique_ptr<Component> create() const;
     std::uint8_t hookMask() const { return hookMask_; }
+    // Where its update and late update run in a frame (UpdatePhase.h).
+    UpdatePhase updatePhase() const;
     bool isInstance(const Component& c) const { return isInstance_ && isInstance_(c); }
     // Plain types with a single instance (GameManager.Instance).
     void* singleton() const { return singleton_ ? singleton_() : nullptr; }
@@ -134,6 +139,7 @@ class TypeInfo {
     std::function<bool(const Component&)> isInstance_;
     std::function<void*()> singleton_;
     std::uint8_t hookMask_ = 0;
+    std::int8_t updatePhase_ = -1; // -1: the base's, or Default
     bool defined_ = false;
 
   private:

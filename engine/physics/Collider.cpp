@@ -39,8 +39,13 @@ const physics::Shape& Collider::worldShape() const {
         shapeCenter_ = center;
         shapeSize_ = size;
         shapeKnown_ = true;
+        ++shapeVersion_;
     }
     return shape_;
+}
+
+bool Collider::ownShapeChanged() const {
+    return !shapeKnown_ || !sameBits(shapeCenter_, center) || !sameBits(shapeSize_, sizeKey());
 }
 
 std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 direction,
@@ -63,8 +68,12 @@ void Collider::onDisable() {
 
 void Collider::describe(meta::TypeBuilder<Collider>& t) {
     t.field("isTrigger", &Collider::isTrigger)
+        .help("a trigger reports who is inside it and blocks nothing; false: a solid that stops "
+              "bodies and rays")
         .field("center", &Collider::center)
+        .help("the shape's centre in the object's local space")
         .property("enabled", &Component::enabled, &Component::setEnabled)
+        .help("takes part in physics while enabled on an active object")
         .computed<Ref<Rigidbody>>(
             "attachedRigidbody", [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
 }

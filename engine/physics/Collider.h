@@ -64,6 +64,9 @@ class Collider : public Component {
     virtual Vec3 sizeKey() const = 0;
 
   private:
+    // Whether `center` or the subclass's size differ from what the kept shape was worked out
+    // from: all a piece of scenery can change without its transform or a listing telling.
+    bool ownShapeChanged() const;
     Pose worldPose() const;
     friend class physics::PhysicsWorld;
     // The kept world shape and what it was worked out from.
@@ -73,6 +76,7 @@ class Collider : public Component {
     mutable Vec3 shapeSize_{0.f};
     mutable std::uint64_t shapeChanges_ = 0;
     mutable bool shapeKnown_ = false;
+    mutable std::uint32_t shapeVersion_ = 0;          // counts the times the shape was worked out
     const physics::PhysicsWorld* listedIn_ = nullptr; // compared only, never followed
     std::uint32_t physicsId_ = 0;                     // order of first listing: ties and pair keys
     std::uint32_t contacts_ = 0;                      // trigger contacts it is part of

@@ -24,7 +24,8 @@ void PhysicsGround::onDisable() {
 }
 
 void PhysicsGround::describe(meta::TypeBuilder<PhysicsGround>& t) {
-    t.property("height", &PhysicsGround::height, &PhysicsGround::setHeight);
+    t.property("height", &PhysicsGround::height, &PhysicsGround::setHeight)
+        .help("the ground's height: bodies rest on it");
 }
 
 } // namespace engine

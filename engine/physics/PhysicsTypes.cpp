@@ -40,8 +40,11 @@ void registerTypes(meta::Registry& r) {
     r.add<RaycastHit>("RaycastHit");
     r.add<PhysicsStatics>("Physics", [](meta::TypeBuilder<PhysicsStatics>& t) {
         t.staticProperty("gravity", &gravity, &setGravity)
+            .help("the pull on every body, metres a second per second")
             .staticOp("Raycast", &raycastOp)
-            .staticOp("Linecast", &linecastOp);
+            .help("the nearest solid hit along a ray from a point, within a reach, on a layer mask")
+            .staticOp("Linecast", &linecastOp)
+            .help("the first solid hit on the segment between two points");
     });
 }
 

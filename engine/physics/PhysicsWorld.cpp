@@ -65,6 +65,7 @@ void PhysicsWorld::releaseGround(PhysicsGround& ground) {
 // -------------------------------------------------------------------------------- listing
 
 void PhysicsWorld::add(Collider& collider) {
+    ++listings_;
     if (collider.listedIn_ == this)
         return;
     collider.listedIn_ = this;
@@ -130,36 +131,79 @@ Rigidbody* PhysicsWorld::bodyOf(Collider& collider) {
 
 // -------------------------------------------------------------------------------- contacts
 
+bool PhysicsWorld::keepGathered() {
+    SceneryStamp now = sceneryStampNow();
+    now.steps = sceneryStamp_.steps;
+    if (sceneryStamp_.steps < 0 || now != sceneryStamp_)
+        return false;
+    // Index walk with a look ahead: the colliders are separate allocations.
+    const std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 8 < n)
+            __builtin_prefetch(live_[i + 8]);
+        if (colliderBodies_[i])
+            continue;
+        const Collider* c = live_[i];
+        // A query since may have worked the shape out anew: that counts as a change too.
+        if (c->isTrigger != proxies_[i].seeks || c->shapeVersion_ != shapeVersions_[i] ||
+            c->ownShapeChanged())
+            return false; // the scenery changed: gather it anew
+    }
+    for (std::uint32_t i : bodied_) {
+        Collider* c = live_[i];
+        c->liveStep_ = steps_;
+        shapes_[i] = c->worldShape();
+        proxies_[i] = {c->bounds_, c->isTrigger};
+        colliderBodies_[i] = bodyOf(*c);
+    }
+    sceneryStamp_.steps = steps_;
+    return true;
+}
+
 void PhysicsWorld::gatherColliders() {
+    if (keepGathered())
+        return;
     shapes_.clear();
     proxies_.clear();
     colliderBodies_.clear();
+    shapeVersions_.clear();
     bodied_.clear();
     scenerySolids_.clear();
     sceneryTriggers_.clear();
     keepLive(colliders_, live_);
+    bodiedRefs_.clear();
     for (Collider* c : live_) {
         const auto index = static_cast<std::uint32_t>(shapes_.size());
         c->liveIndex_ = index;
         c->liveStep_ = steps_;
         shapes_.push_back(c->worldShape());
         proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
+        shapeVersions_.push_back(c->shapeVersion_);
         Rigidbody* body = bodyOf(*c);
         colliderBodies_.push_back(body);
         if (body) {
             bodied_.push_back(index);
+            bodiedRefs_.emplace_back(c); // triggers too: a flag may be cleared before a query
             continue;
         }
+        c->transform().watch(); // a move of it shows in the stamp below
         Scenery& part = c->isTrigger ? sceneryTriggers_ : scenerySolids_;
         part.live.push_back(index);
+        part.refs.emplace_back(c);
         part.proxies.push_back(proxies_.back());
     }
     scenerySolids_.refresh();
     sceneryTriggers_.refresh();
+    sceneryStamp_ = sceneryStampNow();
+}
+
+PhysicsWorld::SceneryStamp PhysicsWorld::sceneryStampNow() {
+    return {steps_, world().watchedChanges(), world().reparentings(), bodyEpoch_, listings_};
 }
 
 void PhysicsWorld::Scenery::clear() {
     live.clear();
+    refs.clear();
     proxies.clear();
 }
 
@@ -319,6 +363,7 @@ void PhysicsWorld::deliverEnded(const Contact& ended) {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& collider) {
+    ++listings_;
     if (collider.listedIn_ != this || collider.contacts_ == 0)
         return;
     // Index walk: an exit handler may switch off another collider, which flags more
@@ -374,6 +419,13 @@ void PhysicsWorld::fixedStep(float dt) {
 
 // --------------------------------------------------------------------------------- queries
 
+namespace {
+struct RayCandidate {
+    RaycastHit hit;
+    std::uint32_t id;
+};
+} // namespace
+
 std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float maxDistance,
                                            int layerMask, bool nearestOnly) {
     std::vector<RaycastHit> out;
@@ -382,23 +434,19 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
         return out;
     const Vec3 dir = direction / length;
     listExisting();
-    struct Candidate {
-        RaycastHit hit;
-        std::uint32_t id;
-    };
-    std::vector<Candidate> found;
+    std::vector<RayCandidate> found;
     float reach = maxDistance;
-    for (const Ref<Collider>& ref : colliders_) {
-        Collider* c = ref.get();
+    // Tests one collider as it stands now; returns the reach still wanted.
+    auto look = [&](Collider* c) {
         if (!c || c->isTrigger || !c->isActiveAndEnabled())
-            continue;
+            return reach;
         if (!inLayerMask(c->gameObject().layer(), layerMask))
-            continue;
+            return reach;
         if (!rayMayHit(c->bounds(), origin, dir, reach))
-            continue;
+            return reach;
         const auto crossing = intersectRay(c->worldShape(), origin, dir, reach);
         if (!crossing)
-            continue;
+            return reach;
         if (nearestOnly)
             reach = crossing->distance; // nothing farther can win
         RaycastHit hit;
@@ -407,14 +455,26 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
         hit.normal = crossing->normal;
         hit.point = origin + dir * crossing->distance;
         found.push_back({hit, c->physicsId_});
+        return reach;
+    };
+    if (sceneryCurrent()) {
+        for (const Ref<Collider>& ref : bodiedRefs_)
+            look(ref.get());
+        // A scenery trigger is looked at too: its flag may have been cleared since.
+        for (const Scenery* part : {&scenerySolids_, &sceneryTriggers_})
+            part->grid.alongRay(origin, dir, reach,
+                                [&](std::uint32_t k) { return look(part->refs[k].get()); });
+    } else {
+        for (const Ref<Collider>& ref : colliders_)
+            look(ref.get());
     }
-    std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+    std::sort(found.begin(), found.end(), [](const RayCandidate& x, const RayCandidate& y) {
         return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.id < y.id;
     });
     if (nearestOnly && found.size() > 1)
         found.resize(1);
     out.reserve(found.size());
-    for (const Candidate& c : found)
+    for (const RayCandidate& c : found)
         out.push_back(c.hit);
     return out;
 }

@@ -40,7 +40,12 @@
 // reports exit to the sides that heard the enter.
 //
 // Queries: rays and lines meet solid, enabled colliders on active objects, on the layers of
-// the mask; triggers are not hit, nor colliders the ray starts inside.
+// the mask; triggers are not hit, nor colliders the ray starts inside. While the scenery
+// stands as the last step left it (no piece listed, switched off, moved or re-parented since:
+// scenery transforms are watched, see Transform::watch), a ray walks the scenery's grid cell
+// by cell from its origin and stops at the first cell beyond its nearest hit, and looks at
+// the bodied colliders one by one; each candidate is tested as it stands now. Otherwise it
+// looks at every collider, as before the first step.
 //
 // Cost: a step pays for the bodies, not for the city. Each collider keeps its world shape
 // until its transform (or an ancestor's), its center or its size changes (Collider.h), and the
@@ -180,6 +185,9 @@ class PhysicsWorld : public EngineSystem {
     Rigidbody* bodyOf(const GameObject& object);
     Rigidbody* bodyOf(Collider& collider);
     void gatherColliders();
+    // The step's colliders as the last step listed them, when nothing could have changed
+    // which take part or how the scenery stands: only the bodied ones are looked at again.
+    bool keepGathered();
     void findContacts();
     void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
@@ -190,6 +198,16 @@ class PhysicsWorld : public EngineSystem {
     void countContact(Collider* c, int delta);
     std::vector<RaycastHit> hits(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                  bool nearestOnly);
+    // What the scenery's grids were last brought up to date with: while none of it has
+    // changed, a query looks in the grids (and at the bodied colliders) instead of at every
+    // collider.
+    struct SceneryStamp {
+        std::int64_t steps = -1;
+        std::uint64_t watched = 0, reparentings = 0, bodyEpoch = 0, listings = 0;
+        bool operator==(const SceneryStamp&) const = default;
+    };
+    SceneryStamp sceneryStampNow();
+    bool sceneryCurrent() { return sceneryStamp_.steps >= 0 && sceneryStamp_ == sceneryStampNow(); }
 
     World* world_ = nullptr;
     Vec3 gravity_{0.f, kStandardGravity, 0.f};
@@ -197,6 +215,9 @@ class PhysicsWorld : public EngineSystem {
     Ref<PhysicsGround> groundOwner_;
     std::int64_t steps_ = 0;
     std::uint64_t bodyEpoch_ = 1;
+    std::uint64_t listings_ = 0; // colliders listed or switched off
+    SceneryStamp sceneryStamp_;
+    std::vector<Ref<Collider>> bodiedRefs_; // the bodied colliders of the last step, for queries
     std::uint32_t nextId_ = 1;
     bool listedExisting_ = false;
     bool stepping_ = false;
@@ -213,12 +234,14 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Shape> shapes_;
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
-    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
+    std::vector<Rigidbody*> colliderBodies_;   // attached body of live_[i]
+    std::vector<std::uint32_t> shapeVersions_; // of live_[i]'s shape as gathered
     // The live colliders with a body (live_ indices) and the scenery, those without one, its
     // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
     // to step: built anew only when one of its colliders comes, goes or changes its bound.
     struct Scenery {
         std::vector<std::uint32_t> live; // live_ index of each
+        std::vector<Ref<Collider>> refs; // and the collider, for queries between steps
         std::vector<Proxy> proxies;
         StaticGrid grid;
         void clear();

@@ -20,7 +20,9 @@ physics::Shape BoxCollider::shapeAt(const Pose& pose) const {
 }
 
 void BoxCollider::describe(meta::TypeBuilder<BoxCollider>& t) {
-    t.base<Collider>().field("size", &BoxCollider::size);
+    t.base<Collider>()
+        .field("size", &BoxCollider::size)
+        .help("the box's edges along its own axes, before the object's scale");
 }
 
 physics::Shape SphereCollider::shapeAt(const Pose& pose) const {
@@ -30,7 +32,9 @@ physics::Shape SphereCollider::shapeAt(const Pose& pose) const {
 }
 
 void SphereCollider::describe(meta::TypeBuilder<SphereCollider>& t) {
-    t.base<Collider>().field("radius", &SphereCollider::radius);
+    t.base<Collider>()
+        .field("radius", &SphereCollider::radius)
+        .help("the sphere's radius, scaled by the object's largest axis");
 }
 
 } // namespace engine

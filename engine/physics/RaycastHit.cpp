@@ -19,9 +19,13 @@ Rigidbody* RaycastHit::rigidbody() const {
 
 void RaycastHit::describe(meta::TypeBuilder<RaycastHit>& t) {
     t.field("collider", &RaycastHit::collider)
+        .help("the collider that was hit, or null on a miss")
         .field("point", &RaycastHit::point)
+        .help("where the ray met it, in the world")
         .field("normal", &RaycastHit::normal)
+        .help("the surface's outward unit normal there")
         .field("distance", &RaycastHit::distance)
+        .help("how far along the ray the hit lies")
         .computed<Ref<GameObject>>("gameObject",
                                    [](RaycastHit& h) { return Ref<GameObject>(h.gameObject()); })
         .computed<Ref<Rigidbody>>("rigidbody",

@@ -24,9 +24,13 @@ void Rigidbody::onEnable() {
 
 void Rigidbody::describe(meta::TypeBuilder<Rigidbody>& t) {
     t.field("isKinematic", &Rigidbody::isKinematic)
+        .help("moved only by the game, never by the physics (a frozen player or vehicle)")
         .field("mass", &Rigidbody::mass)
+        .help("kilograms: shares a push between two moving bodies")
         .field("useGravity", &Rigidbody::useGravity)
-        .field("velocity", &Rigidbody::velocity);
+        .help("whether gravity pulls it down")
+        .field("velocity", &Rigidbody::velocity)
+        .help("metres a second, moving it each physics step");
 }
 
 } // namespace engine

@@ -30,11 +30,17 @@ void Camera::describe(meta::TypeBuilder<Camera>& t) {
          "enabled", [](Camera& c) { return c.enabled(); },
          [](Camera& c, bool v) { c.setEnabled(v); })
         .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView)
+        .help("vertical field of view in degrees")
         .field("nearClipPlane", &Camera::nearClipPlane)
+        .help("the nearest distance it draws, in metres")
         .field("farClipPlane", &Camera::farClipPlane)
+        .help("the farthest distance it draws, in metres")
         .staticProperty("main", &mainCamera)
+        .help("the camera tagged MainCamera, or null")
         .op("ScreenToWorldPoint", &Camera::screenToWorldPoint)
-        .op("WorldToScreenPoint", &Camera::worldToScreenPoint);
+        .help("the world point at a screen position and a depth")
+        .op("WorldToScreenPoint", &Camera::worldToScreenPoint)
+        .help("the screen position (and depth) of a world point");
 }
 
 void Camera::setFieldOfView(float degrees) {

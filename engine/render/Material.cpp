@@ -8,8 +8,11 @@ namespace engine::render {
 void Material::describe(meta::TypeBuilder<Material>& t) {
     t.field("name", &Material::name)
         .op("SetFloat", &Material::setFloat)
+        .help("sets a named number of the material")
         .op("GetFloat", &Material::getFloat)
-        .op("HasProperty", &Material::hasProperty);
+        .help("a named number of the material, 0 when unset")
+        .op("HasProperty", &Material::hasProperty)
+        .help("whether the material has a named number");
 }
 
 float Material::getFloat(const std::string& property) const {

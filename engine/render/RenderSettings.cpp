@@ -7,7 +7,9 @@
 namespace engine::render {
 
 void RenderSettings::describe(meta::TypeBuilder<RenderSettings>& t) {
-    t.singleton(&RenderSettings::current).field("skybox", &RenderSettings::skybox);
+    t.singleton(&RenderSettings::current)
+        .field("skybox", &RenderSettings::skybox)
+        .help("the material drawn behind everything");
 }
 
 RenderSettings& RenderSettings::current() {

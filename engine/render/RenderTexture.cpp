@@ -9,11 +9,17 @@ namespace engine::render {
 void RenderTexture::describe(meta::TypeBuilder<RenderTexture>& t) {
     t.field("name", &RenderTexture::name)
         .field("width", &RenderTexture::width)
+        .help("width in pixels")
         .field("height", &RenderTexture::height)
+        .help("height in pixels")
         .property("discardCount", &RenderTexture::discardCount)
+        .help("times its contents were discarded")
         .property("releaseCount", &RenderTexture::releaseCount)
+        .help("times it was released")
         .op("DiscardContents", &RenderTexture::discardContents)
-        .op("Release", &RenderTexture::release);
+        .help("drops what was drawn into it")
+        .op("Release", &RenderTexture::release)
+        .help("frees its pixels (they come back on next use)");
 }
 
 void RenderTexture::discardContents() {

@@ -27,8 +27,11 @@ void setResolution(int width, int height, bool /*fullScreen*/) {
 void registerTypes(meta::Registry& registry) {
     registry.add<Screen>("Screen", [](meta::TypeBuilder<Screen>& t) {
         t.staticProperty("width", &screenWidth)
+            .help("width in pixels")
             .staticProperty("height", &screenHeight)
-            .staticOp("SetResolution", &setResolution);
+            .help("height in pixels")
+            .staticOp("SetResolution", &setResolution)
+            .help("sets the screen's width and height in pixels");
     });
     registry.add<Material>("Material");
     registry.add<RenderTexture>("RenderTexture");

@@ -10,7 +10,9 @@ void Renderer::describe(meta::TypeBuilder<Renderer>& t) {
          "enabled", [](Renderer& r) { return r.enabled(); },
          [](Renderer& r, bool v) { r.setEnabled(v); })
         .field("material", &Renderer::material)
-        .property("isVisible", &Renderer::isVisible);
+        .help("the material it draws with")
+        .property("isVisible", &Renderer::isVisible)
+        .help("whether some camera sees it");
 }
 
 } // namespace engine::render

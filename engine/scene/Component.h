@@ -7,12 +7,14 @@
 //   awake      once, when the object is first active in the hierarchy (even if disabled)
 //   onEnable   after awake, and whenever the component becomes enabled on an active object
 //   start      once, before the first update, in frame step 3
-//   update / lateUpdate / onAnimatorIK   every frame while enabled on an active object
+//   update / lateUpdate / onAnimatorIK   every frame while enabled on an active object;
+//              update and late update phase by phase (UpdatePhase.h), in creation order
 //   onDisable  whenever it stops being enabled on an active object (also before destroy)
 //   onDestroy  once, when the deferred destroy runs at the end of the frame, if it was awoken
 
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/UpdatePhase.h"
 
 #include <cstdint>
 #include <span>
@@ -101,6 +103,7 @@ class Component : public Object {
     std::uint64_t sequence_ = 0; // creation order
     std::uint32_t epoch_ = 1;
     std::uint8_t hooks_ = 0;
+    UpdatePhase phase_ = UpdatePhase::Default; // its type's, fixed when it is adopted
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

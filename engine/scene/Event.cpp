@@ -41,9 +41,7 @@ bool Event::run(const meta::Value* passed) const {
     const std::vector<EventBinding> snapshot = bindings;
     for (const EventBinding& b : snapshot)
         ok = runBinding(b, passed) && ok;
-    const auto listeners = listeners_;
-    for (const auto& l : listeners)
-        l();
+    listeners_.emit();
     return ok;
 }
 

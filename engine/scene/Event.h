@@ -4,6 +4,7 @@
 // Bindings are resolved when the scene loads; a binding that does not resolve is a load
 // error, never a failure at the click.
 
+#include "engine/core/Signal.h"
 #include "engine/meta/Value.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -31,8 +32,20 @@ class Event {
   public:
     std::vector<EventBinding> bindings;
 
-    void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void removeAllListeners() { listeners_.clear(); }
+    Event() = default;
+    // A copy takes the bindings; listeners are held by their connections and stay with the
+    // event they were added to.
+    Event(const Event& other) : bindings(other.bindings) {}
+    Event& operator=(const Event& other) {
+        bindings = other.bindings;
+        return *this;
+    }
+
+    // Listeners from code, on the engine's signal: each lasts as long as its connection.
+    [[nodiscard]] Connection addListener(std::function<void()> listener) {
+        return listeners_.connect(std::move(listener));
+    }
+    void removeAllListeners() { listeners_.disconnectAll(); }
     // Runs every binding in order, then the listeners added from code. A binding whose
     // target was destroyed is skipped. Returns false when a call failed (logged).
     bool invoke() const;
@@ -40,11 +53,11 @@ class Event {
     // `value`.
     bool invoke(const meta::Value& value) const;
 
-    std::size_t size() const { return bindings.size() + listeners_.size(); }
+    std::size_t size() const { return bindings.size() + listeners_.connections(); }
 
   private:
     bool run(const meta::Value* passed) const;
-    std::vector<std::function<void()>> listeners_;
+    Signal<> listeners_;
 };
 
 } // namespace engine

@@ -12,7 +12,8 @@ class GameObject;
 
 class Scene {
   public:
-    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    // Out of line, with the destructor: both need GameObject complete to free the roots.
+    Scene(std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;

@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ void Transform::refreshWorldPose() const {
 
 void Transform::changed() {
     ++changes_;
+    if (watched_)
+        owner_->world().noteWatchedChange();
     if (stale_)
         return; // its descendants are stale already
     stale_ = true;

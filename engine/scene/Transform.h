@@ -72,6 +72,10 @@ class Transform {
 
     // Counts the changes that may have moved the world pose (see the top of this file).
     std::uint64_t changes() const { return changes_; }
+    // Something keeps a world-space value of this object between frames (the physics, for a
+    // piece of scenery): from now on each change that may move it also counts in the world's
+    // watchedChanges(), so a keeper can tell at a glance that nothing it keeps has moved.
+    void watch() { watched_ = true; }
     // The world calls this when the object is given another parent (or none).
     void parentChanged() { changed(); }
 
@@ -107,6 +111,7 @@ class Transform {
     Vec3 anchored_{0.f};
     Vec2 sizeDelta_{100.f, 100.f};
     std::uint64_t changes_ = 0;
+    bool watched_ = false;
     mutable bool stale_ = true;
     mutable Pose world_;
 };

@@ -17,6 +17,7 @@ template <class T> std::vector<Ref<T>> handlesOf(const std::vector<std::unique_p
 }
 } // namespace
 
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 Scene::~Scene() = default;
 
 GameObject* Scene::findRoot(const std::string& name) const {
@@ -96,12 +97,15 @@ void World::adoptComponent(GameObject& owner, std::unique_ptr<Component> compone
     c.hooks_ = hookMask;
     if (registry_)
         c.type_ = registry_->findByTypeId(typeid(c));
+    if (c.type_)
+        c.phase_ = c.type_->updatePhase();
     objects_.attach(c);
     owner.components_.push_back(std::move(component));
+    const auto phase = static_cast<std::size_t>(c.phase_);
     if (hookMask & hooks::kUpdate)
-        updaters_.push_back(&c);
+        updaters_[phase].push_back(&c);
     if (hookMask & hooks::kLateUpdate)
-        lateUpdaters_.push_back(&c);
+        lateUpdaters_[phase].push_back(&c);
     if (hookMask & hooks::kAnimatorIK)
         ikPassers_.push_back(&c);
     if (owner.built_ && owner.activeInHierarchy_)
@@ -271,10 +275,11 @@ void World::destroyComponentNow(Component& c) {
                 e = nullptr;
     };
     // Only the lists its hooks put it on: the per-frame lists are long.
+    const auto phase = static_cast<std::size_t>(c.phase_);
     if (c.hooks_ & hooks::kUpdate)
-        erase(updaters_);
+        erase(updaters_[phase]);
     if (c.hooks_ & hooks::kLateUpdate)
-        erase(lateUpdaters_);
+        erase(lateUpdaters_[phase]);
     if (c.hooks_ & hooks::kAnimatorIK)
         erase(ikPassers_);
     erase(pendingStart_);
@@ -321,8 +326,10 @@ void World::compactHookLists() {
     auto compact = [](std::vector<Component*>& list) {
         list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
     };
-    compact(updaters_);
-    compact(lateUpdaters_);
+    for (std::size_t p = 0; p < kUpdatePhases; ++p) {
+        compact(updaters_[p]);
+        compact(lateUpdaters_[p]);
+    }
     compact(ikPassers_);
     listsDirty_ = false;
 }
@@ -352,10 +359,9 @@ void World::runStarts() {
     }
 }
 
-void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()) {
+void World::runHookList(std::vector<Component*>& list, std::size_t n, void (Component::*hook)()) {
     // Components added during the walk are appended and wait for the next frame; removed
     // ones leave a null entry, so the bounded index walk stays valid.
-    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         // Each entry is a separate allocation: ask for the component a few entries ahead.
         if (i + 8 < n)
@@ -366,11 +372,21 @@ void World::runHookList(std::vector<Component*>& list, void (Component::*hook)()
     }
 }
 
+// The lengths are taken before the walk: a component added in an earlier phase's hook waits
+// for the next frame like one added in its own phase.
+void World::runPhased(PhasedList& lists, void (Component::*hook)()) {
+    std::array<std::size_t, kUpdatePhases> counts{};
+    for (std::size_t p = 0; p < kUpdatePhases; ++p)
+        counts[p] = lists[p].size();
+    for (std::size_t p = 0; p < kUpdatePhases; ++p)
+        runHookList(lists[p], counts[p], hook);
+}
+
 void World::runUpdates() {
-    runHookList(updaters_, &Component::update);
+    runPhased(updaters_, &Component::update);
 }
 void World::runLateUpdates() {
-    runHookList(lateUpdaters_, &Component::lateUpdate);
+    runPhased(lateUpdaters_, &Component::lateUpdate);
 }
 
 void World::runAnimatorIK() {
@@ -425,7 +441,10 @@ void World::endScene(Scene& scene) {
 // The hook lists without the components of destroyed objects, while those are still alive.
 void World::dropEndedComponents() {
     const auto ended = [](const Component* c) { return c && c->destroyed_; };
-    for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_, &ikPassers_, &pendingStart_})
+    for (PhasedList* lists : {&updaters_, &lateUpdaters_})
+        for (std::vector<Component*>& list : *lists)
+            std::erase_if(list, ended);
+    for (std::vector<Component*>* list : {&ikPassers_, &pendingStart_})
         std::erase_if(*list, ended);
 }
 

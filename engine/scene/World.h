@@ -9,7 +9,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoad.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,16 +25,6 @@ namespace meta {
 class Registry;
 }
 class Scheduler;
-
-// The progress of a scene load; a routine can wait on it.
-struct SceneLoadState {
-    int buildIndex = -1;
-    bool done = false;
-    bool failed = false;
-    float progress = 0.f;
-    std::string error; // why it failed
-};
-using SceneLoadOperation = std::shared_ptr<SceneLoadState>;
 
 class World {
   public:
@@ -143,6 +135,9 @@ class World {
     // Counts the objects given another parent: what was found among an object's ancestors
     // (the body a collider belongs to) still holds while the count stands.
     std::uint64_t reparentings() const { return reparentings_; }
+    // Counts the changes of watched transforms (Transform::watch).
+    std::uint64_t watchedChanges() const { return watchedChanges_; }
+    void noteWatchedChange() { ++watchedChanges_; }
 
   private:
     void placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene);
@@ -156,14 +151,19 @@ class World {
     void destroyComponentNow(Component& component);
     void endScene(Scene& scene);
     void dropEndedComponents();
-    void runHookList(std::vector<Component*>& list, void (Component::*hook)());
+    // One list per update phase, each in creation order.
+    using PhasedList = std::array<std::vector<Component*>, kUpdatePhases>;
+    void runHookList(std::vector<Component*>& list, std::size_t count, void (Component::*hook)());
+    void runPhased(PhasedList& lists, void (Component::*hook)());
 
     ObjectTable objects_;
     const meta::Registry* registry_;
     Scheduler* scheduler_ = nullptr;
     std::uint64_t nextSequence_ = 1;
     std::uint64_t reparentings_ = 0;
-    std::vector<Component*> updaters_, lateUpdaters_, ikPassers_, pendingStart_;
+    std::uint64_t watchedChanges_ = 0;
+    PhasedList updaters_, lateUpdaters_;
+    std::vector<Component*> ikPassers_, pendingStart_;
     bool listsDirty_ = false;
     // The scene endScene is tearing down: its roots and their components are freed together
     // once all are destroyed, rather than each looked up and erased from long lists.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/meta/TypeInfo.h"
+#include "engine/scene/GameObject.h"
 
 #include <algorithm>
 #include <exception>
@@ -504,9 +505,37 @@ void Scheduler::clear() {
     realTimers_.clear();
     polled_.clear();
     invokes_.clear();
+    timedDestroys_.clear();
     counters_.clear();
     freeCounters_.clear();
     slotCounters_.clear();
+}
+
+// ------------------------------------------------------------------------- timed destroys
+
+void Scheduler::destroyAfter(GameObject& object, double delay) {
+    timedDestroys_.push_back({time_.time + std::max(delay, 0.0), nextSequence_++,
+                              Ref<GameObject>(object), frameStamp()});
+    std::push_heap(timedDestroys_.begin(), timedDestroys_.end(), DestroyLater{});
+}
+
+void Scheduler::fireTimedDestroys() {
+    std::vector<TimedDestroy> notYet; // asked for in this frame: due from the next one
+    while (!timedDestroys_.empty() && timedDestroys_.front().due <= time_.time + kClockSlack) {
+        std::pop_heap(timedDestroys_.begin(), timedDestroys_.end(), DestroyLater{});
+        TimedDestroy due = std::move(timedDestroys_.back());
+        timedDestroys_.pop_back();
+        if (due.frame == frameStamp()) {
+            notYet.push_back(std::move(due));
+            continue;
+        }
+        if (GameObject* o = due.object.get())
+            o->destroy();
+    }
+    for (TimedDestroy& d : notYet) {
+        timedDestroys_.push_back(std::move(d));
+        std::push_heap(timedDestroys_.begin(), timedDestroys_.end(), DestroyLater{});
+    }
 }
 
 // ---------------------------------------------------------------------------- invocations

@@ -57,9 +57,20 @@ class Scheduler {
     std::size_t pendingInvocations() const { return invokes_.size(); }
     void fireInvocations();
 
+    // Timed destroys -------------------------------------------------------------------
+    // Destroys `object` once `delay` seconds of game time have passed, whatever becomes of
+    // the component that asked: unlike an invocation it does not end when its asker is
+    // deactivated (a picked-up coin is switched off and still goes). Fired with the due
+    // invocations, never in the frame it was asked in; the destroy itself is deferred to
+    // the end of that frame as any other.
+    void destroyAfter(GameObject& object, double delay);
+    std::size_t pendingDestroys() const { return timedDestroys_.size(); }
+    void fireTimedDestroys();
+
     // Step 6 of a frame.
     void runStep() {
         fireInvocations();
+        fireTimedDestroys();
         resumeRoutines();
     }
 
@@ -208,6 +219,19 @@ class Scheduler {
     std::vector<Waiter> scratch_;
     std::vector<Timer> held_;
     std::vector<Waiter> polling_;
+
+    struct TimedDestroy {
+        double due;
+        std::uint64_t sequence;
+        Ref<GameObject> object;
+        std::uint32_t frame;
+    };
+    struct DestroyLater {
+        bool operator()(const TimedDestroy& a, const TimedDestroy& b) const {
+            return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+        }
+    };
+    std::vector<TimedDestroy> timedDestroys_; // a heap, soonest first
 
     std::vector<Invocation> invokes_; // a heap, soonest first
     std::uint64_t nextSequence_ = 1;

@@ -13,8 +13,12 @@ namespace engine::ui {
 
 void Button::describe(meta::TypeBuilder<Button>& t) {
     t.field("interactable", &Button::interactable)
+        .help("whether it answers presses (greyed out when not)")
         .field("onClick", &Button::onClick)
-        .op("Click", &Button::click);
+        .help("the bindings run when it is pressed")
+        .op("Click", &Button::click)
+        .help("presses it as a player would: runs its click bindings if it is interactable and "
+              "shown");
     describeEnabled(t);
 }
 

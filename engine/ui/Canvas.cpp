@@ -10,11 +10,17 @@ namespace engine::ui {
 
 void Canvas::describe(meta::TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode)
+        .help("how the canvas is placed: over the screen, before a camera or in the world")
         .field("worldCamera", &Canvas::worldCamera)
+        .help("the camera a camera-space canvas stands before")
         .field("planeDistance", &Canvas::planeDistance)
+        .help("how far before its camera a camera-space canvas stands")
         .field("sortingOrder", &Canvas::sortingOrder)
+        .help("canvases with higher orders are drawn over lower ones")
         .field("pixelPerfect", &Canvas::pixelPerfect)
-        .field("scaleFactor", &Canvas::scaleFactor);
+        .help("snaps its elements to whole pixels")
+        .field("scaleFactor", &Canvas::scaleFactor)
+        .help("scales every element of the canvas");
     describeEnabled(t);
 }
 

@@ -9,8 +9,11 @@ namespace engine::ui {
 
 void CanvasGroup::describe(meta::TypeBuilder<CanvasGroup>& t) {
     t.property("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+        .help("opacity of the group and everything under it, 0 to 1")
         .field("interactable", &CanvasGroup::interactable)
-        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        .help("whether it answers presses (greyed out when not)")
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .help("whether the group's elements catch presses");
     describeEnabled(t);
 }
 

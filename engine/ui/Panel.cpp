@@ -6,7 +6,12 @@
 namespace engine::ui {
 
 void Panel::describe(meta::TypeBuilder<Panel>& t) {
-    t.op("Show", &Panel::Show).op("Hide", &Panel::Hide).op("SetActive", &Panel::SetActive);
+    t.op("Show", &Panel::Show)
+        .help("shows the panel")
+        .op("Hide", &Panel::Hide)
+        .help("hides the panel")
+        .op("SetActive", &Panel::SetActive)
+        .help("shows or hides the panel");
 }
 
 void Panel::Show() {

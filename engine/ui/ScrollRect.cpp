@@ -9,8 +9,10 @@ namespace engine::ui {
 void ScrollRect::describe(meta::TypeBuilder<ScrollRect>& t) {
     t.property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
                &ScrollRect::setHorizontalNormalizedPosition)
+        .help("the scroll position across, 0 (left) to 1 (right)")
         .property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
-                  &ScrollRect::setVerticalNormalizedPosition);
+                  &ScrollRect::setVerticalNormalizedPosition)
+        .help("the scroll position down, 0 (bottom) to 1 (top)");
     describeEnabled(t);
 }
 

@@ -23,7 +23,9 @@ void Slider::describe(meta::TypeBuilder<Slider>& t) {
             "value", [](Slider& s) { return s.value_; },
             [](Slider& s, float v) { s.set(v, s.notifiesData()); })
         .field("onValueChanged", &Slider::onValueChanged)
-        .op("SetValueWithoutNotify", &Slider::setValueWithoutNotify);
+        .help("the bindings run with the new value when it moves")
+        .op("SetValueWithoutNotify", &Slider::setValueWithoutNotify)
+        .help("moves the slider without running its bindings");
     describeEnabled(t);
 }
 

@@ -6,7 +6,10 @@
 namespace engine::ui {
 
 void Text::describe(meta::TypeBuilder<Text>& t) {
-    t.field("text", &Text::text).field("color", &Text::color);
+    t.field("text", &Text::text)
+        .help("the words it shows")
+        .field("color", &Text::color)
+        .help("the tint (red, green, blue, alpha; 0 to 1)");
     describeEnabled(t);
 }
 

@@ -52,14 +52,14 @@ void SelectionHandler::SetLock() {
 void SelectionHandler::showItem() {
     for (std::size_t i = 0; i < items.size(); ++i) {
         menus::show(items[i], false);
-        if (i < detailPanels.size())
-            menus::show(detailPanels[i], false);
+        if (i < specs.size())
+            menus::show(specs[i], false);
     }
     const auto current = static_cast<std::size_t>(itemNumber - 1);
     if (current < items.size())
         menus::show(items[current], true);
-    if (current < detailPanels.size())
-        menus::show(detailPanels[current], true);
+    if (current < specs.size())
+        menus::show(specs[current], true);
 }
 
 void SelectionHandler::browse(int step) {

@@ -31,7 +31,7 @@ class SelectionHandler : public engine::Component {
     menus::ObjectRef leftSide;
     menus::ObjectRef rightSide;
 
-    std::vector<menus::ObjectRef> detailPanels;
+    std::vector<menus::ObjectRef> specs;
     std::vector<int> prices;
     menus::ObjectRef buyButton;
     engine::Ref<engine::ui::Text> totalEarning;
@@ -89,7 +89,8 @@ void describeSelection(engine::meta::TypeBuilder<T>& t, const char* itemsName,
         .field(numberName, &SelectionHandler::itemNumber)
         .field(leftName, &SelectionHandler::leftSide)
         .field(rightName, &SelectionHandler::rightSide)
-        .field("detailPanels", &SelectionHandler::detailPanels)
+        .field("specs", &SelectionHandler::specs)
+        .help("the item details panels, in the order of the items; the shown item's is active")
         .field("prices", &SelectionHandler::prices)
         .field("buyButton", &SelectionHandler::buyButton)
         .field("totalEarning", &SelectionHandler::totalEarning)

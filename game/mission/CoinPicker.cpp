@@ -3,18 +3,17 @@
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/sched/Scheduler.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"
 
 namespace game {
 
+// The removal is the scheduler's, not a routine of the coin: a pick-up switches the coin off,
+// which would end a routine, and the coin must still go.
 void CoinPicker::onEnable() {
-    startRoutine(vanish(autoVanishTime));
-}
-
-engine::Routine CoinPicker::vanish(float after) {
-    co_await engine::seconds(after);
-    gameObject().destroy();
+    if (engine::Scheduler* s = world().scheduler())
+        s->destroyAfter(gameObject(), autoVanishTime);
 }
 
 void CoinPicker::onTriggerEnter(engine::Collider& other) {
@@ -29,7 +28,10 @@ void CoinPicker::onTriggerEnter(engine::Collider& other) {
 }
 
 void CoinPicker::describe(engine::meta::TypeBuilder<CoinPicker>& t) {
-    t.field("once", &CoinPicker::once).field("autoVanishTime", &CoinPicker::autoVanishTime);
+    t.field("once", &CoinPicker::once)
+        .help("already collected: a second touch counts nothing")
+        .field("autoVanishTime", &CoinPicker::autoVanishTime)
+        .help("seconds of game time from its enabling until the coin is removed, picked up or not");
 }
 
 } // namespace game

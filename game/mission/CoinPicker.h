@@ -1,10 +1,9 @@
 #pragma once
 // A coin dropped in the street: touched by the player it counts one collected coin (paid by
 // the level controller when its HUD travel ends) and plays the coin sound; left alone it is
-// removed after `autoVanishTime` seconds of game time.
+// removed after `autoVanishTime` seconds of game time from its enabling, picked up or not.
 
 #include "engine/scene/Component.h"
-#include "engine/sched/Routine.h"
 
 namespace engine {
 class Collider;
@@ -24,9 +23,6 @@ class CoinPicker : public engine::Component {
     void onTriggerEnter(engine::Collider& other) override;
 
     static void describe(engine::meta::TypeBuilder<CoinPicker>& t);
-
-  private:
-    engine::Routine vanish(float after);
 };
 
 } // namespace game

@@ -201,7 +201,8 @@ void FootInputDriver::selectWeapon(InputControl& in) {
 
 void FootInputDriver::describe(engine::meta::TypeBuilder<FootInputDriver>& t) {
     using D = FootInputDriver;
-    t.field("walkSpeed", &D::walkSpeed)
+    t.updatePhase(engine::UpdatePhase::Control)
+        .field("walkSpeed", &D::walkSpeed)
         .field("sprintSpeed", &D::sprintSpeed)
         .field("lookDegreesPerUnit", &D::lookDegreesPerUnit)
         .field("maxPitch", &D::maxPitch)

@@ -186,7 +186,8 @@ void InputControl::readButtons() {
 
 void InputControl::describe(engine::meta::TypeBuilder<InputControl>& t) {
     using C = InputControl;
-    t.field("PlayerCharacterComponent", &C::PlayerCharacterComponent)
+    t.updatePhase(engine::UpdatePhase::Input)
+        .field("PlayerCharacterComponent", &C::PlayerCharacterComponent)
         .field("fireHold", &C::fireHold)
         .field("firePress", &C::firePress)
         .field("reloadPress", &C::reloadPress)

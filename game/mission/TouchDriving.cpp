@@ -48,9 +48,13 @@ void TouchDriving::onDisable() {
 }
 
 void TouchDriving::describe(engine::meta::TypeBuilder<TouchDriving>& t) {
-    t.field("vehicle", &TouchDriving::vehicle)
+    t.updatePhase(engine::UpdatePhase::Input)
+        .field("vehicle", &TouchDriving::vehicle)
+        .help("which kept vehicle of the level the controls drive: Car or Bike")
         .field("steeringAxis", &TouchDriving::steeringAxis)
-        .field("throttleAxis", &TouchDriving::throttleAxis);
+        .help("the touch controls' axis read as the wheel")
+        .field("throttleAxis", &TouchDriving::throttleAxis)
+        .help("the touch controls' axis read as the pedal");
 }
 
 } // namespace game

@@ -6,42 +6,26 @@ namespace kits::ads {
 
 EventToken SdkEvent::subscribe(Handler handler) {
     const std::uint64_t id = nextId_++;
-    entries_.push_back({id, std::move(handler), true});
+    subscriptions_.push_back({id, signal_.connect(std::move(handler))});
     return EventToken(id);
 }
 
 bool SdkEvent::unsubscribe(EventToken token) {
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const Entry& e) { return e.live && e.id == token.id(); });
-    if (it == entries_.end())
+    auto it = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                           [&](const Subscription& s) { return s.id == token.id(); });
+    if (it == subscriptions_.end())
         return false;
-    it->live = false;
-    if (raising_ == 0)
-        compact();
+    // The signal skips an ended connection even in a raise that is under way.
+    subscriptions_.erase(it);
     return true;
 }
 
 void SdkEvent::raise() {
-    ++raising_;
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!entries_[i].live)
-            continue;
-        // A copy: the handler may subscribe, which can move the entries.
-        Handler handler = entries_[i].handler;
-        handler();
-    }
-    if (--raising_ == 0)
-        compact();
+    signal_.emit();
 }
 
 std::size_t SdkEvent::subscriberCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.live; }));
-}
-
-void SdkEvent::compact() {
-    std::erase_if(entries_, [](const Entry& e) { return !e.live; });
+    return subscriptions_.size();
 }
 
 } // namespace kits::ads

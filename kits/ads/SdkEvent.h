@@ -3,7 +3,10 @@
 // subscribed from code, each under its own token. Screens subscribe when enabled and
 // unsubscribe when disabled, so a handler may unsubscribe itself or another while the event
 // is being raised: a removed handler is never called after its removal, and a handler
-// subscribed during a raise is first called by the next raise.
+// subscribed during a raise is first called by the next raise. Built on the engine's signal:
+// each token names the connection the event holds for it.
+
+#include "engine/core/Signal.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,16 +38,14 @@ class SdkEvent {
     std::size_t subscriberCount() const;
 
   private:
-    struct Entry {
+    struct Subscription {
         std::uint64_t id;
-        Handler handler;
-        bool live;
+        engine::Connection connection;
     };
-    void compact();
 
-    std::vector<Entry> entries_;
+    engine::Signal<> signal_;
+    std::vector<Subscription> subscriptions_; // in subscription order
     std::uint64_t nextId_ = 1;
-    int raising_ = 0; // nesting depth: entries are only erased when no raise is walking them
 };
 
 } // namespace kits::ads

@@ -17,13 +17,21 @@ constexpr int maxPointsPerFrame = 8;
 
 void PathMover::describe(engine::meta::TypeBuilder<PathMover>& t) {
     t.field("waypoints", &PathMover::waypoints)
+        .help("the objects it heads for in turn")
         .field("speed", &PathMover::speed)
+        .help("metres a second of game time along the path")
         .field("loop", &PathMover::loop)
+        .help("starts over at the first point after the last")
         .field("currentWaypoint", &PathMover::currentWaypoint)
+        .help("the index of the point it heads for now")
         .property("paused", &PathMover::paused)
+        .help("held where it stands until Resume")
         .property("finished", &PathMover::finished)
+        .help("the last point was reached and it does not loop")
         .op("Pause", &PathMover::Pause)
-        .op("Resume", &PathMover::Resume);
+        .help("holds it where it stands")
+        .op("Resume", &PathMover::Resume)
+        .help("moves on after a Pause");
 }
 
 void PathMover::update() {

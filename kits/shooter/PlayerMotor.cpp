@@ -15,10 +15,15 @@ namespace kits::shooter {
 void PlayerMotor::describe(engine::meta::TypeBuilder<PlayerMotor>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
         .field("walkSpeed", &PlayerMotor::walkSpeed)
+        .help("metres a second of a headless walk")
         .field("stopDistance", &PlayerMotor::stopDistance)
+        .help("how close a walk must get to its point, on the ground plane")
         .property("isWalking", &PlayerMotor::isWalking)
+        .help("a walk to a point is under way")
         .op("WalkTo", &PlayerMotor::WalkTo)
-        .op("Stop", &PlayerMotor::Stop);
+        .help("walks to the point (by the roads when a building stands in the way)")
+        .op("Stop", &PlayerMotor::Stop)
+        .help("lets go of the controls for good");
 }
 
 namespace {

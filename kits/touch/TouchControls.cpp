@@ -51,7 +51,7 @@ void TouchButton::onDisable() {
 }
 
 void TouchButton::describe(engine::meta::TypeBuilder<TouchButton>& t) {
-    t.field("buttonName", &TouchButton::buttonName);
+    t.field("buttonName", &TouchButton::buttonName).help("the named button the control presses");
 }
 
 void TouchJoystick::drag(engine::Vec2 offset) {
@@ -86,7 +86,9 @@ void TouchJoystick::onDisable() {
 
 void TouchJoystick::describe(engine::meta::TypeBuilder<TouchJoystick>& t) {
     t.field("horizontalAxis", &TouchJoystick::horizontalAxis)
-        .field("verticalAxis", &TouchJoystick::verticalAxis);
+        .help("the named axis the stick's left-right feeds")
+        .field("verticalAxis", &TouchJoystick::verticalAxis)
+        .help("the named axis the stick's up-down feeds");
 }
 
 void TouchPad::move(engine::Vec2 delta) {
@@ -109,7 +111,9 @@ void TouchPad::onDisable() {
 
 void TouchPad::describe(engine::meta::TypeBuilder<TouchPad>& t) {
     t.field("horizontalAxis", &TouchPad::horizontalAxis)
-        .field("verticalAxis", &TouchPad::verticalAxis);
+        .help("the named axis the stick's left-right feeds")
+        .field("verticalAxis", &TouchPad::verticalAxis)
+        .help("the named axis the stick's up-down feeds");
 }
 
 } // namespace kits::touch

@@ -25,20 +25,32 @@ constexpr float kStraightOn = 0.05f;
 } // namespace
 
 void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
-    t.computed<bool>(
-         "enabled", [](AIDriver& d) { return d.enabled(); },
-         [](AIDriver& d, bool on) { d.setEnabled(on); })
+    t.updatePhase(engine::UpdatePhase::Control)
+        .computed<bool>(
+            "enabled", [](AIDriver& d) { return d.enabled(); },
+            [](AIDriver& d, bool on) { d.setEnabled(on); })
         .field("waypoints", &AIDriver::waypoints)
+        .help("the objects it heads for in turn")
         .field("reachDistance", &AIDriver::reachDistance)
+        .help("how close it must come to a point to count as there, in metres")
         .field("loop", &AIDriver::loop)
+        .help("starts over at the first point after the last")
         .field("currentWaypoint", &AIDriver::currentWaypoint)
+        .help("the index of the point it heads for now")
         .field("stuckTime", &AIDriver::stuckTime)
+        .help("seconds of pressing on without moving before it backs off")
         .field("backOffTime", &AIDriver::backOffTime)
+        .help("seconds it reverses when stuck")
         .field("escapeDistance", &AIDriver::escapeDistance)
+        .help("metres it drives straight on after backing off, before taking the roads")
         .property("finished", &AIDriver::finished)
+        .help("the last point was reached and it does not loop")
         .property("stopped", &AIDriver::stopped)
+        .help("stopped by Stop and no longer driving")
         .property("backingOff", &AIDriver::backingOff)
-        .op("Stop", &AIDriver::stop);
+        .help("reversing out of a place it got stuck in")
+        .op("Stop", &AIDriver::stop)
+        .help("lets go of the controls for good");
 }
 
 void AIDriver::stop() {

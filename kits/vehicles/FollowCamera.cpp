@@ -12,8 +12,11 @@ void FollowCamera::describe(engine::meta::TypeBuilder<FollowCamera>& t) {
          "enabled", [](FollowCamera& c) { return c.enabled(); },
          [](FollowCamera& c, bool on) { c.setEnabled(on); })
         .field("target", &FollowCamera::target)
+        .help("the object it follows")
         .field("offset", &FollowCamera::offset)
-        .field("smoothSpeed", &FollowCamera::smoothSpeed);
+        .help("where it sits, in the target's own space")
+        .field("smoothSpeed", &FollowCamera::smoothSpeed)
+        .help("how quickly it closes on where it should be (higher is stiffer)");
 }
 
 engine::Vec3 FollowCamera::desiredPosition() const {

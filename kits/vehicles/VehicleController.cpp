@@ -147,15 +147,26 @@ template <class T> void VehicleController::describeVehicle(engine::meta::TypeBui
     t.template computed<bool>(
          "enabled", [](T& c) { return c.enabled(); }, [](T& c, bool on) { c.setEnabled(on); })
         .field("throttle", &VehicleController::throttle)
+        .help("the pedal, -1 (full reverse) to 1 (full ahead)")
         .field("steer", &VehicleController::steer)
+        .help("the wheel, -1 (full left) to 1 (full right)")
         .field("maxSpeed", &VehicleController::maxSpeed)
+        .help("metres a second at full throttle")
         .field("acceleration", &VehicleController::acceleration)
+        .help("how fast the speed changes, metres a second per second")
         .field("turnRate", &VehicleController::turnRate)
+        .help("degrees a second of turning at full steering")
         .field("reachDistance", &VehicleController::reachDistance)
+        .help("how close it must come to a point to count as there, in metres")
         .property("speed", &VehicleController::speed)
+        .help("signed speed along the heading, metres a second (negative reversing)")
         .property("isDrivingTo", &VehicleController::isDrivingTo)
+        .help("a headless drive to a point is under way")
         .op("DriveTo", &VehicleController::driveTo)
-        .op("CancelDrive", &VehicleController::cancelDrive);
+        .help("drives for the point (by the roads when a building is in the way), then brakes to a "
+              "stop")
+        .op("CancelDrive", &VehicleController::cancelDrive)
+        .help("ends a drive to a point and lets go of the pedal and the wheel");
 }
 
 void CarController::describe(engine::meta::TypeBuilder<CarController>& t) {

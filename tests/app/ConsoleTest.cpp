@@ -103,6 +103,25 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
               std::string::npos);
 }
 
+// The registry explains itself: help on a type lists its fields and operations with their help
+// lines, print shows a component's with its values, and a near miss in a script names the
+// member meant along with what it means.
+TEST(Console, HelpPrintAndAMisspeltMemberShowTheRegisteredHelpTexts) {
+    const std::string out =
+        session("help CarController\nhelp CarController.DriveTo\nhelp CarController.nothing\n"
+                "play 1 1\nprint /Cars/Car1:CarController\n"
+                "expect /Cars/Car1:CarController.throttl == 0\n");
+    for (const char* line :
+         {"CarController (component)\n  fields:\n",
+          "\n    throttle (float)  the pedal, -1 (full reverse) to 1 (full ahead)\n",
+          "\n    speed (float, read only)  signed speed along the heading",
+          "\n  operations:\n    DriveTo(Vector3)  drives for the point",
+          "CarController has no member \"nothing\"",
+          "\n  throttle: 0  # the pedal, -1 (full reverse) to 1 (full ahead)\n",
+          "did you mean \"throttle\" (the pedal, -1 (full reverse) to 1 (full ahead))?"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+}
+
 // Ctrl-C (a SIGINT to the process) ends a running `frames` and the prompt goes on with the
 // game as it was left.
 TEST(Console, CtrlCStopsARunningFramesAndKeepsTheGame) {

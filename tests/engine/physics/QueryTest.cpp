@@ -2,6 +2,7 @@
 // layers), how far they reach, and in what order they report.
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/core/Random.h"
 #include "engine/physics/Queries.h"
 
 #include <optional>
@@ -163,6 +164,97 @@ TEST_F(PhysicsQueryTest, TheRegisteredStaticsAnswerAsTheFunctionsDo) {
     EXPECT_TRUE(meta::valuesEqual(ray->call(nullptr, miss).value, false));
     const meta::Value segment[] = {Vec3(0, 0, 0), Vec3(0, 0, 6), -1};
     EXPECT_TRUE(meta::valuesEqual(line->call(nullptr, segment).value, true));
+}
+
+} // namespace
+} // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Rays through the scenery's grid against a look at every collider, on a small city: blocks
+// of buildings of many sizes (some turned, some so wide they sit outside the cells), a ball,
+// a few cars and a trigger. After a step a ray walks the grid; forcing a look at every one
+// (a body's coming or going does) must give the same answers, nearest-first lists and ties
+// included.
+class PhysicsGridRayTest : public PhysicsFixture {
+  protected:
+    PhysicsGridRayTest() {
+        Random random(3);
+        for (int i = 0; i < 240; ++i) {
+            const Vec3 at{random.range(-120.f, 120.f), random.range(0.f, 6.f),
+                          random.range(-120.f, 120.f)};
+            const Vec3 size{random.range(0.2f, 14.f), random.range(1.f, 30.f),
+                            random.range(0.2f, 14.f)};
+            GameObject& w = wall("Building", at, size, i % 3 == 0 ? 13 : 0);
+            if (i % 4 == 0)
+                w.transform().setEulerAngles({0.f, random.range(0.f, 90.f), 0.f});
+        }
+        wall("Plaza", {0, -1, 0}, {400.f, 0.5f, 400.f}); // spans too many cells to list
+        wall("Twin", {50, 0, 50}, Vec3(2.f));
+        wall("Twin", {50, 0, 50}, Vec3(2.f)); // the same place: ties go by listing order
+        GameObject& ball = spawn("Ball");
+        place(ball, {-30, 2, 10});
+        attach<SphereCollider>(ball).radius = 3.f;
+        zone("Zone", {10, 1, 10}, Vec3(8.f));
+        for (int i = 0; i < 4; ++i)
+            car("Car", {static_cast<float>(i) * 9.f - 20.f, 0.5f, -15.f});
+        step();
+    }
+
+    struct Ray {
+        Vec3 origin, direction;
+        float reach;
+        int mask;
+    };
+    std::vector<Ray> rays() {
+        Random random(5);
+        std::vector<Ray> out;
+        const Vec3 fixed[] = {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 1}};
+        for (int i = 0; i < 400; ++i) {
+            const Vec3 origin{random.range(-150.f, 150.f), random.range(-2.f, 20.f),
+                              random.range(-150.f, 150.f)};
+            Vec3 direction = i < 5 ? fixed[i]
+                                   : Vec3(random.range(-1.f, 1.f), random.range(-0.3f, 0.3f),
+                                          random.range(-1.f, 1.f));
+            const float reach = i % 3 == 0 ? physics::kInfinity : random.range(1.f, 200.f);
+            out.push_back({origin, direction, reach, i % 5 == 0 ? (1 << 13) : physics::kAllLayers});
+        }
+        out.push_back({{49.f, 0.f, 30.f}, {0, 0, 1}, physics::kInfinity, physics::kAllLayers});
+        return out;
+    }
+    using Answers = std::vector<std::vector<std::pair<const Collider*, float>>>;
+    Answers answer(bool all) {
+        Answers out;
+        for (const Ray& r : rays()) {
+            std::vector<std::pair<const Collider*, float>> hits;
+            if (all) {
+                for (const auto& h : physics().raycastAll(r.origin, r.direction, r.reach, r.mask))
+                    hits.emplace_back(h.collider.get(), h.distance);
+            } else if (const auto h = physics().raycast(r.origin, r.direction, r.reach, r.mask)) {
+                hits.emplace_back(h->collider.get(), h->distance);
+            }
+            out.push_back(hits);
+        }
+        return out;
+    }
+};
+
+TEST_F(PhysicsGridRayTest, RaysThroughTheGridFindWhatALookAtEveryColliderFinds) {
+    for (bool all : {false, true}) {
+        SCOPED_TRACE(all ? "raycastAll" : "raycast");
+        const Answers byGrid = answer(all);
+        physics().bodiesChanged(); // the grid is no longer known to be current
+        const Answers byAll = answer(all);
+        ASSERT_EQ(byGrid.size(), byAll.size());
+        std::size_t hits = 0;
+        for (std::size_t i = 0; i < byGrid.size(); ++i) {
+            EXPECT_EQ(byGrid[i], byAll[i]) << "ray " << i;
+            hits += byAll[i].size();
+        }
+        EXPECT_GT(hits, byAll.size() / 4) << "the rays meet the city";
+        step(); // current again
+    }
 }
 
 } // namespace

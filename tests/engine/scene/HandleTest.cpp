@@ -70,6 +70,21 @@ TEST_F(HandleTest, AHandleToAComponentEmptiesWhenItsObjectIsDestroyed) {
     EXPECT_FALSE(r);
 }
 
+#ifndef NDEBUG
+// A dev build stops at the faulty read itself, saying which fault it was.
+TEST_F(HandleTest, ReachingThroughAHandleThatNamesNothingStopsADevBuild) {
+    GameObject& o = spawn("Gone");
+    const Ref<GameObject> dead(o);
+    o.destroy();
+    frames(1);
+    ASSERT_FALSE(dead) << "testing it is fine";
+    EXPECT_DEATH((void)dead->name(), "whose target was destroyed");
+    EXPECT_DEATH((void)(*dead).name(), "whose target was destroyed");
+    const Ref<QuietProbe> empty;
+    EXPECT_DEATH((void)empty->enabled(), "names nothing");
+}
+#endif
+
 TEST(HandleWithoutWorld, HandlesReadEmptyOnceTheirWorldIsGone) {
     Ref<GameObject> r;
     {

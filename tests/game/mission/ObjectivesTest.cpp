@@ -250,6 +250,22 @@ TEST_F(CivilianTest, ACoinTouchedTwiceCountsOnceAndOneLeftAloneGoesAfterFifteenS
     EXPECT_EQ(at("/Left"), nullptr);
 }
 
+TEST_F(CivilianTest, APickedUpCoinIsSwitchedOffAndStillRemovedOnTime) {
+    load(3, 1);
+    engine::GameObject& coin = spawn("Picked");
+    auto* picker = coin.addComponent<game::CoinPicker>();
+    engine::GameObject& player = spawn("Runner");
+    player.setTag("Player");
+    runFor(5.0);
+    picker->onTriggerEnter(*player.addComponent<engine::BoxCollider>());
+    ASSERT_FALSE(coin.activeSelf());
+    const engine::Ref<engine::GameObject> picked(coin);
+    runFor(9.9);
+    EXPECT_TRUE(picked) << "fifteen seconds from its enabling, not from the pick-up";
+    runFor(0.2);
+    EXPECT_FALSE(picked) << "no switched-off coin stays for the rest of the level";
+}
+
 TEST_F(CivilianTest, ACoinStillTravellingWhenTheSceneGoesIsPaid) {
     LevelManager& lm = load(3, 1);
     game::GameData::setCoins(100);

@@ -1,6 +1,6 @@
-// The kit's signal: connections end with their holder, also while the signal is emitting, and
+// The signal: connections end with their holder, also while the signal is emitting, and
 // a connection outliving its signal (a run that ended) lets go quietly.
-#include "kits/shooter/Signal.h"
+#include "engine/core/Signal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,10 @@
 #include <optional>
 #include <vector>
 
-namespace kits::test {
+namespace engine::test {
 namespace {
 
-using shooter::Connection;
-using shooter::Signal;
-
-TEST(ShooterSignal, AConnectionEndsWithItsHolder) {
+TEST(Signal, AConnectionEndsWithItsHolder) {
     Signal<int> signal;
     std::vector<int> heard;
     {
@@ -35,7 +32,7 @@ TEST(ShooterSignal, AConnectionEndsWithItsHolder) {
     EXPECT_EQ(heard, (std::vector<int>{1, 30}));
 }
 
-TEST(ShooterSignal, AListenerMayEndOthersAndItselfWhileTheSignalEmits) {
+TEST(Signal, AListenerMayEndOthersAndItselfWhileTheSignalEmits) {
     Signal<> signal;
     std::vector<const char*> heard;
     std::optional<Connection> first, second;
@@ -51,7 +48,7 @@ TEST(ShooterSignal, AListenerMayEndOthersAndItselfWhileTheSignalEmits) {
     EXPECT_EQ(signal.connections(), 0u);
 }
 
-TEST(ShooterSignal, AConnectionOutlivingItsSignalLetsGoQuietly) {
+TEST(Signal, AConnectionOutlivingItsSignalLetsGoQuietly) {
     auto signal = std::make_unique<Signal<>>();
     Connection held = signal->connect([] {});
     signal.reset();
@@ -60,5 +57,22 @@ TEST(ShooterSignal, AConnectionOutlivingItsSignalLetsGoQuietly) {
     EXPECT_FALSE(held.connected());
 }
 
+TEST(Signal, DisconnectingAllEndsEveryConnectionAndLaterOnesAreHeard) {
+    Signal<> signal;
+    int heard = 0;
+    Connection a = signal.connect([&heard] { ++heard; });
+    Connection b = signal.connect([&heard] { ++heard; });
+    signal.disconnectAll();
+    signal.emit();
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(a.connected());
+    EXPECT_FALSE(b.connected());
+    EXPECT_EQ(signal.connections(), 0u);
+    Connection c = signal.connect([&heard] { ++heard; });
+    a.reset(); // an ended connection let go later leaves the new one alone
+    signal.emit();
+    EXPECT_EQ(heard, 1);
+}
+
 } // namespace
-} // namespace kits::test
+} // namespace engine::test
