@@ -427,7 +427,7 @@ struct RayCandidate {
 } // namespace
 
 std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float maxDistance,
-                                           int layerMask, bool nearestOnly) {
+                                           int layerMask, bool nearestOnly, Triggers triggers) {
     std::vector<RaycastHit> out;
     const float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f))
@@ -438,7 +438,7 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
     float reach = maxDistance;
     // Tests one collider as it stands now; returns the reach still wanted.
     auto look = [&](Collider* c) {
-        if (!c || c->isTrigger || !c->isActiveAndEnabled())
+        if (!c || (c->isTrigger && triggers == Triggers::Pass) || !c->isActiveAndEnabled())
             return reach;
         if (!inLayerMask(c->gameObject().layer(), layerMask))
             return reach;
@@ -488,8 +488,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vec3 origin, Vec3 direction, float maxDistance,
-                                                 int layerMask) {
-    return hits(origin, direction, maxDistance, layerMask, false);
+                                                 int layerMask, Triggers triggers) {
+    return hits(origin, direction, maxDistance, layerMask, false, triggers);
 }
 
 std::optional<RaycastHit> PhysicsWorld::linecast(Vec3 start, Vec3 end, int layerMask) {

@@ -108,9 +108,11 @@ class PhysicsWorld : public EngineSystem {
     // Nearest solid hit first; `direction` need not be of unit length.
     std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
                                       int layerMask = kAllLayers);
-    // Every solid hit along the ray, nearest first.
+    // Every solid hit along the ray, nearest first; with `Triggers::Hit`, the triggers it
+    // crosses too (a walker's body is a trigger, yet a shot must meet it).
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
-                                       int layerMask = kAllLayers);
+                                       int layerMask = kAllLayers,
+                                       Triggers triggers = Triggers::Pass);
     // The first solid hit on the segment from `start` to `end`.
     std::optional<RaycastHit> linecast(Vec3 start, Vec3 end, int layerMask = kAllLayers);
 
@@ -197,7 +199,7 @@ class PhysicsWorld : public EngineSystem {
     void deliverEnded(const Contact& ended);
     void countContact(Collider* c, int delta);
     std::vector<RaycastHit> hits(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
-                                 bool nearestOnly);
+                                 bool nearestOnly, Triggers triggers = Triggers::Pass);
     // What the scenery's grids were last brought up to date with: while none of it has
     // changed, a query looks in the grids (and at the bodied colliders) instead of at every
     // collider.

@@ -14,9 +14,10 @@ bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, in
     return static_cast<bool>(hit);
 }
 
-std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask) {
+std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
+                                   Triggers triggers) {
     PhysicsWorld* physics = engine::runSystem<engine::physics::PhysicsWorld>();
-    return physics ? physics->raycastAll(origin, direction, maxDistance, layerMask)
+    return physics ? physics->raycastAll(origin, direction, maxDistance, layerMask, triggers)
                    : std::vector<RaycastHit>{};
 }
 

@@ -17,7 +17,7 @@ std::optional<RaycastHit> raycast(Vec3 origin, Vec3 direction, float maxDistance
 bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = kAllLayers);
 std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
-                                   int layerMask = kAllLayers);
+                                   int layerMask = kAllLayers, Triggers triggers = Triggers::Pass);
 
 bool linecast(Vec3 start, Vec3 end, int layerMask = kAllLayers);
 bool linecast(Vec3 start, Vec3 end, RaycastHit& hit, int layerMask = kAllLayers);

@@ -13,6 +13,9 @@ class GameObject;
 
 namespace engine::physics {
 
+// Whether a ray query passes through trigger colliders (the default) or meets them too.
+enum class Triggers { Pass, Hit };
+
 struct RaycastHit {
     static void describe(meta::TypeBuilder<RaycastHit>& t);
 

@@ -30,11 +30,23 @@ bool Weapon::Fire() {
         return false;
     --ammoInMagazine;
     const engine::Transform& from = aim();
-    const auto hit = engine::physics::raycast(from.position(), from.forward(), range, hitMask);
+    const std::optional<engine::physics::RaycastHit> hit = shotHit(from);
     if (!hit)
         return false;
     // Colliders may sit on a character's limbs, below what takes the damage.
     return applyHit(hit->collider->gameObject(), damage, shooter()).hitLivingEnemy();
+}
+
+std::optional<engine::physics::RaycastHit> Weapon::shotHit(const engine::Transform& from) const {
+    // A walker's body is a trigger, so that a car runs it down by entering it; a shot meets it
+    // all the same. Any other trigger (a zone, a pickup) lets the shot through.
+    for (const engine::physics::RaycastHit& hit : engine::physics::raycastAll(
+             from.position(), from.forward(), range, hitMask, engine::physics::Triggers::Hit)) {
+        if (!hit.collider->isTrigger ||
+            findHitTarget(hit.collider->gameObject()).receiver == HitReceiver::DeathSequence)
+            return hit;
+    }
+    return std::nullopt;
 }
 
 void Weapon::Reload() {

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace engine::meta {
@@ -39,6 +40,8 @@ class Weapon : public engine::Component {
 
   private:
     const engine::Transform& aim() const;
+    // What a shot from `from` meets first: a solid, or a body that falls when shot.
+    std::optional<engine::physics::RaycastHit> shotHit(const engine::Transform& from) const;
     engine::Ref<engine::GameObject> shooter() const;
 };
 

@@ -182,12 +182,27 @@ TEST_F(ShooterWeaponTest, AmmunitionIsSpentAndReloadedFromTheSpareCartridges) {
 
 TEST_F(ShooterWeaponTest, AShotCivilianPlaysItsDeathSequence) {
     registry.add<DeathSequenceProbe>("DeathSequenceProbe");
-    engine::GameObject& civilian = spawn("Civilian", {0, 0, 10});
-    box(civilian);
-    auto* probe = civilian.addComponent<DeathSequenceProbe>();
-    EXPECT_FALSE(gun->Fire()) << "not an enemy";
-    EXPECT_EQ(probe->plays, 1);
-    EXPECT_FALSE(logged("has no receiver"));
+    // A walker's body is a trigger in the city (a car runs it down by entering it); a shot
+    // must fell it all the same.
+    for (const bool trigger : {false, true}) {
+        SCOPED_TRACE(trigger ? "a trigger body" : "a solid body");
+        engine::GameObject& civilian = spawn("Civilian", {0, 0, 10});
+        box(civilian).isTrigger = trigger;
+        auto* probe = civilian.addComponent<DeathSequenceProbe>();
+        EXPECT_FALSE(gun->Fire()) << "not an enemy";
+        EXPECT_EQ(probe->plays, 1);
+        EXPECT_FALSE(logged("has no receiver"));
+        civilian.destroy();
+        frames(1);
+    }
+}
+
+TEST_F(ShooterWeaponTest, AShotPassesThroughAZoneToTheEnemyBehindIt) {
+    engine::GameObject& zone = spawn("Zone", {0, 0, 5});
+    box(zone, {10, 10, 2}).isTrigger = true;
+    shooter::EnemyCharacter& target = enemy("Target", {0, 0, 10});
+    EXPECT_TRUE(gun->Fire());
+    EXPECT_FLOAT_EQ(target.hitPoints, 60.f);
 }
 
 TEST_F(ShooterWeaponTest, AGunThePlayerDoesNotOwnDoesNotFire) {
