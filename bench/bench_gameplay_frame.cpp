@@ -5,6 +5,7 @@
 // (scene objects in an active hierarchy), of all objects in the world and of the live static
 // colliders (solid colliders with no body: the city's buildings and the scenery).
 #include "app/GameApp.h"
+#include "bench/PlayInto.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -27,25 +28,8 @@ struct Level {
     int level;
 };
 
-// Starts the app on a fresh store, chooses the level and plays into it past the objective
-// dialog and the first seconds (the player has landed and the first timer ticks ran).
 std::unique_ptr<app::GameApp> playInto(Level chosen) {
-    auto game = std::make_unique<app::GameApp>(app::AppSettings{}, engine::Prefs::inMemory(),
-                                               engine::WallClock::fixed(0, 0));
-    game::GameManager::currentChapter() = chosen.chapter;
-    game::GameManager& state = game::GameManager::Instance();
-    state.CurrentLevel = chosen.level;
-    state.CurrentCar = 1;
-    state.CurrentBike = 1;
-    game->loadScene(6);
-    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
-    // The hunting attackers would kill an idle player within a minute, and the frames after
-    // that are the result panel's: keep the player standing so every frame is the level's.
-    if (auto* player = game->engine().world().findFirst<kits::shooter::PlayerCharacter>(false))
-        player->hitPoints = 1e9f;
-    for (int i = 0; i < 180; ++i)
-        game->engine().frame();
-    return game;
+    return bench::playInto(chosen.chapter, chosen.level);
 }
 
 void countObjects(benchmark::State& state, const engine::World& world) {

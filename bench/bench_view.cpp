@@ -5,6 +5,7 @@
 // game frame, the 3D passes, the interface over them, finished. The second needs a display
 // and says so when it has none.
 #include "app/GameApp.h"
+#include "bench/PlayInto.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Screen.h"
 #include "game/level/LevelManager.h"
@@ -31,20 +32,7 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 std::unique_ptr<app::GameApp> playZombieMode() {
-    auto game = std::make_unique<app::GameApp>(app::AppSettings{}, engine::Prefs::inMemory(),
-                                               engine::WallClock::fixed(0, 0));
-    game::GameManager::currentChapter() = 3;
-    game::GameManager& state = game::GameManager::Instance();
-    state.CurrentLevel = 2;
-    state.CurrentCar = 1;
-    state.CurrentBike = 1;
-    game->loadScene(6);
-    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
-    // Standing through the run, so every frame is the level's and not the result panel's.
-    if (auto* player = game->engine().world().findFirst<kits::shooter::PlayerCharacter>(false))
-        player->hitPoints = 1e9f;
-    for (int i = 0; i < 180; ++i)
-        game->engine().frame();
+    std::unique_ptr<app::GameApp> game = bench::playInto(3, 2);
     engine::render::Screen::setResolution(kWidth, kHeight);
     return game;
 }

@@ -4,6 +4,7 @@
 // Target: game frame plus drawing under 2 ms on one core. Also reported apart: the list alone
 // and the drawing alone, with the number of draw commands.
 #include "app/GameApp.h"
+#include "bench/PlayInto.h"
 #include "engine/loop/Engine.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
@@ -24,18 +25,7 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 
 std::unique_ptr<app::GameApp> playZombieMode() {
-    auto game = std::make_unique<app::GameApp>(app::AppSettings{}, engine::Prefs::inMemory(),
-                                               engine::WallClock::fixed(0, 0));
-    game::GameManager::currentChapter() = 3;
-    game::GameManager& state = game::GameManager::Instance();
-    state.CurrentLevel = 2;
-    state.CurrentCar = 1;
-    state.CurrentBike = 1;
-    game->loadScene(6);
-    game::LevelManager::Instance()->OK_DIALOG_PRESSED();
-    for (int i = 0; i < 180; ++i)
-        game->engine().frame();
-    return game;
+    return bench::playInto(3, 2);
 }
 
 // An off-screen 1280 x 720 surface with a software renderer and the backend on it.
