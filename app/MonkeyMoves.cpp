@@ -41,17 +41,6 @@ int activeScene(GameApp& app) {
     return scene ? scene->buildIndex() : -1;
 }
 
-// The buttons a player could press now: shown by the rules of the screen, interactable.
-void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::Button*>& out) {
-    if (!o.activeInHierarchy() || engine::ui::hidesSubtree(o))
-        return;
-    for (const engine::ui::Button* b : o.getComponents<engine::ui::Button>())
-        if (b->enabled() && b->isInteractable())
-            out.push_back(b);
-    for (const auto& child : o.children())
-        collectButtons(*child, out);
-}
-
 // A point near `from` on its level, as `(x, y, z)`: tenths of a unit, so the script reads
 // 12.5 and not 12.5000002.
 std::string near(MonkeyRandom& r, engine::Vec3 from, double reach) {
@@ -144,7 +133,7 @@ void MonkeyMoves::learnLevels(GameApp& app) {
 std::optional<std::string> MonkeyMoves::press(GameApp& app) {
     std::vector<const engine::ui::Button*> buttons;
     for (const engine::ui::Canvas* canvas : engine::ui::visibleRootCanvases(app.engine().world()))
-        collectButtons(canvas->gameObject(), buttons);
+        engine::ui::collectPressableButtons(canvas->gameObject(), buttons);
     std::vector<std::string> paths;
     const scenario::PressReach reach(app.engine().world());
     for (const engine::ui::Button* b : buttons) {

@@ -41,16 +41,6 @@ constexpr float kSkyReach = 250.f;   // metres: a helicopter against the sky
 constexpr float kSightReach = 400.f; // metres: what the gun's view (zoomed) still makes out
 constexpr float kDegrees = 57.2957795f;
 
-void collectButtons(const engine::GameObject& o, std::vector<const engine::ui::Button*>& out) {
-    if (!o.activeInHierarchy() || engine::ui::hidesSubtree(o))
-        return;
-    for (const engine::ui::Button* b : o.getComponents<engine::ui::Button>())
-        if (b->enabled() && b->isInteractable())
-            out.push_back(b);
-    for (const auto& child : o.children())
-        collectButtons(*child, out);
-}
-
 std::string labelOf(const engine::GameObject& o) {
     if (const auto* t = o.getComponentInChildren<engine::ui::Text>())
         return t->text;
@@ -90,7 +80,7 @@ void Eyes::lookAtInterface() {
     buttons_.clear();
     std::vector<const engine::ui::Button*> found;
     for (const engine::ui::Canvas* canvas : engine::ui::visibleRootCanvases(world))
-        collectButtons(canvas->gameObject(), found);
+        engine::ui::collectPressableButtons(canvas->gameObject(), found);
     const scenario::PressReach reach(world);
     for (const engine::ui::Button* b : found) {
         if (reach.coverOf(*b))

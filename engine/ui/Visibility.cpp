@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -36,6 +37,16 @@ bool hidesSubtree(const GameObject& o) {
     const auto canvases = o.getComponents<Canvas>();
     return !canvases.empty() && std::none_of(canvases.begin(), canvases.end(),
                                              [](const Canvas* c) { return c->enabled(); });
+}
+
+void collectPressableButtons(const GameObject& o, std::vector<const Button*>& out) {
+    if (hidesSubtree(o))
+        return;
+    for (const Button* b : o.getComponents<Button>())
+        if (b->enabled() && b->isInteractable())
+            out.push_back(b);
+    for (const auto& child : o.children())
+        collectPressableButtons(*child, out);
 }
 
 const Image* visibleImage(const GameObject& o) {

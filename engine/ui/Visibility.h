@@ -14,6 +14,7 @@ class World;
 
 namespace engine::ui {
 
+class Button;
 class Canvas;
 class Image;
 class Text;
@@ -24,6 +25,9 @@ bool hidesSubtree(const GameObject& o);
 const Image* visibleImage(const GameObject& o);
 // Its first enabled text, when not fully transparent and not `except`.
 const Text* visibleText(const GameObject& o, const Text* except = nullptr);
+// The buttons a player could press now under `o`, in hierarchy order: shown by these rules,
+// enabled and interactable.
+void collectPressableButtons(const GameObject& o, std::vector<const Button*>& out);
 // The root canvases shown, in drawing order (bottom first).
 std::vector<const Canvas*> visibleRootCanvases(const World& world);
 
