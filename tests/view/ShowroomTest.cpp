@@ -1,0 +1,146 @@
+// The selection screens' preview as the 3D view takes it: the shown item's model in front of
+// the screen's camera on a plinth, the look of each item from content/models.json, the model
+// following the browse, a gun shown by its weapon slot and never as a gun in hand.
+#include "tests/app/scenario/SessionFixture.h"
+#include "view/SceneExtractor.h"
+
+#include <glm/gtc/epsilon.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace view {
+namespace {
+
+using app::scenario::test::SessionFixture;
+
+class ShowroomTest : public SessionFixture {
+  protected:
+    void open(int sceneIndex) {
+        ASSERT_TRUE(run("load " + std::to_string(sceneIndex) + "\nframes 2\n").ok);
+    }
+    const FrameScene& take() {
+        extractor.extract(engine().world(), 1.f / 60.f, scene);
+        return scene;
+    }
+    void browseRight(const std::string& handler) {
+        ASSERT_TRUE(run("call /Selection:" + handler + ".RightFun()\nframes 1\n").ok);
+    }
+    // Where a point is seen, as a share of the view's half height off its middle, and how
+    // far ahead of the camera it is.
+    static glm::vec2 offAxis(const CameraView& c, glm::vec3 p, float& ahead) {
+        const glm::vec3 d = p - c.position;
+        ahead = glm::dot(d, c.forward());
+        const float half = std::tan(glm::radians(c.fieldOfView * 0.5f)) * std::max(ahead, 1e-3f);
+        return {glm::dot(d, c.right()) / half, glm::dot(d, c.up()) / half};
+    }
+    // The one instance of a vehicle kind the screen shows, in the middle of the view.
+    const Instance* shownVehicle(const FrameScene& s, MeshKind kind) {
+        std::size_t vehicles = 0;
+        for (MeshKind k : {MeshKind::Car, MeshKind::Van, MeshKind::Bus, MeshKind::Bike})
+            vehicles += s.of(k).size();
+        EXPECT_EQ(vehicles, 1u) << "one model on show";
+        if (s.of(kind).size() != 1)
+            return nullptr;
+        return &s.of(kind).front();
+    }
+
+    SceneExtractor extractor;
+    FrameScene scene;
+};
+
+struct Screen {
+    int scene;
+    const char* handler;
+    MeshKind kind; // Count: a gun
+};
+
+TEST_F(ShowroomTest, EachScreenShowsItsFirstItemOnAPlinthInTheMiddleOfThePreview) {
+    const Screen screens[] = {{4, "CarSelectionHandler", MeshKind::Car},
+                              {3, "BikeSelectionHandler", MeshKind::Bike},
+                              {5, "GunSelectionHandler", MeshKind::Count}};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.handler);
+        open(screen.scene);
+        ASSERT_EQ(extractor.loadShowroom(PURSUIT_CONTENT_DIR "/models.json"), "");
+        const FrameScene& s = take();
+        ASSERT_TRUE(s.camera.valid);
+        glm::vec3 centre{0.f};
+        float bottom = 0.f;
+        if (screen.kind == MeshKind::Count) {
+            ASSERT_EQ(s.weapon.size(), 1u);
+            EXPECT_EQ(s.feedback.weaponSlot, 0) << "the pistol";
+            EXPECT_FALSE(s.feedback.weaponInHand);
+            EXPECT_FALSE(s.feedback.crosshair);
+            EXPECT_EQ(s.opaqueCount() - s.of(MeshKind::Box).size(), 0u) << "no vehicle";
+            // The gun's grip is its origin: its middle is off it by its bounds.
+            const Bounds b = gunBounds(0);
+            const Instance& g = s.weapon.front();
+            const glm::mat3 m(glm::vec3(g.rows[0].x, g.rows[1].x, g.rows[2].x),
+                              glm::vec3(g.rows[0].y, g.rows[1].y, g.rows[2].y),
+                              glm::vec3(g.rows[0].z, g.rows[1].z, g.rows[2].z));
+            centre = g.position() + m * ((b.min + b.max) * 0.5f);
+            bottom = centre.y - glm::length(m[1]) * (b.max.y - b.min.y) * 0.5f;
+        } else {
+            const Instance* v = shownVehicle(s, screen.kind);
+            ASSERT_NE(v, nullptr);
+            centre = v->position();
+            bottom =
+                centre.y - glm::length(glm::vec3(v->rows[0].y, v->rows[1].y, v->rows[2].y)) * 0.5f;
+        }
+        float ahead = 0.f;
+        const glm::vec2 seen = offAxis(s.camera, centre, ahead);
+        EXPECT_GT(ahead, 3.f) << "in front of the camera";
+        EXPECT_LT(glm::length(seen), 0.15f) << "in the middle of the view";
+        // Under it a plinth whose top it stands (or floats) on, over the showroom's floor;
+        // the item model's own renderer is no square of ground.
+        const auto& boxes = s.of(MeshKind::Box);
+        const auto plinthTop =
+            std::max_element(boxes.begin(), boxes.end(), [](const Instance& a, const Instance& b) {
+                return a.position().y < b.position().y;
+            });
+        ASSERT_NE(plinthTop, boxes.end());
+        EXPECT_LE(plinthTop->position().y, bottom + 1e-3f);
+        EXPECT_GT(plinthTop->position().y, bottom - 1.f);
+        EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(), [](const Instance& b) {
+            return std::fabs(b.rows[0].x - 1.f) < 1e-3f && std::fabs(b.rows[2].z - 1.f) < 1e-3f;
+        })) << "no bare 1 m square";
+    }
+}
+
+TEST_F(ShowroomTest, BrowsingChangesTheModelAndTheLooksComeFromTheContent) {
+    open(4);
+    ASSERT_EQ(extractor.loadShowroom(PURSUIT_CONTENT_DIR "/models.json"), "");
+    const Instance* first = shownVehicle(take(), MeshKind::Car);
+    ASSERT_NE(first, nullptr);
+    const glm::vec4 patrol = first->colour;
+    EXPECT_GT(patrol.b, patrol.r + 0.3f) << "the patrol car in the player's blue";
+    browseRight("CarSelectionHandler");
+    const Instance* second = shownVehicle(take(), MeshKind::Car);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(glm::length(glm::vec3(second->colour - patrol)), 0.3f) << "another paint";
+    browseRight("CarSelectionHandler");
+    EXPECT_NE(shownVehicle(take(), MeshKind::Van), nullptr) << "the armoured SUV's body";
+
+    // Without the content's looks the screen's own kind is shown, a car for each item.
+    SceneExtractor plain;
+    plain.extract(engine().world(), 1.f / 60.f, scene);
+    EXPECT_NE(shownVehicle(scene, MeshKind::Car), nullptr);
+
+    // A models file that cannot be read is told, not taken as no looks.
+    EXPECT_NE(extractor.loadShowroom(PURSUIT_CONTENT_DIR "/no-such-models.json"), "");
+}
+
+TEST_F(ShowroomTest, TheWeaponScreenShowsTheWeaponSlotOfTheItem) {
+    open(5);
+    EXPECT_EQ(take().feedback.weaponSlot, 0);
+    browseRight("GunSelectionHandler");
+    EXPECT_EQ(take().feedback.weaponSlot, 1) << "the revolver";
+    for (int i = 0; i < 4; ++i)
+        browseRight("GunSelectionHandler");
+    ASSERT_EQ(take().weapon.size(), 1u);
+    EXPECT_EQ(scene.feedback.weaponSlot, 5) << "the minigun";
+}
+
+} // namespace
+} // namespace view
