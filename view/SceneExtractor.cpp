@@ -564,9 +564,9 @@ constexpr float kShowroomGunGap = 0.04f;     // how far it floats over it
 constexpr float kShowroomFloorReach = 60.f;
 constexpr float kVehicleYaw = 145.f; // degrees: the front three-quarters toward the camera
 constexpr float kWeaponYaw = 110.f;  // the side of the gun, its muzzle to the right
-const glm::vec3 kPlinth{0.2f, 0.21f, 0.24f};
+const glm::vec3 kPlinth{0.34f, 0.35f, 0.4f};
 const glm::vec3 kPlinthTop{0.62f, 0.63f, 0.66f};
-const glm::vec3 kShowroomFloor{0.36f, 0.37f, 0.4f};
+const glm::vec3 kShowroomFloor{0.3f, 0.31f, 0.34f};
 
 } // namespace
 
