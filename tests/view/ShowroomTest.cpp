@@ -1,12 +1,15 @@
 // The selection screens' preview as the 3D view takes it: the shown item's model in front of
 // the screen's camera on a plinth, the look of each item from content/models.json, the model
 // following the browse, a gun shown by its weapon slot and never as a gun in hand.
+#include "game/menus/SelectionHandler.h"
 #include "tests/app/scenario/SessionFixture.h"
 #include "view/SceneExtractor.h"
+#include "view/mesh/ModelStyles.h"
 
 #include <glm/gtc/epsilon.hpp>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace view {
@@ -129,6 +132,27 @@ TEST_F(ShowroomTest, BrowsingChangesTheModelAndTheLooksComeFromTheContent) {
 
     // A models file that cannot be read is told, not taken as no looks.
     EXPECT_NE(extractor.loadShowroom(PURSUIT_CONTENT_DIR "/no-such-models.json"), "");
+}
+
+// A look for a path no screen has would go unseen: each names an item model of a screen.
+TEST_F(ShowroomTest, EveryLookInTheContentIsForAnItemOfAScreen) {
+    std::string error;
+    const auto styles = mesh::loadModelStyles(PURSUIT_CONTENT_DIR "/models.json", error);
+    ASSERT_TRUE(styles) << error;
+    ASSERT_FALSE(styles->showroom.empty());
+    std::set<std::string> items;
+    for (int index : {3, 4, 5}) {
+        open(index);
+        const engine::GameObject* selection = engine().world().findByPath("/Selection");
+        ASSERT_NE(selection, nullptr);
+        const auto* handler = selection->getComponent<game::SelectionHandler>();
+        ASSERT_NE(handler, nullptr);
+        for (const auto& item : handler->items)
+            if (item.get())
+                items.insert(item.get()->path());
+    }
+    for (const auto& [path, look] : styles->showroom)
+        EXPECT_TRUE(items.count(path)) << path << " is no screen's item";
 }
 
 TEST_F(ShowroomTest, TheWeaponScreenShowsTheWeaponSlotOfTheItem) {

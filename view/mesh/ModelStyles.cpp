@@ -91,6 +91,17 @@ class Fields {
         }
         return *this;
     }
+    // What a selection screen's preview shows: a body, or a weapon by its object's name.
+    Fields& shownModel(const char* name, std::string& out) {
+        text(name, out);
+        const char* bodies[] = {"car", "van", "bus", "bike"};
+        if (!out.empty() &&
+            std::find(std::begin(bodies), std::end(bodies), out) == std::end(bodies) &&
+            !weaponKindNamed(out))
+            fail(place_ + "/" + name,
+                 "expected \"car\", \"van\", \"bus\", \"bike\" or a weapon's name");
+        return *this;
+    }
     // Any field not read above is unknown.
     void done() {
         if (!error_.empty() || !object_.is_object())
@@ -208,7 +219,7 @@ void readPerson(const Json& j, const std::string& place, PersonStyle& s, std::st
 
 void readShowroomItem(const Json& j, const std::string& place, ShowroomItem& s,
                       std::string& error) {
-    Fields(j, place, error).text("model", s.model).colour("paint", s.paint).done();
+    Fields(j, place, error).shownModel("model", s.model).colour("paint", s.paint).done();
 }
 
 // A table of named entries, each read by `read` over a default.
