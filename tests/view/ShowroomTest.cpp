@@ -134,6 +134,33 @@ TEST_F(ShowroomTest, BrowsingChangesTheModelAndTheLooksComeFromTheContent) {
     EXPECT_NE(extractor.loadShowroom(PURSUIT_CONTENT_DIR "/no-such-models.json"), "");
 }
 
+// Dragging turns the screen's camera round the model on its pivot: the model stays in the
+// middle of the view and shows another side, lit from the camera's side wherever it is.
+TEST_F(ShowroomTest, ADragTurnsTheViewRoundTheModelAndTheLightGoesWithIt) {
+    open(4);
+    auto sideSeen = [](const FrameScene& s) {
+        const Instance& car = s.of(MeshKind::Car).front();
+        const glm::vec3 forward =
+            glm::normalize(glm::vec3(car.rows[0].z, car.rows[1].z, car.rows[2].z));
+        return glm::dot(forward, s.camera.right());
+    };
+    ASSERT_EQ(take().of(MeshKind::Car).size(), 1u);
+    const glm::vec3 before = scene.camera.position;
+    const float sideBefore = sideSeen(scene);
+    ASSERT_TRUE(run("pointer down\nframes 1\n").ok);
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(run("pointer move 40 0\nframes 1\n").ok);
+    ASSERT_TRUE(run("pointer up\nframes 1\n").ok);
+    ASSERT_EQ(take().of(MeshKind::Car).size(), 1u);
+    EXPECT_GT(glm::distance(scene.camera.position, before), 1.f) << "the camera went round";
+    EXPECT_GT(std::fabs(sideSeen(scene) - sideBefore), 0.2f) << "another side of the car";
+    float ahead = 0.f;
+    EXPECT_LT(glm::length(offAxis(scene.camera, scene.of(MeshKind::Car).front().position(), ahead)),
+              0.15f);
+    EXPECT_GT(glm::dot(glm::normalize(scene.sunDirection), scene.camera.forward()), 0.4f)
+        << "the light falls the way the camera looks";
+}
+
 // A look for a path no screen has would go unseen: each names an item model of a screen.
 TEST_F(ShowroomTest, EveryLookInTheContentIsForAnItemOfAScreen) {
     std::string error;
