@@ -632,7 +632,7 @@ void SceneExtractor::showroom(FrameScene& out) {
     if (selectionRole_ & GunScreenRole) {
         const auto& slots =
             static_cast<const game::GunSelectionHandler*>(selection_)->playerWeaponsIndex;
-        slot = index < slots.size() ? slots[index] : static_cast<int>(index);
+        slot = std::max(0, index < slots.size() ? slots[index] : static_cast<int>(index));
     }
     glm::vec3 paint =
         kind == MeshKind::Bike ? kPlayerPaint : kCarPaints[index % std::size(kCarPaints)];

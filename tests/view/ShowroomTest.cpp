@@ -159,6 +159,10 @@ TEST_F(ShowroomTest, ADragTurnsTheViewRoundTheModelAndTheLightGoesWithIt) {
               0.15f);
     EXPECT_GT(glm::dot(glm::normalize(scene.sunDirection), scene.camera.forward()), 0.4f)
         << "the light falls the way the camera looks";
+    // Out of the screen the city has its sun again.
+    ASSERT_TRUE(run("load-file " VIEW_TEST_DATA "/view_box.json\nframes 1\n").ok);
+    EXPECT_EQ(take().sunDirection, FrameScene{}.sunDirection);
+    EXPECT_TRUE(scene.weapon.size() <= 1 && scene.feedback.weaponInHand) << "the gun in hand only";
 }
 
 // A look for a path no screen has would go unseen: each names an item model of a screen.
