@@ -21,6 +21,7 @@ void FrameScene::clear() {
     buildings.clear();
     camera = {};
     feedback = {};
+    sunDirection = kSunDirection;
 }
 
 Instance boxInstance(glm::vec3 centre, const glm::mat3& axes, glm::vec3 half, glm::vec4 colour,

@@ -83,6 +83,9 @@ inline constexpr const char* kWeaponNames[] = {"Pistol", "Revolver", "Smg",   "S
                                                "Rifle",  "Minigun",  "Sniper"};
 inline constexpr std::size_t kWeaponKinds = std::size(kWeaponNames);
 
+// The sun's way over the city (a selection screen's preview lights its model its own way).
+inline constexpr glm::vec3 kSunDirection{-0.45f, -0.8f, -0.35f};
+
 struct FrameScene {
     std::array<std::vector<Instance>, kMeshKinds> opaque;
     std::vector<Instance> marks;   // translucent boxes: trigger zones on the ground
@@ -96,8 +99,8 @@ struct FrameScene {
     std::vector<Instance> buildings;
     CameraView camera;
     Feedback feedback;
-    glm::vec3 sunDirection{-0.45f, -0.8f, -0.35f}; // the way the light travels
-    float skyRotation = 0.f;                       // degrees about the vertical
+    glm::vec3 sunDirection{kSunDirection}; // the way the light travels
+    float skyRotation = 0.f;               // degrees about the vertical
     float groundHeight = 0.f;
     bool hasGround = false;
     float time = 0.f; // seconds of view time, for what moves on its own (water, beacons)

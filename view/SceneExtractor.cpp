@@ -11,6 +11,9 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerTrigger.h"
+#include "game/menus/BikeSelectionHandler.h"
+#include "game/menus/CarSelectionHandler.h"
+#include "game/menus/GunSelectionHandler.h"
 #include "game/mission/CharacterAnimScript.h"
 #include "game/mission/CoinPicker.h"
 #include "game/mission/HelicopterHealthScript.h"
@@ -22,8 +25,13 @@
 #include "kits/vehicles/VehicleController.h"
 #include "view/Materials.h"
 
+#ifdef PURSUIT_VIEW_MESH
+#include "view/mesh/ModelStyles.h"
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace view {
@@ -133,6 +141,9 @@ std::uint32_t SceneExtractor::roleOf(const engine::Component& c) {
     r |= dynamic_cast<engine::PhysicsGround*>(p) ? GroundRole : 0;
     r |= dynamic_cast<kits::shooter::Weapon*>(p) ? WeaponRole : 0;
     r |= dynamic_cast<engine::render::Camera*>(p) ? CameraRole : 0;
+    r |= dynamic_cast<game::CarSelectionHandler*>(p) ? CarScreenRole : 0;
+    r |= dynamic_cast<game::BikeSelectionHandler*>(p) ? BikeScreenRole : 0;
+    r |= dynamic_cast<game::GunSelectionHandler*>(p) ? GunScreenRole : 0;
     if (type && !roles_[at].type)
         roles_[at] = {type, r};
     return r;
@@ -182,6 +193,7 @@ void SceneExtractor::extract(const engine::World& world, float delta, FrameScene
                 findCamera(*root);
     if (camera_)
         cameraObject_ = &camera_->gameObject();
+    findSelection(world);
     for (const engine::Scene* scene : world.loadedScenes())
         for (const auto& root : scene->roots())
             visit(*root, Owner::None, false, out);
@@ -194,6 +206,7 @@ void SceneExtractor::extract(const engine::World& world, float delta, FrameScene
     }
     camera(out);
     shots(out);
+    showroom(out);
     effects(delta_, out);
     // Forget what has not been seen for a while (destroyed objects).
     if (frame_ % 120 == 0)
@@ -257,7 +270,7 @@ void SceneExtractor::visit(const engine::GameObject& o, Owner owner, bool hidden
         collider(o, f, owner, hidden, out);
     else if (f.character || f.vehicle)
         standIn(o, f, owner, hidden, out);
-    else if (f.renderer)
+    else if (f.renderer && !showroomItem(o))
         flat(o, f, out);
     for (const auto& child : o.children())
         visit(*child, owner, hidden, out);
@@ -535,6 +548,174 @@ void SceneExtractor::shots(FrameScene& out) {
             if (heldWeapon_->name() == kWeaponNames[k])
                 out.feedback.weaponSlot = static_cast<int>(k);
     }
+}
+
+namespace {
+
+// The preview is fitted to the view at its widest (the car and bike screens narrow it while
+// dragging): the model's longest side and its height each within a share of the view's height
+// at the item, so a pistol and a bus both fill it.
+constexpr float kShowroomFieldOfView = 60.f;
+constexpr float kShowroomLength = 0.62f;
+constexpr float kShowroomHeight = 0.26f;
+constexpr float kShowroomBelowSight = 0.01f; // the model's middle, under the line of sight
+constexpr float kShowroomGunShare = 0.85f;   // a gun a little smaller, over its pedestal
+constexpr float kShowroomGunGap = 0.04f;     // how far it floats over it
+constexpr float kShowroomFloorReach = 60.f;
+constexpr float kVehicleYaw = 145.f; // degrees: the front three-quarters toward the camera
+constexpr float kWeaponYaw = 110.f;  // the side of the gun, its muzzle to the right
+const glm::vec3 kPlinth{0.34f, 0.35f, 0.4f};
+const glm::vec3 kPlinthTop{0.62f, 0.63f, 0.66f};
+const glm::vec3 kShowroomFloor{0.3f, 0.31f, 0.34f};
+
+} // namespace
+
+std::string SceneExtractor::loadShowroom(const std::string& modelsPath) {
+#ifdef PURSUIT_VIEW_MESH
+    std::string error;
+    const std::optional<mesh::ModelStyles> styles = mesh::loadModelStyles(modelsPath, error);
+    if (!styles)
+        return error;
+    ShowroomLooks looks;
+    for (const auto& [path, item] : styles->showroom)
+        looks[path] = {item.model, item.paint};
+    showroomLooks_ = std::move(looks);
+#else
+    (void)modelsPath;
+#endif
+    return {};
+}
+
+void SceneExtractor::findSelection(const engine::World& world) {
+    selection_ = nullptr;
+    selectionRole_ = 0;
+    for (const engine::Scene* scene : world.loadedScenes())
+        for (const auto& root : scene->roots()) {
+            if (!root->activeSelf() || root->destroyed())
+                continue;
+            for (const auto& c : root->components())
+                if (const std::uint32_t r = roleOf(*c) & ScreenRoles;
+                    r && c->isActiveAndEnabled()) {
+                    selection_ = static_cast<const game::SelectionHandler*>(c.get());
+                    selectionRole_ = r;
+                }
+        }
+}
+
+// The screen's item models stand for what is shown on the turntable, not for flat ground.
+bool SceneExtractor::showroomItem(const engine::GameObject& o) const {
+    if (!selection_)
+        return false;
+    return std::any_of(selection_->items.begin(), selection_->items.end(),
+                       [&](const auto& item) { return item.get() == &o; });
+}
+
+// The shown item of a selection screen, life-like on a plinth in the middle of the preview,
+// turned with the item and seen from the camera the screen turns round it; lit from over the
+// camera's shoulder so that the side it sees is in the light.
+void SceneExtractor::showroom(FrameScene& out) {
+    if (!selection_ || !out.camera.valid)
+        return;
+    const engine::GameObject* shown = nullptr;
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < selection_->items.size() && !shown; ++i) {
+        const engine::GameObject* item = selection_->items[i].get();
+        if (item && !item->destroyed() && item->activeInHierarchy()) {
+            shown = item;
+            index = i;
+        }
+    }
+    if (!shown)
+        return;
+    MeshKind kind = (selectionRole_ & BikeScreenRole) ? MeshKind::Bike : MeshKind::Car;
+    int slot = -1;
+    if (selectionRole_ & GunScreenRole) {
+        const auto& slots =
+            static_cast<const game::GunSelectionHandler*>(selection_)->playerWeaponsIndex;
+        slot = std::max(0, index < slots.size() ? slots[index] : static_cast<int>(index));
+    }
+    glm::vec3 paint =
+        kind == MeshKind::Bike ? kPlayerPaint : kCarPaints[index % std::size(kCarPaints)];
+    if (const auto look = showroomLooks_.find(shown->path()); look != showroomLooks_.end()) {
+        const std::string& model = look->second.model;
+        const std::pair<const char*, MeshKind> bodies[] = {{"car", MeshKind::Car},
+                                                           {"van", MeshKind::Van},
+                                                           {"bus", MeshKind::Bus},
+                                                           {"bike", MeshKind::Bike}};
+        for (const auto& [name, body] : bodies)
+            if (model == name) {
+                kind = body;
+                slot = -1;
+            }
+        for (std::size_t k = 0; k < kWeaponKinds; ++k)
+            if (model == kWeaponNames[k])
+                slot = static_cast<int>(k);
+        if (look->second.paint.a > 0.f)
+            paint = glm::vec3(look->second.paint);
+    }
+    const CameraView& c = out.camera;
+    const engine::Transform& t = shown->transform();
+    const glm::vec3 at = t.position();
+    const float distance =
+        std::max(1.f, glm::length(glm::vec2(c.position.x - at.x, c.position.z - at.z)));
+    const float view = 2.f * distance * std::tan(glm::radians(kShowroomFieldOfView * 0.5f));
+    const bool gun = slot >= 0;
+    const std::size_t gunSlot = gun ? static_cast<std::size_t>(slot) % kWeaponKinds : 0;
+    if (gun && !gunBoundsMade_) {
+        for (std::size_t k = 0; k < kWeaponKinds; ++k)
+            gunBounds_[k] = gunBounds(k);
+        gunBoundsMade_ = true;
+    }
+    const glm::vec3 size =
+        gun ? gunBounds_[gunSlot].max - gunBounds_[gunSlot].min : modelSize(kind);
+    const float share = gun ? kShowroomGunShare : 1.f;
+    const float scale = share * std::min(view * kShowroomLength / std::max({size.x, size.z, 1e-3f}),
+                                         view * kShowroomHeight / std::max(size.y, 1e-3f));
+    const glm::vec3 shownSize = size * scale;
+    const glm::vec3 up{0.f, 1.f, 0.f};
+    const glm::mat3 axes = glm::mat3_cast(
+        t.rotation() * glm::angleAxis(glm::radians(gun ? kWeaponYaw : kVehicleYaw), up));
+    const float floor = at.y;
+    const float slab = 0.006f * view; // the plinth's light top
+    float middle = c.position.y - kShowroomBelowSight * view;
+    float top = middle - shownSize.y * 0.5f - (gun ? kShowroomGunGap * view : 0.f);
+    if (top < floor + 0.12f) { // a model taller than the camera is high stands on the floor
+        middle += floor + 0.12f - top;
+        top = floor + 0.12f;
+    }
+    // The floor, the plinth and its light top.
+    out.of(MeshKind::Box)
+        .push_back(boxInstance({at.x, floor - 0.05f, at.z}, glm::mat3(1.f),
+                               {kShowroomFloorReach, 0.05f, kShowroomFloorReach},
+                               shade(kShowroomFloor),
+                               {static_cast<float>(Surface::Paving), kShowroomFloorReach * 2.f,
+                                kShowroomFloorReach * 2.f, 0.1f}));
+    const glm::vec3 footprint =
+        gun ? glm::vec3(0.07f * view) : shownSize * 0.5f + glm::vec3(0.06f * view);
+    const float baseTop = top - slab;
+    out.of(MeshKind::Box)
+        .push_back(boxInstance({at.x, (floor + baseTop) * 0.5f, at.z}, axes,
+                               {footprint.x, (baseTop - floor) * 0.5f, footprint.z}, shade(kPlinth),
+                               {static_cast<float>(Surface::Plain), 0.f, 0.f, 0.f}));
+    out.of(MeshKind::Box)
+        .push_back(boxInstance({at.x, top - slab * 0.5f, at.z}, axes,
+                               {footprint.x * 0.97f, slab * 0.5f, footprint.z * 0.97f},
+                               shade(kPlinthTop),
+                               {static_cast<float>(Surface::Plain), 0.f, 0.f, 0.f}));
+    const glm::vec3 centre{at.x, middle, at.z};
+    if (gun) {
+        // The gun's frame has its grip at the origin: its bounds' middle goes to the centre.
+        const Bounds& b = gunBounds_[gunSlot];
+        const glm::vec3 origin = centre - axes * ((b.min + b.max) * 0.5f * scale);
+        out.weapon.push_back(boxInstance(origin, axes, glm::vec3(0.5f * scale), glm::vec4(1.f)));
+        out.feedback.weaponSlot = static_cast<int>(gunSlot);
+    } else {
+        out.of(kind).push_back(boxInstance(centre, axes, shownSize * 0.5f, shade(paint)));
+    }
+    glm::vec3 ahead = c.forward();
+    ahead.y = 0.f;
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : glm::vec3(0.f, 0.f, 1.f);
+    out.sunDirection = glm::normalize(ahead * 0.55f + c.right() * 0.35f - up * 0.75f);
 }
 
 void SceneExtractor::spawn(Effect::Kind kind, glm::vec3 at, int count, float size, float life) {

@@ -7,7 +7,13 @@
 
 #include "view/FrameScene.h"
 
+#include "view/Shapes.h"
+
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +28,9 @@ namespace render {
 class Camera;
 }
 } // namespace engine
+namespace game {
+class SelectionHandler;
+}
 
 namespace view {
 
@@ -32,6 +41,18 @@ class SceneExtractor {
 
     // What the last frame held (tests, benchmarks).
     std::size_t visitedObjects() const { return visited_; }
+
+    // What a selection screen's preview shows for one item: `model` "car", "van", "bus",
+    // "bike" or a weapon's name; empty, the screen's own kind. Alpha 0: the default paint.
+    struct ShowroomLook {
+        std::string model;
+        glm::vec4 paint{0.f};
+    };
+    using ShowroomLooks = std::map<std::string, ShowroomLook, std::less<>>;
+    // By the item model's path in its scene; an item not listed shows the screen's kind.
+    void setShowroom(ShowroomLooks looks) { showroomLooks_ = std::move(looks); }
+    // The same from content/models.json's "showroom"; an error text, or empty.
+    std::string loadShowroom(const std::string& modelsPath);
 
   private:
     // What a component is to the view, as bits.
@@ -51,6 +72,10 @@ class SceneExtractor {
     static constexpr std::uint32_t GroundRole = 1u << 13;
     static constexpr std::uint32_t WeaponRole = 1u << 14;
     static constexpr std::uint32_t CameraRole = 1u << 15;
+    static constexpr std::uint32_t CarScreenRole = 1u << 16; // a selection screen's handler
+    static constexpr std::uint32_t BikeScreenRole = 1u << 17;
+    static constexpr std::uint32_t GunScreenRole = 1u << 18;
+    static constexpr std::uint32_t ScreenRoles = CarScreenRole | BikeScreenRole | GunScreenRole;
     enum class Owner : std::uint8_t { None, Car, Bike };
     struct Found; // the components of one object, by role
     struct Tracked {
@@ -90,6 +115,9 @@ class SceneExtractor {
     void findCamera(const engine::GameObject& o);
     void shots(FrameScene& out);
     void effects(float delta, FrameScene& out);
+    void findSelection(const engine::World& world);
+    bool showroomItem(const engine::GameObject& o) const;
+    void showroom(FrameScene& out);
     void spawn(Effect::Kind kind, glm::vec3 at, int count, float size, float life);
     float noise();
 
@@ -116,6 +144,12 @@ class SceneExtractor {
     float lastCartridges_ = -1.f;
     const engine::GameObject* lastWeapon_ = nullptr;
     float lastPlayerHitPoints_ = -1.f;
+    // A selection screen on show: its handler (on a root object, as the screens have it).
+    const game::SelectionHandler* selection_ = nullptr;
+    std::uint32_t selectionRole_ = 0;
+    ShowroomLooks showroomLooks_;
+    std::array<Bounds, kWeaponKinds> gunBounds_{};
+    bool gunBoundsMade_ = false;
 };
 
 // Where a ray first meets the opaque instances of a frame (boxes, vehicles, people), if within

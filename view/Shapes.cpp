@@ -303,6 +303,34 @@ Shape shapeFor(MeshKind kind) {
     return s;
 }
 
+glm::vec3 modelSize(MeshKind kind) {
+    switch (kind) { // the sizes shapeFor makes them at: the scene's colliders'
+    case MeshKind::Van:
+        return {2.2f, 2.f, 5.f};
+    case MeshKind::Bus:
+        return {2.6f, 3.f, 10.f};
+    case MeshKind::Bike:
+        return {0.8f, 1.2f, 2.1f};
+    case MeshKind::Helicopter:
+        return {3.f, 3.f, 8.f};
+    default:
+        return {2.f, 1.5f, 4.5f};
+    }
+}
+
+Bounds gunBounds(std::size_t weaponSlot) {
+    const Shape s = gunShape(weaponSlot);
+    Bounds b;
+    if (s.vertices.empty())
+        return b;
+    b.min = b.max = s.vertices.front().position;
+    for (const ShapeVertex& v : s.vertices) {
+        b.min = glm::min(b.min, v.position);
+        b.max = glm::max(b.max, v.position);
+    }
+    return b;
+}
+
 Shape gunShape(std::size_t weaponSlot) {
     Shape s;
 #ifdef PURSUIT_VIEW_MESH

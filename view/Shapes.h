@@ -48,4 +48,12 @@ Shape shapeFor(MeshKind kind);
 // origin, in metres (the instance places it with a scale of 1).
 Shape gunShape(std::size_t weaponSlot);
 
+// The size in metres a vehicle's model is made at (its unit box stretched back to life size).
+glm::vec3 modelSize(MeshKind kind);
+// The bounds of gunShape(weaponSlot), in its own frame.
+struct Bounds {
+    glm::vec3 min{0.f}, max{0.f};
+};
+Bounds gunBounds(std::size_t weaponSlot);
+
 } // namespace view

@@ -301,6 +301,7 @@ bool Window::open3d() {
         const std::string models = (app_.settings().contentRoot / "models.json").string();
         if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
             err_ << "pursuit window: " << error << " (the models keep their own looks)\n";
+        extractor_.loadShowroom(models); // its faults are the renderer's, told above
         glBackend_ = std::make_unique<GlBackend>(renderer3d_->overlay(), font_);
         if (glBackend_->ok())
             return true;

@@ -184,6 +184,26 @@ TEST_F(ViewPixels, TheFollowCameraShowsTheCarLowInTheMiddle) {
     EXPECT_LT(shot.count(0, kHeight / 2, kWidth / 5, kHeight, paint), 20);
 }
 
+// The car selection screen shows its car in the preview: the middle of the screen, where
+// nothing of the interface is, is the car and not the sky behind it.
+TEST_F(ViewPixels, TheCarSelectionShowsItsCarInTheMiddleOfThePreview) {
+    if (!shoot("load 4\nwait 1s\n", "showroom"))
+        GTEST_SKIP() << "the window had no OpenGL ES 3.0 context";
+    const Image shot(png("showroom"));
+    ASSERT_TRUE(shot.ok());
+    const Rgb sky = shot.mean(kWidth / 8, kHeight / 3); // over the horizon, clear of buttons
+    const Rgb centre = shot.mean(kWidth / 2, kHeight / 2);
+    const int apart =
+        std::abs(centre.r - sky.r) + std::abs(centre.g - sky.g) + std::abs(centre.b - sky.b);
+    EXPECT_GT(apart, 120) << "centre " << centre.r << "," << centre.g << "," << centre.b
+                          << " against the sky " << sky.r << "," << sky.g << "," << sky.b;
+    // The patrol car's blue paint, round the middle and not at the screen's sides.
+    auto paint = [](Rgb c) { return c.b > c.r + 60 && c.b > c.g + 30 && c.sum() < 450; };
+    EXPECT_GT(shot.count(kWidth / 3, kHeight * 2 / 5, kWidth * 2 / 3, kHeight * 2 / 3, paint),
+              1500);
+    EXPECT_LT(shot.count(0, kHeight / 2, kWidth / 6, kHeight, paint), 20);
+}
+
 // Without a GL ES 3.0 context (Mesa's drivers kept out of reach) the window says so once and
 // plays on the map view.
 TEST_F(ViewPixels, WithoutOpenGlEsTheWindowSaysSoOnceAndShowsTheMap) {

@@ -82,6 +82,26 @@ class Fields {
         }
         return *this;
     }
+    Fields& text(const char* name, std::string& out) {
+        if (const Json* v = take(name)) {
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                fail(place_ + "/" + name, "expected a text");
+        }
+        return *this;
+    }
+    // What a selection screen's preview shows: a body, or a weapon by its object's name.
+    Fields& shownModel(const char* name, std::string& out) {
+        text(name, out);
+        const char* bodies[] = {"car", "van", "bus", "bike"};
+        if (!out.empty() &&
+            std::find(std::begin(bodies), std::end(bodies), out) == std::end(bodies) &&
+            !weaponKindNamed(out))
+            fail(place_ + "/" + name,
+                 "expected \"car\", \"van\", \"bus\", \"bike\" or a weapon's name");
+        return *this;
+    }
     // Any field not read above is unknown.
     void done() {
         if (!error_.empty() || !object_.is_object())
@@ -197,6 +217,11 @@ void readPerson(const Json& j, const std::string& place, PersonStyle& s, std::st
         .done();
 }
 
+void readShowroomItem(const Json& j, const std::string& place, ShowroomItem& s,
+                      std::string& error) {
+    Fields(j, place, error).shownModel("model", s.model).colour("paint", s.paint).done();
+}
+
 // A table of named entries, each read by `read` over a default.
 template <class T, class Read>
 void readTable(const Json& j, const std::string& place, ModelStyles::ByName<T>& out,
@@ -290,6 +315,8 @@ std::optional<ModelStyles> parseModelStyles(std::string_view text, std::string_v
             Fields::readColour(value, place, s.beacon, error);
         else if (key == "coin")
             Fields::readColour(value, place, s.coin, error);
+        else if (key == "showroom")
+            readTable(value, place, s.showroom, error, readShowroomItem);
         else if (error.empty())
             error = at + ": unknown field \"" + key + "\"";
         if (!error.empty())

@@ -16,6 +16,14 @@
 
 namespace view::mesh {
 
+// What a selection screen's preview shows for one item: `model` is "car", "van", "bus",
+// "bike" or a weapon object's name ("Pistol", "Smg"...); empty, the screen's own kind. A paint
+// left out (alpha 0) is the screen's default.
+struct ShowroomItem {
+    std::string model;
+    glm::vec4 paint{0.f};
+};
+
 struct ModelStyles {
     template <class T> using ByName = std::map<std::string, T, std::less<>>;
 
@@ -28,6 +36,7 @@ struct ModelStyles {
     ByName<glm::vec4> zones;       // car, bike, bay, other
     glm::vec4 beacon{1.f, 0.85f, 0.1f, 0.45f};
     glm::vec4 coin{0.95f, 0.75f, 0.15f, 1.f};
+    ByName<ShowroomItem> showroom; // by the item model's path in its scene
 
     // The named style, else "building"'s, else the builder's default.
     FacadeStyle facade(std::string_view material) const;

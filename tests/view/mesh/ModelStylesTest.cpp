@@ -84,6 +84,10 @@ TEST(ModelStyles, aFaultNamesItsPlace) {
         {R"({"facades": {"office": {"doorFacing": "north"}}})",
          R"(models.json /facades/office/doorFacing: expected "+z", "-z", "+x" or "-x")"},
         {R"({"facades": []})", "models.json /facades: expected an object"},
+        {R"({"showroom": {"/Showroom/Car1": {"model": "suv"}}})",
+         R"(models.json /showroom//Showroom/Car1/model: expected "car", "van", "bus", "bike" or a weapon's name)"},
+        {R"({"showroom": {"/Showroom/Car1": {"colour": [1, 0, 0]}}})",
+         R"(models.json /showroom//Showroom/Car1: unknown field "colour")"},
         {R"({"sky": [0, 0, 1]})", R"(models.json: unknown field "sky")"},
         {R"([1, 2])", "models.json: expected an object"},
     };
