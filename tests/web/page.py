@@ -74,6 +74,10 @@ class Browser:
             chromium,
             "--headless",
             "--disable-gpu",
+            # WebGL 2 for the 3D view through SwiftShader, Chromium's own GL on the CPU (no GPU
+            # here, and Chromium no longer falls back to it unasked).
+            "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader",
             "--disable-quic",
             "--no-first-run",
             "--no-default-browser-check",
