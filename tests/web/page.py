@@ -296,6 +296,11 @@ class Page:
                 params["button"] = "none"
             self.call("Input.dispatchMouseEvent", params)
 
+    def key(self, code, key):
+        """A key pressed and let go (`code` as KeyboardEvent.code: "KeyM"; `key`: "m")."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "code": code, "key": key})
+
     def tap(self, x, y):
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         self.pump(0.05)
