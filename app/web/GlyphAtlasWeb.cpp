@@ -67,8 +67,8 @@ std::u32string decodeUtf8(const std::string& text) {
 
 GlyphAtlas::GlyphAtlas(view::Overlay& overlay, std::string fontFile)
     : overlay_(overlay), fontFile_(std::move(fontFile)) {
-    std::vector<std::uint8_t> clear(static_cast<std::size_t>(kSize) * kSize * 4, 0);
-    texture_ = overlay_.createTexture(clear.data(), kSize, kSize);
+    // WebGL clears a texture made without pixels: no 4 MB of zeros copied at the page's start.
+    texture_ = overlay_.createTexture(nullptr, kSize, kSize);
     if (!texture_)
         error_ = "no texture for the glyphs";
     reset();

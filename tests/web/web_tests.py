@@ -291,6 +291,18 @@ def view3d(out_dir):
             tab.pump(1.5)
             foot = Screen(tab, "%s-foot.png" % name, out_dir)
             foot.expect_3d()
+            # A mouse is held by the canvas from a click in play (turning without an edge)
+            # and let go by the pause, whose buttons it then clicks; a finger is never held.
+            locked = "document.pointerLockElement === document.getElementById('game')"
+            (tab.tap if mobile else tab.click)(width / 2, height * 0.4)
+            tab.pump(0.5)
+            check(tab.evaluate(locked) == (not mobile), "%s: the pointer held after a press in play: %s"
+                  % (name, tab.evaluate(locked)))
+            if not mobile:
+                tab.key("KeyP", "p")
+                tab.pump(0.5)
+                check(not tab.evaluate(locked), "%s: the pointer still held over the pause" % name)
+                check("Resume" in {b["label"] for b in tab.evaluate("pursuit.buttons()")}, "%s: no pause" % name)
             check(not tab.errors, "%s: page errors: %s" % (name, tab.errors))
 
     # No WebGL 2 (the page's canvas refuses it): the map on a 2D canvas, said once.
@@ -799,6 +811,13 @@ def bench(levels):
             tab.open(session.server.url("?bench=%s&frames=1200" % level))
             tab.wait_for(lambda: any(l.startswith("pursuit-web: bench") for l in tab.lines), 300)
             print([l for l in tab.lines if l.startswith("pursuit-web: bench")][-1])
+            # The GPU's share (SwiftShader here) is not in the module's times: the animation
+            # frames' pace shows it.
+            gaps = sorted(tab.evaluate("pursuit.frameGaps()")[60:])
+            if gaps:
+                print("  animation frames: median gap %.1f ms, p95 %.1f ms, %.1f%% over 16.7 ms * 1.5"
+                      % (gaps[len(gaps) // 2], gaps[int(0.95 * (len(gaps) - 1))],
+                         100.0 * sum(g > 25 for g in gaps) / len(gaps)))
     return 0
 
 
