@@ -290,13 +290,15 @@ class WebGame {
   private:
     // The 3D view on the canvas, or false (said once) and the page draws the map in 2D.
     bool open3d();
-    bool has3d() const {
+    bool has3d() const { return view3d_; }
 #ifdef PURSUIT_VIEW3D
-        return glBackend_ != nullptr;
-#else
-        return false;
+    // The renderer and the interface over it on the current context; an error, or empty.
+    std::string makeRenderer();
+    // A phone takes a backgrounded page's GL away: the game plays on, the view comes back with
+    // the context, made afresh (nothing of the old context's survives).
+    static EM_BOOL contextLost(int, const void*, void* self);
+    static EM_BOOL contextRestored(int, const void*, void* self);
 #endif
-    }
     // Whether the mouse is held for looking: on foot with a gun, in play, in the 3D view.
     bool wantsPointer();
 
@@ -366,6 +368,10 @@ class WebGame {
     double draw3d(window::WindowSize s) {
         const int w = canvasPixelsWide(), h = canvasPixelsHigh();
         view_.mapView = mapView_;
+        if (!glBackend_) { // the context is lost: the targets stay, nothing to draw on
+            view_.build(app_.engine().world(), s, pointer_);
+            return emscripten_get_now();
+        }
         if (!mapView_)
             extractor_.extract(app_.engine().world(), static_cast<float>(lastDelta_), frameScene_);
         lastDelta_ = 0.0;
@@ -399,6 +405,7 @@ class WebGame {
     int scene_ = -1;         // the build index of the scene last drawn
     bool mapView_ = false;   // the world from above instead of through the game's camera
     bool held_ = false;      // the mouse held for looking (wantsPointer) as last told the page
+    bool view3d_ = false;    // the canvas is WebGL 2's (lost for a while or not)
 #ifdef PURSUIT_VIEW3D
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     std::unique_ptr<view::Renderer> renderer3d_;
@@ -426,22 +433,15 @@ bool WebGame::open3d() {
     if (context_ <= 0 ||
         emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS)
         why = "the browser gives no WebGL 2 context";
+    if (why.empty())
+        why = makeRenderer();
     if (why.empty()) {
-        renderer3d_ = std::make_unique<view::Renderer>(&webGlProc);
-        if (!renderer3d_->ok())
-            why = renderer3d_->error();
+        view3d_ = true;
+        emscripten_set_webglcontextlost_callback("#game", this, EM_FALSE, &WebGame::contextLost);
+        emscripten_set_webglcontextrestored_callback("#game", this, EM_FALSE,
+                                                     &WebGame::contextRestored);
+        return true;
     }
-    if (why.empty()) {
-        const std::string models = std::string(PURSUIT_CONTENT_DIR) + "/models.json";
-        if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
-            std::cerr << "pursuit-web: " << error << " (the models keep their own looks)\n";
-        glBackend_ = std::make_unique<window::GlBackend>(renderer3d_->overlay(), kPageFont);
-        if (glBackend_->ok())
-            return true;
-        why = glBackend_->error();
-    }
-    glBackend_.reset();
-    renderer3d_.reset();
     if (context_ > 0)
         emscripten_webgl_destroy_context(context_);
     context_ = 0;
@@ -451,6 +451,46 @@ bool WebGame::open3d() {
 #endif
     return false;
 }
+
+#ifdef PURSUIT_VIEW3D
+std::string WebGame::makeRenderer() {
+    glBackend_.reset();
+    renderer3d_ = std::make_unique<view::Renderer>(&webGlProc);
+    if (!renderer3d_->ok()) {
+        std::string why = renderer3d_->error();
+        renderer3d_.reset();
+        return why;
+    }
+    const std::string models = std::string(PURSUIT_CONTENT_DIR) + "/models.json";
+    if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
+        std::cerr << "pursuit-web: " << error << " (the models keep their own looks)\n";
+    glBackend_ = std::make_unique<window::GlBackend>(renderer3d_->overlay(), kPageFont);
+    if (glBackend_->ok())
+        return {};
+    std::string why = glBackend_->error();
+    glBackend_.reset();
+    renderer3d_.reset();
+    return why;
+}
+
+EM_BOOL WebGame::contextLost(int, const void*, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    game.glBackend_.reset(); // their GL objects went with the context
+    game.renderer3d_.reset();
+    std::cout << "pursuit-web: the WebGL context was lost; the view waits for it" << std::endl;
+    return EM_TRUE; // asks the browser to give it back
+}
+
+EM_BOOL WebGame::contextRestored(int, const void*, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    emscripten_webgl_make_context_current(game.context_);
+    if (const std::string why = game.makeRenderer(); !why.empty())
+        std::cerr << "pursuit-web: the 3D view could not be made again: " << why << "\n";
+    else
+        std::cout << "pursuit-web: the WebGL context is back" << std::endl;
+    return EM_TRUE;
+}
+#endif
 
 bool WebGame::wantsPointer() {
 #ifdef PURSUIT_VIEW3D

@@ -280,6 +280,22 @@ def view3d(out_dir):
             low = wheel.region(0.4, 0.3, 0.6, 0.75)
             check(sum(map(car_blue, low)) > 0.08 * len(low),
                   "%s-wheel.png: the player's car is not low in the middle" % name)
+            if not mobile:
+                # The GL taken away (as a phone does to a page in the background) and given
+                # back: the view is made again and shows the same.
+                tab.evaluate("window.lost = document.getElementById('game').getContext('webgl2')"
+                             ".getExtension('WEBGL_lose_context'); lost.loseContext(); 1")
+                tab.pump(0.5)
+                check(any("context was lost" in l for l in tab.lines), "the context's loss not seen: %s" % tab.lines)
+                tab.evaluate("lost.restoreContext(); 1")
+                tab.wait_for(lambda: any("context is back" in l for l in tab.lines), 20)
+                tab.pump(0.5)
+                again = Screen(tab, "%s-wheel-restored.png" % name, out_dir)
+                again.expect_3d()
+                again_low = again.region(0.4, 0.3, 0.6, 0.75)
+                check(sum(map(car_blue, again_low)) > 0.08 * len(again_low),
+                      "%s: the car is not drawn again after the context came back" % name)
+                check("Pause" in again.buttons, "%s: no Pause after the context came back" % name)
             check(not tab.errors, "%s: page errors: %s" % (name, tab.errors))
         with Session() as session:
             tab = session.browser.new_page(width, height, scale=scale, mobile=mobile)
