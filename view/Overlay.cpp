@@ -129,7 +129,8 @@ void Overlay::quad(std::uint32_t texture, glm::vec2 min, glm::vec2 max, glm::vec
 void Overlay::flush() {
     if (vertices_.empty() || !program_)
         return;
-    gl_.Viewport(0, 0, width_, height_);
+    gl_.Viewport(0, 0, framebufferWidth_ > 0 ? framebufferWidth_ : width_,
+                 framebufferHeight_ > 0 ? framebufferHeight_ : height_);
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.Enable(GL_BLEND);

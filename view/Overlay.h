@@ -44,6 +44,13 @@ class Overlay {
 
     int drawCalls() const { return calls_; }
 
+    // The framebuffer's size in pixels when begin's units are not pixels (the page lays out
+    // in CSS pixels on a canvas of device pixels); 0 x 0 takes begin's size.
+    void setFramebuffer(int width, int height) {
+        framebufferWidth_ = width;
+        framebufferHeight_ = height;
+    }
+
   private:
     struct Vertex {
         glm::vec2 position, uv;
@@ -60,6 +67,7 @@ class Overlay {
     glm::vec2 plainUv_{0.5f, 0.5f};
     std::vector<Vertex> vertices_;
     int width_ = 1, height_ = 1, calls_ = 0;
+    int framebufferWidth_ = 0, framebufferHeight_ = 0;
 };
 
 } // namespace view

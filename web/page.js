@@ -1,5 +1,7 @@
-// The page's side of the browser build: the canvas 2D that draws the game's draw list, the
-// keys, mouse and touches passed to the module, the tab's visibility, and the address's
+// The page's side of the browser build: the canvas (the module draws the 3D view on it
+// through WebGL 2 with the interface's glyphs drawn here, or, where the browser gives no
+// WebGL 2, the game's draw list on a 2D context), the keys, mouse and touches passed to the
+// module, the mouse held by the canvas (Pointer Lock) while playing, the tab's visibility, and the address's
 // query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
 // module's arguments (app/web/WebMain.cpp says what they do). The store is web/store.js.
 //
@@ -12,7 +14,8 @@
 (function () {
   const canvas = document.getElementById("game");
   const status = document.getElementById("status");
-  const ctx = canvas.getContext("2d");
+  // The 2D context only for the map without WebGL 2: a canvas keeps the first kind it gives.
+  let ctx = null;
   const query = new URLSearchParams(window.location.search);
   const args = [];
   for (const file of query.getAll("run")) args.push("run", file);
@@ -132,6 +135,7 @@
         canvas.width = w; // which resets the context's state
         canvas.height = h;
       }
+      if (!ctx) return; // the module draws through WebGL
       ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
       ctx.lineWidth = 1;
       ctx.textBaseline = "middle";
@@ -200,10 +204,60 @@
       ctx.fillText(text, x, y);
     },
     levelStarted: askToTurn,
+    use2d(why) {
+      console.log("pursuit-web: " + why);
+      ctx = canvas.getContext("2d");
+    },
+    // The game wants the mouse for looking (on foot, in play): taken on the next click, as
+    // the browser asks for a gesture; let go at once over menus, dialogs and the pause.
+    holdPointer(hold) {
+      holding = !!hold;
+      if (!holding && document.pointerLockElement === canvas) document.exitPointerLock();
+    },
     quit() {
       status.textContent = "The game has ended. Reload the page to play again.";
       status.style.display = "block";
     },
+  };
+
+  let holding = false;
+  const held = () => document.pointerLockElement === canvas;
+
+  // The interface's glyphs for the module's atlas (app/web/GlyphAtlasWeb.cpp): one at a time
+  // on a canvas of their own, white, at the main canvas's ratio, in a cell of the line's
+  // height with the glyph's middle at the cell's, as the 2D canvas draws its texts.
+  const glyphCanvas = document.createElement("canvas");
+  let glyphCtx = null;
+  let lastGlyph = null;
+  const glyphs = {
+    ratio: () => ratio,
+    draw(codepoint, pixels, family) {
+      if (!glyphCtx) glyphCtx = glyphCanvas.getContext("2d", { willReadFrequently: true });
+      const ch = String.fromCodePoint(codepoint);
+      const f = pixels + "px " + family;
+      glyphCtx.font = f;
+      const advance = glyphCtx.measureText(ch).width;
+      if (!ch.trim()) return { width: 0, height: 0, advance: advance };
+      const cssWidth = Math.ceil(advance) + 1;
+      const cssHeight = Math.ceil(pixels * 1.25); // GlyphAtlas::lineHeight
+      const w = Math.max(1, Math.round(cssWidth * ratio));
+      const h = Math.max(1, Math.round(cssHeight * ratio));
+      if (glyphCanvas.width < w || glyphCanvas.height < h) {
+        glyphCanvas.width = Math.max(glyphCanvas.width, w);
+        glyphCanvas.height = Math.max(glyphCanvas.height, h);
+      }
+      glyphCtx.setTransform(1, 0, 0, 1, 0, 0);
+      glyphCtx.clearRect(0, 0, w, h);
+      glyphCtx.setTransform(ratio, 0, 0, ratio, 0, 0);
+      glyphCtx.font = f;
+      glyphCtx.textBaseline = "middle";
+      glyphCtx.textAlign = "left";
+      glyphCtx.fillStyle = "#fff";
+      glyphCtx.fillText(ch, 0, cssHeight / 2);
+      lastGlyph = glyphCtx.getImageData(0, 0, w, h).data;
+      return { width: w, height: h, advance: advance };
+    },
+    last: () => lastGlyph,
   };
 
   const call = (name, types, values) => {
@@ -211,6 +265,7 @@
   };
   // A page point in the game's CSS pixels.
   const where = (e) => {
+    if (held()) return [cssWidth / 2, cssHeight / 2]; // a held mouse looks from the crosshair
     if (turned) return [e.clientY, window.innerWidth - e.clientX];
     const box = canvas.getBoundingClientRect();
     return [e.clientX - box.left, e.clientY - box.top];
@@ -220,7 +275,7 @@
     turned ? Object.assign({}, b, { x: window.innerWidth - b.y, y: b.x, width: b.height, height: b.width }) : b;
 
   // Keys and mouse as in the desktop window; the page keeps what the game uses.
-  const gameKeys = /^(Key[WASDCREP]|Arrow|Space|ShiftLeft|Escape|F1$|Equal|Minus|Numpad(Add|Subtract)|Digit)/;
+  const gameKeys = /^(Key[WASDCREPM]|Arrow|Space|ShiftLeft|Escape|F1$|Equal|Minus|Numpad(Add|Subtract)|Digit)/;
   const key = (down) => (e) => {
     if (!gameKeys.test(e.code)) return;
     e.preventDefault();
@@ -238,6 +293,12 @@
     call("web_mouse_button", ["number", "number", "number", "number"], [e.button, down ? 1 : 0, x, y]);
   };
   canvas.addEventListener("mousedown", button(true));
+  canvas.addEventListener("mousedown", () => {
+    if (holding && !held() && canvas.requestPointerLock) {
+      const asked = canvas.requestPointerLock();
+      if (asked && asked.catch) asked.catch(() => {}); // refused: the mouse stays free
+    }
+  });
   window.addEventListener("mouseup", button(false));
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
   canvas.addEventListener("wheel", (e) => {
@@ -288,6 +349,7 @@
     arguments: args,
     canvas: canvas,
     canvas2d: canvas2d,
+    glyphs: glyphs,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     // The store is read while the module downloads; the module starts once both are there.

@@ -15,8 +15,22 @@ target_link_libraries(pursuit_app PUBLIC pursuit_game)
 # to run scripts (?run=), so that a player downloads none of them.
 target_compile_definitions(pursuit_app PUBLIC PURSUIT_CONTENT_DIR="/content")
 
+# The 3D view through WebGL 2 (emscripten's own GL library): the window's renderer and its
+# interface over it, the glyphs drawn by the page in its font (GlyphAtlasWeb.cpp) instead of
+# SDL2_ttf. Without the view the page draws the map on a 2D canvas only.
+if(TARGET pursuit_view)
+  list(APPEND WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window/GlBackend.cpp)
+else()
+  list(REMOVE_ITEM WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/web/GlyphAtlasWeb.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/web/WebGlLoader.cpp)
+endif()
 add_executable(pursuit_web ${WEB_SOURCES})
 target_link_libraries(pursuit_web PRIVATE pursuit_app pursuit_audio_out) # sound: view/audio
+if(TARGET pursuit_view)
+  target_link_libraries(pursuit_web PRIVATE pursuit_view)
+  target_compile_definitions(pursuit_web PRIVATE PURSUIT_VIEW3D=1)
+  target_link_options(pursuit_web PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
+endif()
 set_target_properties(pursuit_web PROPERTIES OUTPUT_NAME pursuit SUFFIX ".js")
 target_link_options(
   pursuit_web PRIVATE

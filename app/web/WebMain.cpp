@@ -1,6 +1,9 @@
 // The game in a browser tab. The page (web/index.html, web/page.js) passes the address's query
 // as the arguments:
-//   (none)                     the game, played in real time on the page's canvas
+//   (none)                     the game, played in real time on the page's canvas: the 3D
+//                              view through WebGL 2 with the interface over it (the map on
+//                              key M), or where the browser gives no WebGL 2 the map view on
+//                              a 2D canvas, said once on the console
 //   run=FILE&run=FILE...       those scenario scripts through the same runner as
 //                              `pursuit run`, their lines on the console, then
 //                              "pursuit-web: exit N"; with prefs=PATH every script runs on
@@ -27,7 +30,17 @@
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
+#include "kits/shooter/PlayerCharacter.h"
 #include "view/audio/AudioOutput.h"
+#ifdef PURSUIT_VIEW3D
+#include "app/web/WebGlLoader.h"
+#include "app/window/GlBackend.h"
+#include "view/FrameScene.h"
+#include "view/Renderer.h"
+#include "view/SceneExtractor.h"
+
+#include <emscripten/html5.h>
+#endif
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -61,6 +74,13 @@ constexpr int kLevelScene = 6; // the build index of the scene every level is pl
 EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
 EM_JS(float, canvasWidth, (), { return Module.canvas2d.width(); });
 EM_JS(float, canvasHeight, (), { return Module.canvas2d.height(); });
+// The canvas's own pixels (the CSS size times the ratio it is drawn at).
+EM_JS(int, canvasPixelsWide, (), { return Module.canvas.width; });
+EM_JS(int, canvasPixelsHigh, (), { return Module.canvas.height; });
+// The map on a 2D canvas instead of the 3D view, and why, once on the console.
+EM_JS(void, canvasUse2d, (const char* why), { Module.canvas2d.use2d(UTF8ToString(why)); });
+// The mouse held by the canvas (Pointer Lock) from the next click, or let go now.
+EM_JS(void, pageHoldPointer, (int hold), { Module.canvas2d.holdPointer(hold); });
 EM_JS(void, pageQuit, (), { Module.canvas2d.quit(); });
 // A level began: a phone held upright is asked to turn (levels want it sideways).
 EM_JS(void, pageLevelStarted, (), { Module.canvas2d.levelStarted(); });
@@ -83,11 +103,12 @@ std::optional<Key> keyOf(std::string_view code) {
         {"Escape", Key::Escape},  {"F1", Key::F1},
         {"Equal", Key::Plus},     {"NumpadAdd", Key::Plus},
         {"Minus", Key::Minus},    {"NumpadSubtract", Key::Minus},
-        {"Digit0", Key::Digit0},  {"Digit1", Key::Digit1},
-        {"Digit2", Key::Digit2},  {"Digit3", Key::Digit3},
-        {"Digit4", Key::Digit4},  {"Digit5", Key::Digit5},
-        {"Digit6", Key::Digit6},  {"Digit7", Key::Digit7},
-        {"Digit8", Key::Digit8},  {"Digit9", Key::Digit9},
+        {"KeyM", Key::M},         {"Digit0", Key::Digit0},
+        {"Digit1", Key::Digit1},  {"Digit2", Key::Digit2},
+        {"Digit3", Key::Digit3},  {"Digit4", Key::Digit4},
+        {"Digit5", Key::Digit5},  {"Digit6", Key::Digit6},
+        {"Digit7", Key::Digit7},  {"Digit8", Key::Digit8},
+        {"Digit9", Key::Digit9},
     };
     const auto it = keys.find(code);
     if (it == keys.end())
@@ -98,7 +119,7 @@ std::optional<Key> keyOf(std::string_view code) {
 struct FrameTimes {
     double game = 0.0;   // the engine's frame
     double list = 0.0;   // the draw list built from the scene
-    double canvas = 0.0; // the list drawn on the canvas
+    double canvas = 0.0; // the 3D view and the list drawn on the canvas (its calls, not the GPU's)
     std::size_t commands = 0;
 };
 
@@ -110,6 +131,7 @@ class WebGame {
         if (std::optional<std::string> error = app_.loadScene(0))
             std::cerr << "cannot boot: " << *error << "\n";
         last_ = emscripten_get_now();
+        open3d();
     }
 
     // The visible buttons where they are drawn, in CSS pixels, topmost last: what a person
@@ -167,6 +189,7 @@ class WebGame {
         run.setFrameRate(1.0 / std::clamp(delta, 1e-3, kMaxDelta));
         keys.sync();
         run.frame();
+        lastDelta_ = std::clamp(delta, 0.0, kMaxDelta);
         audio_.update(run);
         const double played = emscripten_get_now();
         if (run.quitRequested()) {
@@ -192,6 +215,8 @@ class WebGame {
             view_.world().zoomIn();
         else if (action == window::WindowAction::ZoomOut)
             view_.world().zoomOut();
+        else if (action == window::WindowAction::ToggleMap && has3d())
+            mapView_ = !mapView_;
     }
 
     void mouseMove(Point at, Point delta) {
@@ -263,6 +288,20 @@ class WebGame {
     }
 
   private:
+    // The 3D view on the canvas, or false (said once) and the page draws the map in 2D.
+    bool open3d();
+    bool has3d() const { return view3d_; }
+#ifdef PURSUIT_VIEW3D
+    // The renderer and the interface over it on the current context; an error, or empty.
+    std::string makeRenderer();
+    // A phone takes a backgrounded page's GL away: the game plays on, the view comes back with
+    // the context, made afresh (nothing of the old context's survives).
+    static EM_BOOL contextLost(int, const void*, void* self);
+    static EM_BOOL contextRestored(int, const void*, void* self);
+#endif
+    // Whether the mouse is held for looking: on foot with a gun, in play, in the 3D view.
+    bool wantsPointer();
+
     view::audio::AudioOutput audio_{std::string(PURSUIT_CONTENT_DIR) + "/sounds"};
     struct Finger {
         std::unique_ptr<InputMap> map;
@@ -303,7 +342,9 @@ class WebGame {
             down ? system->pointerDown() : system->pointerUp();
     }
 
-    window::WindowSize size() const { return {canvasWidth(), canvasHeight()}; }
+    window::WindowSize size() const {
+        return {canvasWidth(), canvasHeight()};
+    }
 
     // Returns when the draw list was built (the rest is the canvas's).
     double draw() {
@@ -311,11 +352,46 @@ class WebGame {
         const window::WindowSize s = size();
         engine::render::Screen::setResolution(static_cast<int>(s.width),
                                               static_cast<int>(s.height));
+#ifdef PURSUIT_VIEW3D
+        if (has3d())
+            return draw3d(s);
+#endif
         view_.build(app_.engine().world(), s, pointer_);
         const double built = emscripten_get_now();
         backend_.draw(view_.list());
         return built;
     }
+
+#ifdef PURSUIT_VIEW3D
+    // The world through the game's camera in the canvas's pixels, then the interface over it
+    // in CSS pixels (the same draw list and hit rectangles as the map's).
+    double draw3d(window::WindowSize s) {
+        const int w = canvasPixelsWide(), h = canvasPixelsHigh();
+        view_.mapView = mapView_;
+        if (!glBackend_) { // the context is lost: the targets stay, nothing to draw on
+            view_.build(app_.engine().world(), s, pointer_);
+            return emscripten_get_now();
+        }
+        if (!mapView_)
+            extractor_.extract(app_.engine().world(), static_cast<float>(lastDelta_), frameScene_);
+        lastDelta_ = 0.0;
+        view_.build(app_.engine().world(), s, pointer_);
+        const double built = emscripten_get_now();
+        if (!mapView_) {
+            renderer3d_->render(frameScene_, w, h);
+            renderer3d_->feedback(frameScene_, w, h);
+        }
+        renderer3d_->overlay().setFramebuffer(w, h);
+        glBackend_->setSize(static_cast<int>(s.width), static_cast<int>(s.height));
+        glBackend_->draw(view_.list());
+        const bool hold = wantsPointer();
+        if (hold != held_) {
+            held_ = hold;
+            pageHoldPointer(hold ? 1 : 0);
+        }
+        return built;
+    }
+#endif
 
     GameApp app_;
     std::unique_ptr<InputMap> keys_;
@@ -325,8 +401,112 @@ class WebGame {
     CanvasBackend backend_;
     Point pointer_;
     double last_ = 0.0;
-    int scene_ = -1; // the build index of the scene last drawn
+    double lastDelta_ = 0.0; // the last frame's, for the view's animations
+    int scene_ = -1;         // the build index of the scene last drawn
+    bool mapView_ = false;   // the world from above instead of through the game's camera
+    bool held_ = false;      // the mouse held for looking (wantsPointer) as last told the page
+    bool view3d_ = false;    // the canvas is WebGL 2's (lost for a while or not)
+#ifdef PURSUIT_VIEW3D
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+    std::unique_ptr<view::Renderer> renderer3d_;
+    std::unique_ptr<window::GlBackend> glBackend_;
+    view::SceneExtractor extractor_;
+    view::FrameScene frameScene_;
+#endif
 };
+
+// The page's font, as its 2D canvas drew the interface's texts (web/page.js).
+[[maybe_unused]] constexpr const char* kPageFont = "'DejaVu Sans', sans-serif";
+
+bool WebGame::open3d() {
+#ifdef PURSUIT_VIEW3D
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_TRUE;
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE; // a phone's fill rate goes to the pixels themselves
+    std::string why;
+    context_ = emscripten_webgl_create_context("#game", &attributes);
+    if (context_ <= 0 ||
+        emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS)
+        why = "the browser gives no WebGL 2 context";
+    if (why.empty())
+        why = makeRenderer();
+    if (why.empty()) {
+        view3d_ = true;
+        emscripten_set_webglcontextlost_callback("#game", this, EM_FALSE, &WebGame::contextLost);
+        emscripten_set_webglcontextrestored_callback("#game", this, EM_FALSE,
+                                                     &WebGame::contextRestored);
+        return true;
+    }
+    if (context_ > 0)
+        emscripten_webgl_destroy_context(context_);
+    context_ = 0;
+    canvasUse2d(("no WebGL 2 (" + why + "); showing the map view").c_str());
+#else
+    canvasUse2d("no 3D view in this build; showing the map view");
+#endif
+    return false;
+}
+
+#ifdef PURSUIT_VIEW3D
+std::string WebGame::makeRenderer() {
+    glBackend_.reset();
+    renderer3d_ = std::make_unique<view::Renderer>(&webGlProc);
+    if (!renderer3d_->ok()) {
+        std::string why = renderer3d_->error();
+        renderer3d_.reset();
+        return why;
+    }
+    const std::string models = std::string(PURSUIT_CONTENT_DIR) + "/models.json";
+    if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
+        std::cerr << "pursuit-web: " << error << " (the models keep their own looks)\n";
+    glBackend_ = std::make_unique<window::GlBackend>(renderer3d_->overlay(), kPageFont);
+    if (glBackend_->ok())
+        return {};
+    std::string why = glBackend_->error();
+    glBackend_.reset();
+    renderer3d_.reset();
+    return why;
+}
+
+EM_BOOL WebGame::contextLost(int, const void*, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    game.glBackend_.reset(); // their GL objects went with the context
+    game.renderer3d_.reset();
+    std::cout << "pursuit-web: the WebGL context was lost; the view waits for it" << std::endl;
+    return EM_TRUE; // asks the browser to give it back
+}
+
+EM_BOOL WebGame::contextRestored(int, const void*, void* self) {
+    auto& game = *static_cast<WebGame*>(self);
+    emscripten_webgl_make_context_current(game.context_);
+    if (const std::string why = game.makeRenderer(); !why.empty())
+        std::cerr << "pursuit-web: the 3D view could not be made again: " << why << "\n";
+    else
+        std::cout << "pursuit-web: the WebGL context is back" << std::endl;
+    return EM_TRUE;
+}
+#endif
+
+bool WebGame::wantsPointer() {
+#ifdef PURSUIT_VIEW3D
+    if (!has3d() || mapView_ || view_.showHelp || !frameScene_.feedback.weaponInHand)
+        return false;
+    const game::LevelManager* level = game::LevelManager::Instance();
+    if (!level || level->ispause || level->iscomplete)
+        return false;
+    if (const auto* p = app_.engine().world().findFirst<kits::shooter::PlayerCharacter>();
+        !p || p->dead)
+        return false;
+    return app_.engine().time().timeScale > 0.f;
+#else
+    return false;
+#endif
+}
 
 WebGame* game = nullptr; // the page's one game, for the event entry points
 

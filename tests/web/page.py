@@ -74,6 +74,10 @@ class Browser:
             chromium,
             "--headless",
             "--disable-gpu",
+            # WebGL 2 for the 3D view through SwiftShader, Chromium's own GL on the CPU (no GPU
+            # here, and Chromium no longer falls back to it unasked).
+            "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader",
             "--disable-quic",
             "--no-first-run",
             "--no-default-browser-check",
@@ -291,6 +295,11 @@ class Page:
             if kind == "mouseMoved":
                 params["button"] = "none"
             self.call("Input.dispatchMouseEvent", params)
+
+    def key(self, code, key):
+        """A key pressed and let go (`code` as KeyboardEvent.code: "KeyM"; `key`: "m")."""
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "code": code, "key": key})
 
     def tap(self, x, y):
         self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})

@@ -4,8 +4,11 @@
   web_tests.py scenario FILE...   the scripts through the page's runner, as `pursuit run`
   web_tests.py fails FILE TEXT    the script fails, TEXT among the page's lines
   web_tests.py screens [DIR]      the game played from a new profile by clicks: the main menu
-                                  and a level in play captured and checked; a phone held
-                                  upright answered by a tap
+                                  and a level in play captured and checked (the 3D view, the
+                                  map on M); a phone held upright answered by a tap
+  web_tests.py view3d [DIR]       the 3D view at the wheel and on foot, on a desktop and on a
+                                  phone held sideways: sky, ground, the player's car low in the
+                                  middle, on foot; the map without WebGL 2
   web_tests.py reload             a won level's coins and unlock kept over a reload and a
                                   browser started again on the same profile
   web_tests.py phone [DIR]        a phone in both orientations played by taps, each screen's
@@ -150,6 +153,22 @@ class Screen:
             distance(self.at(x, y), back) > 60 for y in range(int(y0), int(y1)) for x in range(int(x0), int(x1))
         )
 
+    def region(self, x0, y0, x1, y1, step=4):
+        """The pixels of a box given in shares of the picture (0..1), on a grid of `step`."""
+        w, h = self.image.width, self.image.height
+        return [self.image.pixel(x, y) for y in range(int(y0 * h), int(y1 * h), step)
+                for x in range(int(x0 * w), int(x1 * w), step)]
+
+    def expect_3d(self):
+        """The 3D view: sky above the horizon (blue, or a cloud's white), ground below."""
+        top = self.region(0.42, 0.01, 0.58, 0.1)
+        sky = sum(p[2] > p[0] + 15 or min(p) > 200 for p in top) / len(top)
+        check(sky > 0.6, "%s: no sky above the horizon (%.0f%% sky, e.g. %s)" % (self.name, 100 * sky, top[len(top) // 2]))
+        bottom = self.region(0.05, 0.9, 0.3, 0.97) + self.region(0.7, 0.9, 0.95, 0.97)
+        ground = sum(p[2] < p[0] + 15 for p in bottom) / len(bottom)
+        check(ground > 0.8, "%s: no ground below (%.0f%% ground, e.g. %s)" % (self.name, 100 * ground, bottom[0]))
+        check(self.share(GROUND) < 0.1, "%s: the map's ground instead of the 3D view" % self.name)
+
     def share(self, colour, tolerance=20):
         """The share of the picture (sampled on a grid) in `colour`."""
         w, h = self.image.width, self.image.height
@@ -208,6 +227,120 @@ def open_game(session, tab):
     tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.buttons().length > 0", 60)
 
 
+# The player's car's paint in the 3D view (view/SceneExtractor.cpp), lit or in a shadow: a
+# deep blue (the sky's is lighter, with more red).
+def car_blue(p):
+    return p[0] < 60 and p[2] > 90 and p[2] > p[1] + 30
+
+
+def start_level(tab, chapter, level="Level 1", touch=False):
+    """From the main menu into a level of a chapter, past its choices and dialogs."""
+    press(tab, "Play", touch=touch)
+    press(tab, chapter, touch=touch)
+    press(tab, level, touch=touch)
+    deadline = time.monotonic() + 60
+    playing = 0  # polls in a row with the level in play and no dialog
+    while time.monotonic() < deadline:
+        shown = tab.evaluate("pursuit.buttons()")
+        labels = {b["label"] for b in shown if b["pressable"] and b["top"]}
+        for label in ("Select", "OK", "Got it"):
+            if label in labels:
+                press(tab, label, touch=touch)
+                playing = 0
+                break
+        else:
+            dialog = {"Select", "OK", "Got it"} & {b["label"] for b in shown}
+            playing = playing + 1 if "Pause" in labels and not dialog else 0
+            if playing >= 4:  # a dialog grows in over a few frames
+                return
+            tab.pump(0.3)
+    raise Failure("%s: no level in play; shown: %s" % (chapter, sorted(labels)))
+
+
+def view3d(out_dir):
+    """The 3D view as a player meets it: the car tutorial's follow camera (the player's car low
+    in the middle, sky above, ground below) and zombie mode on foot (the weapon in hand), on a
+    desktop and on a phone held sideways; and the map drawn on a 2D canvas when the browser
+    has no WebGL 2, said once."""
+    if out_dir:
+        os.makedirs(out_dir, exist_ok=True)
+    for name, width, height, scale, mobile in (("desktop", 1280, 720, 1.0, False), ("phone", 844, 390, 3.0, True)):
+        with Session() as session:
+            tab = session.browser.new_page(width, height, scale=scale, mobile=mobile)
+            open_game(session, tab)
+            check(not any("no WebGL 2" in l for l in tab.lines), "%s: no WebGL 2: %s" % (name, tab.lines))
+            press(tab, "Yes, I agree", touch=mobile)
+            press(tab, "Day 1", timeout=30, touch=mobile)
+            tab.pump(2.5)
+            start_level(tab, "Chapter 2: At the wheel", touch=mobile)
+            tab.pump(3.0)  # the follow camera settles behind the car
+            wheel = Screen(tab, "%s-wheel.png" % name, out_dir)
+            wheel.expect_3d()
+            # The follow camera: the car in the middle, below the horizon, the sky above it.
+            low = wheel.region(0.4, 0.3, 0.6, 0.75)
+            check(sum(map(car_blue, low)) > 0.08 * len(low),
+                  "%s-wheel.png: the player's car is not low in the middle" % name)
+            if not mobile:
+                # The GL taken away (as a phone does to a page in the background) and given
+                # back: the view is made again and shows the same.
+                tab.evaluate("window.lost = document.getElementById('game').getContext('webgl2')"
+                             ".getExtension('WEBGL_lose_context'); lost.loseContext(); 1")
+                tab.pump(0.5)
+                check(any("context was lost" in l for l in tab.lines), "the context's loss not seen: %s" % tab.lines)
+                tab.evaluate("lost.restoreContext(); 1")
+                tab.wait_for(lambda: any("context is back" in l for l in tab.lines), 20)
+                tab.pump(0.5)
+                again = Screen(tab, "%s-wheel-restored.png" % name, out_dir)
+                again.expect_3d()
+                again_low = again.region(0.4, 0.3, 0.6, 0.75)
+                check(sum(map(car_blue, again_low)) > 0.08 * len(again_low),
+                      "%s: the car is not drawn again after the context came back" % name)
+                check("Pause" in again.buttons, "%s: no Pause after the context came back" % name)
+            check(not tab.errors, "%s: page errors: %s" % (name, tab.errors))
+        with Session() as session:
+            tab = session.browser.new_page(width, height, scale=scale, mobile=mobile)
+            open_game(session, tab)
+            press(tab, "Yes, I agree", touch=mobile)
+            press(tab, "Day 1", timeout=30, touch=mobile)
+            tab.pump(2.5)
+            start_level(tab, "Free play", "Zombie mode", touch=mobile)  # open to a new player
+            tab.pump(1.5)
+            foot = Screen(tab, "%s-foot.png" % name, out_dir)
+            foot.expect_3d()
+            # A mouse is held by the canvas from a click in play (turning without an edge)
+            # and let go by the pause, whose buttons it then clicks; a finger is never held.
+            locked = "document.pointerLockElement === document.getElementById('game')"
+            (tab.tap if mobile else tab.click)(width / 2, height * 0.4)
+            tab.pump(0.5)
+            check(tab.evaluate(locked) == (not mobile), "%s: the pointer held after a press in play: %s"
+                  % (name, tab.evaluate(locked)))
+            if not mobile:
+                tab.key("KeyP", "p")
+                tab.pump(0.5)
+                check(not tab.evaluate(locked), "%s: the pointer still held over the pause" % name)
+                check("Resume" in {b["label"] for b in tab.evaluate("pursuit.buttons()")}, "%s: no pause" % name)
+            check(not tab.errors, "%s: page errors: %s" % (name, tab.errors))
+
+    # No WebGL 2 (the page's canvas refuses it): the map on a 2D canvas, said once.
+    with Session() as session:
+        tab = session.browser.new_page(1280, 720)
+        tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            const plain = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (kind, options) {
+              return kind === "webgl2" ? null : plain.call(this, kind, options);
+            };"""})
+        open_game(session, tab)
+        said = [l for l in tab.lines if "no WebGL 2" in l]
+        check(len(said) == 1, "no WebGL 2: said %d times: %s" % (len(said), said))
+        press(tab, "Yes, I agree")
+        press(tab, "Day 1", timeout=30)
+        menu = Screen(tab, "no-webgl-menu.png", out_dir)
+        menu.expect_button_drawn("Play")
+        check(not tab.errors, "no WebGL 2: page errors: %s" % tab.errors)
+    print("view3d: the 3D view at the wheel and on foot on a desktop and a phone; the map without WebGL 2")
+    return 0
+
+
 def screens(out_dir):
     if out_dir:
         os.makedirs(out_dir, exist_ok=True)
@@ -235,9 +368,18 @@ def screens(out_dir):
         tab.pump(1.0)
         play = Screen(tab, "play.png", out_dir)
         check("OK" not in play.buttons and "Got it" not in play.buttons, "a dialog is still open")
-        check(play.near(640, 360, 16, PLAYER_CYAN), "play.png: no player (cyan) at the centre")
-        check(play.share(GROUND) > 0.2, "play.png: the ground (dark green) is not what the map shows")
+        play.expect_3d()
         play.expect_button_drawn("Pause")
+        # M: the map, the player followed at its centre; M again: the 3D view.
+        tab.key("KeyM", "m")
+        tab.pump(0.5)
+        map_view = Screen(tab, "map.png", out_dir)
+        check(map_view.near(640, 360, 16, PLAYER_CYAN), "map.png: no player (cyan) at the centre")
+        check(map_view.share(GROUND) > 0.2, "map.png: the ground (dark green) is not what the map shows")
+        map_view.expect_button_drawn("Pause")
+        tab.key("KeyM", "m")
+        tab.pump(0.5)
+        Screen(tab, "play-again.png", None).expect_3d()
         check(not tab.errors, "page errors: %s" % tab.errors)
 
     # Upright on a phone (device pixel ratio 3, touch only), on a new profile: the canvas fills
@@ -685,12 +827,19 @@ def bench(levels):
             tab.open(session.server.url("?bench=%s&frames=1200" % level))
             tab.wait_for(lambda: any(l.startswith("pursuit-web: bench") for l in tab.lines), 300)
             print([l for l in tab.lines if l.startswith("pursuit-web: bench")][-1])
+            # The GPU's share (SwiftShader here) is not in the module's times: the animation
+            # frames' pace shows it.
+            gaps = sorted(tab.evaluate("pursuit.frameGaps()")[60:])
+            if gaps:
+                print("  animation frames: median gap %.1f ms, p95 %.1f ms, %.1f%% over 16.7 ms * 1.5"
+                      % (gaps[len(gaps) // 2], gaps[int(0.95 * (len(gaps) - 1))],
+                         100.0 * sum(g > 25 for g in gaps) / len(gaps)))
     return 0
 
 
 def main(argv):
     if len(argv) < 2 or argv[1] not in (
-        "scenario", "fails", "screens", "phone", "reload", "storage", "carried", "together", "offline", "install", "loadtime", "bench"
+        "scenario", "fails", "screens", "view3d", "phone", "reload", "storage", "carried", "together", "offline", "install", "loadtime", "bench"
     ):
         print(__doc__.strip())
         return 2
@@ -709,6 +858,8 @@ def main(argv):
             return fails(*rest)
         if command == "screens":
             return screens(rest[0] if rest else None)
+        if command == "view3d":
+            return view3d(rest[0] if rest else None)
         if command == "phone":
             return phone(rest[0] if rest else None)
         if command == "reload":
