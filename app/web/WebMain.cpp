@@ -464,6 +464,7 @@ std::string WebGame::makeRenderer() {
     const std::string models = std::string(PURSUIT_CONTENT_DIR) + "/models.json";
     if (const std::string error = renderer3d_->loadModelStyles(models); !error.empty())
         std::cerr << "pursuit-web: " << error << " (the models keep their own looks)\n";
+    extractor_.loadShowroom(models); // its faults are the renderer's, told above
     glBackend_ = std::make_unique<window::GlBackend>(renderer3d_->overlay(), kPageFont);
     if (glBackend_->ok())
         return {};
