@@ -6,6 +6,8 @@
 // scene; only a backend knows how to put it on a screen (SDL today, a browser canvas next), so the
 // list is all a backend may see.
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -32,6 +34,18 @@ struct DrawRect {
     Rgba colour;
     bool filled = true;
 };
+
+// The corners of a rectangle turned `degrees` clockwise about its centre, for the backends.
+inline std::array<Point, 4> corners(const DrawRect& r) {
+    const float a = r.degrees * 3.14159265f / 180.f, c = std::cos(a), s = std::sin(a);
+    const float hx = r.size.x / 2, hy = r.size.y / 2;
+    std::array<Point, 4> out;
+    const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<std::size_t>(i)] = {r.centre.x + xs[i] * c - ys[i] * s,
+                                            r.centre.y + xs[i] * s + ys[i] * c};
+    return out;
+}
 
 struct DrawPolygon {
     std::vector<Point> points; // convex, in order

@@ -61,7 +61,4 @@ class GlyphAtlas {
     bool wasReset_ = false;
 };
 
-// The code points of a UTF-8 text (a malformed byte reads as U+FFFD).
-std::u32string decodeUtf8(const std::string& text);
-
 } // namespace app::window

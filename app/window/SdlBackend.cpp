@@ -32,18 +32,6 @@ void setColour(SDL_Renderer* r, Rgba c) {
     SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
 }
 
-// The corners of a rectangle turned `degrees` clockwise about its centre.
-std::array<Point, 4> corners(const DrawRect& r) {
-    const float a = r.degrees * kPi / 180.f, c = std::cos(a), s = std::sin(a);
-    const float hx = r.size.x / 2, hy = r.size.y / 2;
-    std::array<Point, 4> out;
-    const float xs[4] = {-hx, hx, hx, -hx}, ys[4] = {-hy, -hy, hy, hy};
-    for (int i = 0; i < 4; ++i)
-        out[static_cast<std::size_t>(i)] = {r.centre.x + xs[i] * c - ys[i] * s,
-                                            r.centre.y + xs[i] * s + ys[i] * c};
-    return out;
-}
-
 } // namespace
 
 SdlBackend::SdlBackend(SDL_Renderer* renderer, const std::string& fontFile)
