@@ -604,7 +604,7 @@ def played_clips(tab):
 
 def line_up(starts, clips):
     """The browser's starts and the game's plays side by side: (the starts as clip names, the
-    plays they answer). Each buffer takes the name of the play it first answers; the looping
+    plays they answer, the looping clips' names). Each buffer takes the name of the play it first answers; the looping
     music goes on through its loops and through the game's plays of it while it goes on, so
     those are one play. Fails when one buffer stands for two clips or one clip for two buffers."""
     names, looping, started, played = {}, set(), [], []
@@ -624,7 +624,7 @@ def line_up(starts, clips):
         played.append(name)
     music = {names[b] for b in looping}
     played += [c for c in clips if c not in music]
-    return started, played
+    return started, played, music
 
 
 def audio():
@@ -651,11 +651,9 @@ def audio():
         tab.pump(1.0)
         clips, starts = played_clips(tab), audio_starts(tab)
         check(clips.count("click") > clicks, "the Day 1 tap played no click: %s" % clips)
-        order, played = line_up(starts, clips)
+        order, played, looping = line_up(starts, clips)
         check(order == played, "the browser started %s, the game played %s" % (order, played))
-        music = [s for s in starts if s["loop"]]
-        check(music and {s["buffer"] for s in music} == {starts[order.index("menu_music")]["buffer"]},
-              "the menu music is not what loops: %s as %s" % (starts, order))
+        check(looping == {"menu_music"}, "looping: %s, not the menu music alone" % sorted(looping))
 
         # Hidden: nothing new starts, a touch included; shown again, the music goes on.
         stopped = tab.evaluate("pursuitAudio.stops.length")
