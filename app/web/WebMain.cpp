@@ -25,6 +25,7 @@
 #include "app/web/CanvasBackend.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -164,6 +165,16 @@ class WebGame {
             if (const auto* t = std::get_if<window::DrawText>(&c))
                 out.push_back(
                     {{"text", t->text}, {"x", t->anchor.x}, {"y", t->anchor.y}, {"size", t->size}});
+        return out.dump();
+    }
+
+    // The clips the game's AudioSystem recorded as played, oldest first (the tests line them
+    // up with the buffers the browser started).
+    std::string playedClips() {
+        nlohmann::json out = nlohmann::json::array();
+        if (const auto* audio = app_.engine().system<engine::audio::AudioSystem>())
+            for (const engine::audio::SoundPlay& play : audio->plays())
+                out.push_back(play.clip);
         return out.dump();
     }
 
@@ -696,6 +707,13 @@ EMSCRIPTEN_KEEPALIVE void web_flush() {
 EMSCRIPTEN_KEEPALIVE const char* web_buttons() {
     static std::string text;
     text = app::web::game ? app::web::game->buttons() : "[]";
+    return text.c_str();
+}
+
+// The played clips' JSON (WebGame::playedClips), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* web_played_clips() {
+    static std::string text;
+    text = app::web::game ? app::web::game->playedClips() : "[]";
     return text.c_str();
 }
 

@@ -19,6 +19,8 @@
   web_tests.py together           a daily bonus's claim never stored without its coins
   web_tests.py offline            a second visit with the server gone (the service worker)
   web_tests.py install            the manifest as Chromium reads it, installable
+  web_tests.py audio              the sound through Web Audio: started at the first tap, the
+                                  clips the game played, nothing while the tab is hidden
   web_tests.py loadtime           the first screen's time on emulated 4G and 3G (not a test)
   web_tests.py bench [C.L ...]    the in-page frame benchmark (not a test: prints figures);
                                   bench phone [C.L]: missed frames on a phone, CPU slowed 4x
@@ -684,6 +686,136 @@ def together():
     return 0
 
 
+# ---- sound through Web Audio ----------------------------------------------------------------
+
+# Every AudioContext the page makes, kept, and every buffer started, recorded (before the
+# page's own scripts run). A buffer's number is the order it was first started in.
+WATCH_AUDIO = """
+window.pursuitAudio = { contexts: [], starts: [], stops: [], buffers: [] };
+(function () {
+  const watch = window.pursuitAudio;
+  for (const name of ["AudioContext", "webkitAudioContext"]) {
+    const Base = window[name];
+    if (typeof Base !== "function" || Base.pursuitWatched) continue;
+    const Kept = function (...args) {
+      const context = new Base(...args);
+      watch.contexts.push(context);
+      return context;
+    };
+    Kept.prototype = Base.prototype;
+    Kept.pursuitWatched = true;
+    window[name] = Kept;
+  }
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function () {
+    const buffer = this.buffer;
+    let number = buffer ? watch.buffers.indexOf(buffer) : -1;
+    if (buffer && number < 0) number = watch.buffers.push(buffer) - 1;
+    watch.starts.push({ at: performance.now(), buffer: number, duration: buffer ? buffer.duration : 0,
+                        loop: this.loop, hidden: document.hidden, state: this.context.state });
+    return start.apply(this, arguments);
+  };
+  const stop = AudioBufferSourceNode.prototype.stop;
+  AudioBufferSourceNode.prototype.stop = function () {
+    watch.stops.push({ at: performance.now(), buffer: watch.buffers.indexOf(this.buffer), loop: this.loop });
+    return stop.apply(this, arguments);
+  };
+})();
+"""
+
+# The tab hidden or shown again as a browser tells a page (another app on a phone).
+SET_HIDDEN = """(hidden => {
+  Object.defineProperty(document, "visibilityState", { configurable: true, get: () => hidden ? "hidden" : "visible" });
+  Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+  document.dispatchEvent(new Event("visibilitychange"));
+})(%s)"""
+
+
+def audio_states(tab):
+    return tab.evaluate("JSON.stringify(pursuitAudio.contexts.map(c => c.state))")
+
+
+def audio_starts(tab):
+    return json.loads(tab.evaluate("JSON.stringify(pursuitAudio.starts)"))
+
+
+def played_clips(tab):
+    """The clips the game itself recorded as played, oldest first."""
+    return json.loads(tab.evaluate("JSON.stringify(JSON.parse(Module.ccall('web_played_clips', 'string', [], [])))"))
+
+
+def line_up(starts, clips):
+    """The browser's starts and the game's plays side by side: (the starts as clip names, the
+    plays they answer, the looping clips' names). Each buffer takes the name of the play it first answers; the looping
+    music goes on through its loops and through the game's plays of it while it goes on, so
+    those are one play. Fails when one buffer stands for two clips or one clip for two buffers."""
+    names, looping, started, played = {}, set(), [], []
+    for s in starts:
+        if s["buffer"] in looping:
+            continue  # the music going round again
+        while clips and clips[0] in (names[b] for b in looping):
+            clips = clips[1:]  # the game playing the music that already plays
+        check(clips, "the browser started more than the game played: %s" % starts)
+        name, clips = clips[0], clips[1:]
+        if s["buffer"] not in names:
+            check(name not in names.values(), "clip %r played from two buffers: %s" % (name, starts))
+            names[s["buffer"]] = name
+        if s["loop"]:
+            looping.add(s["buffer"])
+        started.append(names[s["buffer"]])
+        played.append(name)
+    music = {names[b] for b in looping}
+    played += [c for c in clips if c not in music]
+    return started, played, music
+
+
+def audio():
+    """The page's sound on a phone, by taps: no running audio before the first touch, then the
+    menu music and a button's click started in the browser as the game recorded them, and
+    nothing started while the tab is hidden; the music again once it is shown."""
+    with Session() as session:
+        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+        tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_AUDIO})
+        open_game(session, tab)
+        tab.pump(1.0)
+        before = json.loads(audio_states(tab))
+        check(all(state == "suspended" for state in before), "audio before any touch: %s" % before)
+        check(not audio_starts(tab) or all(s["state"] != "running" for s in audio_starts(tab)),
+              "a buffer played before any touch: %s" % audio_starts(tab))
+
+        press(tab, "Yes, I agree", touch=True)
+        tab.wait_until_true("pursuitAudio.contexts.some(c => c.state == 'running')", 10)
+        tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+        check("menu_music" in played_clips(tab), "the game played no menu music: %s" % played_clips(tab))
+
+        clicks = played_clips(tab).count("click")
+        press(tab, "Day 1", touch=True)
+        tab.pump(1.0)
+        clips, starts = played_clips(tab), audio_starts(tab)
+        check(clips.count("click") > clicks, "the Day 1 tap played no click: %s" % clips)
+        order, played, looping = line_up(starts, clips)
+        check(order == played, "the browser started %s, the game played %s" % (order, played))
+        check(looping == {"menu_music"}, "looping: %s, not the menu music alone" % sorted(looping))
+
+        # Hidden: nothing new starts, a touch included; shown again, the music goes on.
+        stopped = tab.evaluate("pursuitAudio.stops.length")
+        tab.evaluate(SET_HIDDEN % "true")
+        hidden_at = len(audio_starts(tab))
+        for b in tab.evaluate("pursuit.buttons()"):
+            if b["label"] == "Settings":
+                tab.tap(b["x"], b["y"])
+        tab.pump(2.0)
+        late = audio_starts(tab)[hidden_at:]
+        check(not late, "buffers started while the tab was hidden: %s" % late)
+        held = tab.evaluate("JSON.stringify(pursuitAudio.stops.slice(%d))" % stopped)
+        check(any(s["loop"] for s in json.loads(held)), "the music went on while the tab was hidden: stops %s" % held)
+        tab.evaluate(SET_HIDDEN % "false")
+        tab.wait_until_true("pursuitAudio.starts.slice(%d).some(s => s.loop)" % hidden_at, 10)
+        check(not tab.errors, "page errors: %s" % tab.errors)
+    print("audio: %d buffers started for %s, none while hidden" % (len(starts), order))
+    return 0
+
+
 # ---- installed and offline -------------------------------------------------------------------
 
 
@@ -839,7 +971,7 @@ def bench(levels):
 
 def main(argv):
     if len(argv) < 2 or argv[1] not in (
-        "scenario", "fails", "screens", "view3d", "phone", "reload", "storage", "carried", "together", "offline", "install", "loadtime", "bench"
+        "scenario", "fails", "screens", "view3d", "phone", "reload", "storage", "carried", "together", "offline", "install", "audio", "loadtime", "bench"
     ):
         print(__doc__.strip())
         return 2
@@ -874,6 +1006,8 @@ def main(argv):
             return offline()
         if command == "install":
             return install()
+        if command == "audio":
+            return audio()
         if command == "loadtime":
             return loadtime()
         return bench(rest)
