@@ -147,24 +147,31 @@ TEST_F(PrefsCliTest, ASecondGameOnAStoreInUseSaysSoAndExitsWithTwo) {
     const std::string store = (dir_ / "player.db").string();
     ASSERT_EQ(
         pursuit("play --prefs " + store + content_, "set GameData.Coins 5000\\nquit\\n").status, 0);
-    // The first game sits at its prompt until its input closes.
-    const std::string first = "(sleep 3; printf 'quit\\n') | " + std::string(PURSUIT_BINARY) +
-                              " play --prefs " + store + content_ + " > /dev/null 2>&1 &";
+    // The first game sits at its prompt until the test lets it go (no fixed time: a loaded
+    // machine may take seconds to start it).
+    const fs::path release = dir_ / "release-first";
+    const std::string first =
+        "(while [ ! -e '" + release.string() + "' ]; do sleep 0.05; done; printf 'quit\\n') | " +
+        std::string(PURSUIT_BINARY) + " play --prefs " + store + content_ + " > /dev/null 2>&1 &";
     ASSERT_EQ(std::system(first.c_str()), 0);
-    const fs::path lock = store + "-lock";
     Ran second{};
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 400 && second.status != 2; ++i) {
         ::usleep(50'000);
         second = pursuit("play --prefs " + store + content_, "set GameData.Coins 1100\\nquit\\n");
-        if (second.status == 2)
-            break;
     }
+    std::ofstream(release).put('\n');
     EXPECT_EQ(second.status, 2) << second.out;
     EXPECT_EQ(second.out.rfind("prefs: " + store + " is in use by another Pursuit", 0), 0u)
         << second.out;
     EXPECT_EQ(second.out.find('\n'), second.out.size() - 1) << "one line: " << second.out;
-    ::sleep(4);
-    const Ran later = pursuit("play --prefs " + store + content_, "print GameData.Coins\\n");
+    // Once the first has quit, the store holds what it had: the refused game wrote nothing.
+    Ran later{};
+    for (int i = 0; i < 400; ++i) {
+        later = pursuit("play --prefs " + store + content_, "print GameData.Coins\\n");
+        if (later.status != 2)
+            break;
+        ::usleep(50'000);
+    }
     EXPECT_NE(later.out.find("GameData.Coins = 5000"), std::string::npos) << later.out;
 }
 
