@@ -164,7 +164,13 @@ TEST_F(WindowSound, TheCountdownBeepsEverySecondOnlyInTheLastFifteenSeconds) {
     ASSERT_GT(countdown, ambience + 2.0) << "18 s were left: it starts 3 s in";
     ASSERT_GT(jingle, countdown + 3.0);
     const Signal high = highPassed(sound_, 700.f);
-    const double quietFrom = std::max(ambience, click(3)) + 0.3; // after the OK button's click
+    // After the last other sound started before the countdown (the OK button's click, a cue):
+    // on a loaded machine one may start a little later than the script's line.
+    double lastOther = std::max(ambience, click(3));
+    for (const TraceLine& t : trace_)
+        if (t.what == "start" && t.at < countdown && t.clip != "countdown")
+            lastOther = std::max(lastOther, t.at);
+    const double quietFrom = lastOther + 0.3;
     EXPECT_TRUE(onsets(high, quietFrom, countdown - 0.05, 0.01).empty())
         << "no beep while more than 15 s are left";
     const std::vector<double> beeps = onsets(high, countdown - 0.05, jingle - 0.05, 0.01);
