@@ -184,8 +184,8 @@ void main() {
   float diffuse = max(dot(n, toSun), 0.) * sunlight();
   vec3 sky = mix(vec3(0.42, 0.4, 0.37), vec3(0.68, 0.74, 0.82), n.y * 0.5 + 0.5);
   vec3 view = normalize(uCamera - vWorld);
-  float spec = pow(max(dot(reflect(-toSun, n), view), 0.), 24.) * shine * diffuse;
-  vec3 colour = base * (sky * 0.8 + vec3(1., 0.96, 0.88) * diffuse * 0.75) + vec3(spec * 0.6);
+  float glint = pow(max(dot(reflect(-toSun, n), view), 0.), 24.) * shine * diffuse;
+  vec3 colour = base * (sky * 0.8 + vec3(1., 0.96, 0.88) * diffuse * 0.75) + vec3(glint * 0.6);
   float distance = length(uCamera - vWorld);
   float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1.), 0., 1.);
   outColour = vec4(mix(colour, uFogColour, fog * fog), vColour.a);
