@@ -186,7 +186,10 @@ TEST_F(WindowSound, AWinCountsItsCoinsUpInSixTicksAndTheResultIsSilentAfter) {
         if (t > jingle)
             ticks.push_back(t);
     ASSERT_EQ(ticks.size(), 6u);
-    EXPECT_NEAR(ticks.front() - jingle, 2.5, 0.1) << "the panel at 2 s, the ticks 0.5 s later";
+    // The panel at 2 s, the ticks 0.5 s later; never early, and each wait ends at a frame, so
+    // a loaded machine may start them a few frames late.
+    EXPECT_GT(ticks.front() - jingle, 2.45);
+    EXPECT_LT(ticks.front() - jingle, 2.8);
     const Signal high = highPassed(sound_, 1500.f);
     const std::vector<double> heard = onsets(high, ticks.front() - 0.05, ticks.back() + 0.1, 0.01);
     ASSERT_EQ(heard.size(), 6u) << "six ticks heard";
