@@ -171,7 +171,6 @@ Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& s) {
 
 Mesh crossingMesh(glm::vec3 size, const RoadStyle& s) {
     Mesh m;
-    const glm::vec3 h = glm::max(size, glm::vec3(0.f)) * 0.5f;
     constexpr float stripe = 0.5f; // and as wide a gap
     const float road = size.x - 2.f * s.pavementWidth;
     if (road < stripe || size.z <= 0.f)
@@ -180,7 +179,7 @@ Mesh crossingMesh(glm::vec3 size, const RoadStyle& s) {
     const float first = -(static_cast<float>(n) * 2.f - 1.f) * stripe * 0.5f + stripe * 0.5f;
     for (int i = 0; i < n; ++i)
         addFlat(m, {first + static_cast<float>(i) * 2.f * stripe, 0.f, 0.f}, {0, 0, 1}, stripe,
-                size.z, -h.y + s.lift + 0.01f, s.marking);
+                size.z, s.lift + 0.01f, s.marking);
     return m;
 }
 

@@ -44,9 +44,9 @@ void append(Mesh& dst, const Mesh& src, const glm::mat4& transform = glm::mat4(1
 // ---- Buildings ----------------------------------------------------------------------------
 
 enum class FacadeLook {
-    Office,  // tall glass bands, a glazed entrance
-    Housing, // rows of small windows, a front door
-    Plain,   // no windows (warehouses, containers, walls, legs): a door if `door`
+    Office,  // a band of glass round each floor
+    Housing, // a row of windows a floor, `windowSpacing` apart
+    Plain,   // no windows (warehouses, containers, walls, legs): a door if `hasDoor`
 };
 
 // Which facade of a box, by its outward direction (the order the builder lays them out).
@@ -114,8 +114,8 @@ std::vector<RoadSegment> roadSegments(const std::vector<glm::vec3>& points,
 Mesh roadMesh(const std::vector<RoadSegment>& segments, const RoadStyle& style = {});
 
 // A zebra crossing of `size` (x across the street, z along it, y ignored): stripes along the
-// traffic over the roadway (the street's width less its pavements), lying a hair above the
-// asphalt's top (y lift + 0.01 from the box's floor).
+// traffic over the roadway (the street's width less its pavements), a hair above the asphalt
+// of a street whose level is y 0 (at lift + 0.01).
 Mesh crossingMesh(glm::vec3 size, const RoadStyle& style = {});
 
 // A helicopter pad of `size` (x, z; y ignored): the pad with a ring and an H on it, lying at
@@ -123,8 +123,8 @@ Mesh crossingMesh(glm::vec3 size, const RoadStyle& style = {});
 Mesh helipadMesh(glm::vec3 size, glm::vec4 pad = {0.28f, 0.30f, 0.32f, 1.f},
                  glm::vec4 marking = {0.95f, 0.95f, 0.92f, 1.f});
 
-// A flat slab of `size` (x by z, `size.y` thick, at least a thin skin) in one colour: plazas,
-// pavements, lots, lawns.
+// Ground of one colour: plazas, pavements, lots, lawns. A slab of `size` centred like every
+// model; with size.y 0 a single quad facing up at y 0.
 Mesh groundTileMesh(glm::vec3 size, glm::vec4 colour);
 
 struct ParkStyle {
