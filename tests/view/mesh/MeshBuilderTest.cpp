@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace view::mesh {
@@ -111,6 +112,11 @@ const Case cases[] = {
      [](glm::vec3 s) { return posedMesh(personMesh(s), posePerson(PersonAnim::Idle, 0.f, s)); },
      Shape::Closed},
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ModelTest : public ::testing::TestWithParam<Case> {};
 
