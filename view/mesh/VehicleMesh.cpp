@@ -276,9 +276,14 @@ HelicopterModel helicopterMesh(glm::vec3 size, const VehicleStyle& s) {
                {noseTop, bodyY1},
                {tailStart - 0.4f, bodyY1}},
               s.body);
-    const float gx = bw * 0.5f + 0.005f;
-    addSideWindows(m.body, gx - 0.005f, bodyY0 + 0.45f * (bodyY1 - bodyY0), bodyY1 - 0.1f,
+    addSideWindows(m.body, bw * 0.5f, bodyY0 + 0.45f * (bodyY1 - bodyY0), bodyY1 - 0.1f,
                    noseTop - 1.f, noseTop + 0.4f, s.glass);
+    // The canopy on the nose's slope.
+    const glm::vec3 foot{0.f, bodyY0 + 0.35f * (bodyY1 - bodyY0), h.z}, head{0.f, bodyY1, noseTop};
+    const glm::vec3 slope = glm::normalize(glm::vec3(0.f, h.z - noseTop, bodyY1 - foot.y));
+    const glm::vec3 p0 = glm::mix(foot, head, 0.1f), p1 = glm::mix(foot, head, 0.9f);
+    const glm::vec3 across{bw * 0.42f, 0.f, 0.f};
+    addPane(m.body, p0 - across, p0 + across, p1 + across, p1 - across, slope, s.glass);
     // The tail boom, its fin, and the skids on their struts.
     const float boomY = bodyY0 + 0.6f * (bodyY1 - bodyY0);
     addBox(m.body, {-0.2f, boomY - 0.2f, -h.z + 0.2f}, {0.2f, boomY + 0.2f, tailStart}, s.body);
@@ -290,12 +295,15 @@ HelicopterModel helicopterMesh(glm::vec3 size, const VehicleStyle& s) {
         const float x = side * (h.x - 0.05f);
         addBox(m.body, {x - 0.05f, skidY, -0.25f * size.z},
                {x + 0.05f, skidY + 0.08f, 0.3f * size.z}, steel);
-        for (float z : {-0.15f * size.z, 0.2f * size.z}) {
-            const float inner = side * bw * 0.5f;
-            addBox(m.body, {std::min(x, inner) - 0.03f, skidY + 0.08f, z - 0.04f},
-                   {std::max(x, inner) + 0.03f, bodyY0 + 0.05f, z + 0.04f}, steel);
-        }
+        // A post up from the skid at each cross tube.
+        for (float z : {-0.15f * size.z, 0.2f * size.z})
+            addBox(m.body, {x - 0.03f, skidY + 0.08f, z - 0.04f}, {x + 0.03f, bodyY0, z + 0.04f},
+                   steel);
     }
+    // The two cross tubes under the cabin, from post to post.
+    for (float z : {-0.15f * size.z, 0.2f * size.z})
+        addBox(m.body, {-h.x + 0.02f, bodyY0 - 0.06f, z - 0.04f}, {h.x - 0.02f, bodyY0, z + 0.04f},
+               steel);
     // The mast up to the rotor, which lies flush with the top of the box.
     const float rotorT = 0.05f;
     m.rotorHub = {0.f, h.y - rotorT * 0.5f - 0.02f, 0.f}; // the hub's cap reaches the top
