@@ -187,6 +187,13 @@ void addRoof(Mesh& mesh, glm::vec3 h, const FacadeStyle& s) {
     }
     const float ix = h.x - pw, iz = h.z - pw, roofY = h.y - ph;
     addQuad(mesh, {-ix, roofY, iz}, {ix, roofY, iz}, {ix, roofY, -iz}, {-ix, roofY, -iz}, s.roof);
+    // A plant box on a roof with room for it, low enough to hide behind the parapet: seen
+    // from the tower or a follow camera a roof is not a blank slab.
+    constexpr float plant = 1.6f;
+    if (std::min(ix, iz) > 2.f * plant)
+        addBox(mesh, {ix * 0.3f, roofY, -iz * 0.4f},
+               {ix * 0.3f + plant, roofY + ph * 0.85f, -iz * 0.4f + plant * 0.75f},
+               glm::vec4(glm::vec3(s.trim) * 0.85f, s.trim.a));
     // The parapet's top ring: two long strips along x, two short ones between them.
     addQuad(mesh, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, iz}, {-h.x, h.y, iz}, s.trim);
     addQuad(mesh, {-h.x, h.y, -iz}, {h.x, h.y, -iz}, {h.x, h.y, -h.z}, {-h.x, h.y, -h.z}, s.trim);
