@@ -265,6 +265,22 @@ float gaitLength(PersonAnim anim) {
     }
 }
 
+float animPhase(PersonAnim anim, float metresWalked, float seconds) {
+    constexpr float breath = 4.f, sway = 2.f; // seconds a cycle
+    switch (anim) {
+    case PersonAnim::Walk:
+    case PersonAnim::Run:
+        return wrap(metresWalked / gaitLength(anim));
+    case PersonAnim::Fall:
+        return std::clamp(seconds / kFallSeconds, 0.f, 1.f);
+    case PersonAnim::Idle:
+        return wrap(seconds / breath);
+    case PersonAnim::Aim:
+        return wrap(seconds / sway);
+    }
+    return 0.f;
+}
+
 PersonAnim personAnimFor(float speed, bool aiming, bool down) {
     constexpr float walkFrom = 0.2f, runFrom = 3.5f; // metres a second
     if (down)

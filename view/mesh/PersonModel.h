@@ -65,5 +65,8 @@ float gaitLength(PersonAnim anim);
 inline constexpr float kFallSeconds = 0.8f;
 // Walking from 0.2 m/s, running from 3.5 m/s; aiming wins over standing, down over all.
 PersonAnim personAnimFor(float speed, bool aiming, bool down);
+// The phase to pose with: a gait's from the metres walked (so feet keep to the ground), a
+// fall's from the seconds since it began, a still animation's from the seconds in it.
+float animPhase(PersonAnim anim, float metresWalked, float seconds);
 
 } // namespace view::mesh

@@ -126,6 +126,23 @@ TEST(PersonPose, aStrideSwingsTheLegsOppositeWaysAndTheArmsAgainstThem) {
         EXPECT_GT((aim.part(arm) * glm::vec4(0, -0.6f, 0, 1)).z, 0.4f);
 }
 
+// A stride's cycle follows the ground covered, so a walker's feet do not slide; a fall runs
+// its course in kFallSeconds and stays down.
+TEST(PersonPose, thePhaseFollowsTheDistanceWalkedOrTheTimeFallen) {
+    EXPECT_NEAR(animPhase(PersonAnim::Walk, gaitLength(PersonAnim::Walk) * 2.25f, 9.f), 0.25f,
+                1e-5f);
+    EXPECT_NEAR(animPhase(PersonAnim::Run, gaitLength(PersonAnim::Run) * 0.5f, 0.f), 0.5f, 1e-5f);
+    EXPECT_GT(gaitLength(PersonAnim::Run), gaitLength(PersonAnim::Walk));
+    EXPECT_EQ(animPhase(PersonAnim::Fall, 5.f, 0.f), 0.f);
+    EXPECT_NEAR(animPhase(PersonAnim::Fall, 0.f, kFallSeconds * 0.5f), 0.5f, 1e-5f);
+    EXPECT_EQ(animPhase(PersonAnim::Fall, 0.f, 60.f), 1.f);
+    for (PersonAnim still : {PersonAnim::Idle, PersonAnim::Aim}) {
+        const float p = animPhase(still, 0.f, 123.4f);
+        EXPECT_GE(p, 0.f);
+        EXPECT_LT(p, 1.f);
+    }
+}
+
 TEST(PersonPose, theGameStateChoosesTheAnimation) {
     struct Row {
         float speed;
