@@ -25,13 +25,13 @@
 #include "app/web/CanvasBackend.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
+#include "app/window/LookHold.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
-#include "kits/shooter/PlayerCharacter.h"
 #include "view/audio/AudioOutput.h"
 #ifdef PURSUIT_VIEW3D
 #include "app/web/WebGlLoader.h"
@@ -506,15 +506,9 @@ EM_BOOL WebGame::contextRestored(int, const void*, void* self) {
 
 bool WebGame::wantsPointer() {
 #ifdef PURSUIT_VIEW3D
-    if (!has3d() || mapView_ || view_.showHelp || !frameScene_.feedback.weaponInHand)
+    if (!has3d() || mapView_ || view_.showHelp)
         return false;
-    const game::LevelManager* level = game::LevelManager::Instance();
-    if (!level || level->ispause || level->iscomplete)
-        return false;
-    if (const auto* p = app_.engine().world().findFirst<kits::shooter::PlayerCharacter>();
-        !p || p->dead)
-        return false;
-    return app_.engine().time().timeScale > 0.f;
+    return playHoldsPointer(app_.engine(), frameScene_.feedback.weaponInHand);
 #else
     return false;
 #endif

@@ -6,6 +6,7 @@
 // scene; only a backend knows how to put it on a screen (SDL today, a browser canvas next), so the
 // list is all a backend may see.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -66,6 +67,21 @@ struct DrawCircle {
     bool filled = true;
     float arc = 1.f; // the share of the rim drawn, clockwise from the top (outlines only)
 };
+
+// A circle's rim for the backends, clockwise from the top: a full circle in `segments` steps
+// (its last point repeats the first), an outline's arc in its share of them (at least two).
+inline std::vector<Point> rim(const DrawCircle& c, int segments) {
+    constexpr float kTurn = 2 * 3.14159265f;
+    const int steps = c.filled ? segments : std::max(2, static_cast<int>(segments * c.arc));
+    const float span = c.filled ? kTurn : kTurn * c.arc;
+    std::vector<Point> out;
+    out.reserve(static_cast<std::size_t>(steps) + 1);
+    for (int i = 0; i <= steps; ++i) {
+        const float a = -kTurn / 4 + span * static_cast<float>(i) / static_cast<float>(steps);
+        out.push_back({c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a)});
+    }
+    return out;
+}
 
 enum class TextAlign { Left, Centre, Right };
 

@@ -7,11 +7,11 @@
 #include "app/window/FontFinder.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
+#include "app/window/LookHold.h"
 #include "app/window/ScriptNumbers.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/WorldView.h"
 #include "game/level/LevelManager.h"
-#include "kits/shooter/PlayerCharacter.h"
 #ifdef PURSUIT_VIEW3D
 #include "app/window/GlBackend.h"
 #include "view/FrameScene.h"
@@ -490,15 +490,7 @@ bool Window::wantsCapture() const {
     if (!context_ || mapView_ || !focused_ || view_.showHelp ||
         (!options_.script.empty() && !scriptHolds_))
         return false;
-    if (!scene_.feedback.weaponInHand)
-        return false;
-    const game::LevelManager* level = game::LevelManager::Instance();
-    if (!level || level->ispause || level->iscomplete)
-        return false;
-    if (const auto* p = app_.engine().world().findFirst<kits::shooter::PlayerCharacter>();
-        !p || p->dead)
-        return false;
-    return app_.engine().time().timeScale > 0.f;
+    return playHoldsPointer(app_.engine(), scene_.feedback.weaponInHand);
 #else
     return false;
 #endif

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kCircleSegments = 32;
 constexpr float kDotLength = 4.f;
-constexpr float kPi = 3.14159265f;
 
 glm::vec4 colourOf(Rgba c) {
     return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
@@ -112,16 +111,9 @@ void GlBackend::polygon(const DrawPolygon& p) {
 }
 
 void GlBackend::circle(const DrawCircle& c) {
-    const int segments =
-        c.filled ? kCircleSegments : std::max(2, static_cast<int>(kCircleSegments * c.arc));
-    const float span = c.filled ? 2 * kPi : 2 * kPi * c.arc;
-    std::vector<Point> rim;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = -kPi / 2 + span * static_cast<float>(i) / static_cast<float>(segments);
-        rim.push_back({c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a)});
-    }
+    const std::vector<Point> rim = window::rim(c, kCircleSegments);
     if (c.filled) {
-        fillConvex(rim.data(), static_cast<std::size_t>(segments), c.colour);
+        fillConvex(rim.data(), rim.size() - 1, c.colour);
         return;
     }
     for (std::size_t i = 0; i + 1 < rim.size(); ++i)

@@ -15,7 +15,6 @@ namespace {
 constexpr int kCircleSegments = 28;
 constexpr float kDotLength = 4.f;
 constexpr std::uint64_t kTextKeepFrames = 120; // unused texts are freed after two seconds
-constexpr float kPi = 3.14159265f;
 
 SDL_Color sdl(Rgba c) {
     return {c.r, c.g, c.b, c.a};
@@ -139,16 +138,9 @@ void SdlBackend::line(const DrawLine& l) {
 }
 
 void SdlBackend::circle(const DrawCircle& c) {
-    const int segments =
-        c.filled ? kCircleSegments : std::max(2, static_cast<int>(kCircleSegments * c.arc));
-    const float span = c.filled ? 2 * kPi : 2 * kPi * c.arc;
-    std::vector<Point> rim;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = -kPi / 2 + span * static_cast<float>(i) / static_cast<float>(segments);
-        rim.push_back({c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a)});
-    }
+    const std::vector<Point> rim = window::rim(c, kCircleSegments);
     if (c.filled) {
-        fillConvex(rim.data(), segments, c.colour);
+        fillConvex(rim.data(), static_cast<int>(rim.size()) - 1, c.colour);
         return;
     }
     setColour(renderer_, c.colour);
