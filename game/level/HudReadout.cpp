@@ -39,6 +39,13 @@ void HudReadout::update() {
     showWeapon();
     showTime();
     showProgress();
+    showKills();
+}
+
+void HudReadout::showKills() {
+    const LevelManager* controller = LevelManager::Instance();
+    const LevelData* level = controller ? controller->currentLevel.get() : nullptr;
+    show(killPanel, !level || level->isUnlimitedKills || level->kills > 0);
 }
 
 void HudReadout::showWeapon() {
@@ -92,6 +99,7 @@ void HudReadout::describe(engine::meta::TypeBuilder<HudReadout>& t) {
         .field("timeText", &H::timeText)
         .field("progressPanel", &H::progressPanel)
         .field("progressTexts", &H::progressTexts)
+        .field("killPanel", &H::killPanel)
         .field("warningTime", &H::warningTime);
 }
 

@@ -4,7 +4,8 @@
 // magazine and in reserve, shown only on foot), the time left when the level has a limit
 // (red in its last 15 s), and the objective's progress ("1 / 2 robbers", from the level's
 // objective count and what is still needed; hidden for a level without a unit). The same
-// progress line goes onto the result panels, so a finished level tells how far it got.
+// progress line goes onto the result panels, so a finished level tells how far it got. The
+// kill counter is hidden in a level that counts none (a tutorial's "0 / 0" tells nothing).
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -32,7 +33,8 @@ class HudReadout : public engine::Component {
     engine::Ref<engine::GameObject> progressPanel; // shown only when the level names a unit
     // Every text that shows the progress line: the HUD's and the result panels'.
     std::vector<engine::Ref<engine::ui::Text>> progressTexts;
-    float warningTime = 15.f; // seconds left from which the time shows red
+    engine::Ref<engine::GameObject> killPanel; // hidden when the level has nothing to count
+    float warningTime = 15.f;                  // seconds left from which the time shows red
 
     void update() override;
 
@@ -45,6 +47,7 @@ class HudReadout : public engine::Component {
     void showWeapon();
     void showTime();
     void showProgress();
+    void showKills();
 };
 
 } // namespace game
