@@ -107,8 +107,11 @@ PixelRect InterfaceView::place(const engine::GameObject& o, const Frame& parent,
     const engine::ui::Placement p = engine::ui::placementOf(o.transform(), layout());
     if (p.placed) {
         const engine::Vec2 size = p.sizeDelta * scale_;
-        const float sx = parent.root ? window_.width / reference_.x : scale_;
-        const float sy = parent.root ? window_.height / reference_.y : scale_;
+        // A landscape layout's top level stretches with the window's sides; a portrait one
+        // keeps its proportions at any shape of tall screen, centred.
+        const bool stretched = parent.root && !upright_;
+        const float sx = stretched ? window_.width / reference_.x : scale_;
+        const float sy = stretched ? window_.height / reference_.y : scale_;
         return {{parent.rect.centre.x + p.anchoredPosition.x * sx,
                  parent.rect.centre.y - p.anchoredPosition.y * sy},
                 {size.x, size.y}};

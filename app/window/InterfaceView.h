@@ -12,9 +12,10 @@
 //
 // On a window taller than wide a canvas with a portrait layout (engine/ui/Layout.h) is
 // placed from its portrait reference size instead, each element by its rect's "portrait"
-// place where it has one; its column is wider, and a text longer than its place wraps onto
-// lines (a column's text row grows to hold them). Every other canvas keeps its landscape
-// layout there.
+// place where it has one, every offset and size by the one scale that fits the reference in
+// the window (centred: a layout keeps its proportions on any tall screen); its column is
+// wider, and a text longer than its place wraps onto lines (a column's text row grows to
+// hold them). Every other canvas keeps its landscape layout there.
 //
 // Drawing: images in their colour and alpha (a filled image shows its fill from the left),
 // texts centred (dark on a light background), buttons with an outline, lighter under the

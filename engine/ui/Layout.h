@@ -3,8 +3,10 @@
 // canvas's landscape layout, at the landscape reference size; a screen taller than wide shows
 // the portrait layout of each canvas that has one (a `portraitReference`), where an element's
 // rect "portrait" place, when its scene gives one, stands in for its anchored position and
-// size. A canvas without a portrait layout keeps its landscape one at any shape of screen
-// (a level's heads-up display, which wants the phone sideways).
+// size, the whole scaled by the one factor that fits the reference on the screen (a
+// landscape layout's top level instead stretches with the screen's sides). A canvas without a
+// portrait layout keeps its landscape one at any shape of screen (a level's heads-up
+// display, which wants the phone sideways).
 //
 // Only the views read this: the game's own state never depends on the screen's shape.
 

@@ -494,14 +494,15 @@ def check_layout(tab, name, problems, panels=True):
 
 # The screens outside a level, in the order a new player meets them in phone(): held upright
 # each is drawn upright; a level (its objective, then play) is the landscape picture turned.
-MENU_SCREENS = ("consent", "bonus", "menu", "settings", "data-use", "rate", "chapters", "levels",
-                "bikes", "weapons")
+MENU_SCREENS = ("consent", "bonus", "menu", "settings", "data-use", "coins", "rate", "chapters",
+                "levels", "bikes", "bought", "weapons")
 
 
 def phone(out_dir):
     """Both orientations of a phone (ratio 3, touch only) from a new profile, by taps: the
-    consent question, the daily bonus, the main menu, the settings, data-use and rate-us
-    dialogs, the level list, the selection screens and a level in play, each screen's
+    consent question, the daily bonus, the main menu, the settings, data-use, free-coins and
+    rate-us dialogs, the level list, the selection screens (a bike bought) and a level in
+    play, each screen's
     controls and texts checked from the rectangles the page drew, and a screenshot of each
     kept for a look. Held upright the screens outside a level are drawn upright, the level
     turned with a line asking to turn the phone; held sideways nothing is turned."""
@@ -542,6 +543,9 @@ def phone(out_dir):
             look("data-use")
             press(tab, "Agree", touch=True)
             press(tab, "Close", touch=True)
+            press(tab, "Free coins", touch=True)
+            look("coins")
+            press(tab, "Close", touch=True)
             # The third visit to the menu asks for a rating.
             for _ in range(2):
                 press(tab, "Weapons", touch=True)
@@ -556,6 +560,10 @@ def phone(out_dir):
             press(tab, "Level 1", touch=True)
             tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
             look("bikes")
+            press(tab, "Next", touch=True)
+            press(tab, "Buy", touch=True)
+            look("bought")
+            press(tab, "Close", touch=True)
             press(tab, "Select", timeout=30, touch=True)
             tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
             look("weapons")

@@ -61,6 +61,14 @@ TEST_F(PortraitLayoutTest, EachCanvasIsPlacedByTheLayoutItHasForTheWindowsShape)
         {1080.f, 1920.f, {540.f, 540.f}, {700.f, 200.f}, {990.f, 960.f}, {112.5f, 56.25f}},
         // Half that size: every length halved.
         {540.f, 960.f, {270.f, 270.f}, {350.f, 100.f}, {495.f, 480.f}, {56.25f, 28.125f}},
+        // A phone, narrower than the reference: the portrait layout scaled as a whole to the
+        // width (0.3611), its offsets too, centred; the display stretched as before.
+        {390.f,
+         844.f,
+         {195.f, 422.f - 420.f * 390.f / 1080.f},
+         {700.f * 390.f / 1080.f, 200.f * 390.f / 1080.f},
+         {195.f + 800.f * 390.f / 1920.f, 422.f},
+         {200.f * 390.f / 1920.f, 100.f * 390.f / 1920.f}},
     };
     for (const auto& c : cases) {
         frame(c.width, c.height);
