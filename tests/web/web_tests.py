@@ -472,11 +472,23 @@ def check_texts(tab, name, buttons, problems, panels=True):
                 problems.append("%s: texts %r and %r overlap" % (name, texts[i]["text"], texts[j]["text"]))
 
 
-def check_layout(tab, name, problems, panels=True):
+def check_layout(tab, name, problems, panels=True, smallest=None):
     """The drawn controls a touch reaches: each at least MIN_TARGET a side, inside the screen,
-    MIN_GAP clear of its neighbours; the texts read as check_texts says; no keyboard line."""
+    MIN_GAP clear of its neighbours; the texts read as check_texts says; no keyboard line.
+    `smallest` (a dict) keeps the smallest control side, gap and text seen."""
     buttons = [b for b in tab.evaluate("pursuit.buttons()") if b["top"]]
     check(buttons, "%s: no control to touch" % name)
+    if smallest is not None:
+        keep = lambda key, v: smallest.__setitem__(key, min(smallest.get(key, v), v))
+        for b in buttons:
+            keep("control", min(b["width"], b["height"]))
+        for i, a in enumerate(buttons):
+            for b in buttons[i + 1:]:
+                keep("gap", max(abs(a["x"] - b["x"]) - (a["width"] + b["width"]) / 2,
+                                abs(a["y"] - b["y"]) - (a["height"] + b["height"]) / 2))
+        for t in tab.evaluate("pursuit.texts()"):
+            if not t["covered"] and t["text"].strip():
+                keep("text", t["size"])
     for b in buttons:
         if min(b["width"], b["height"]) < MIN_TARGET - 0.01:
             problems.append("%s: %r is %.0f x %.0f" % (name, b["label"], b["width"], b["height"]))
@@ -509,8 +521,10 @@ def phone(out_dir):
     if out_dir:
         os.makedirs(out_dir, exist_ok=True)
     problems = []
+    figures = []
     for orientation, width, height in PHONES:
         upright = height > width
+        smallest = {}
         with Session() as session:
             tab = session.browser.new_page(width, height, scale=3.0, mobile=True)
             open_game(session, tab)
@@ -528,7 +542,8 @@ def phone(out_dir):
                 if asked and screen in MENU_SCREENS:
                     problems.append("%s: asked to turn the phone in the menus" % name)
                 # In play the tutorial's lines are wider than their band (not the menus').
-                check_layout(tab, name, problems, panels=screen != "play")
+                check_layout(tab, name, problems, panels=screen != "play",
+                             smallest=smallest if screen in MENU_SCREENS else None)
 
             look("consent")
             press(tab, "Yes, I agree", touch=True)
@@ -578,11 +593,14 @@ def phone(out_dir):
             tab.pump(1.0)
             look("play")
             check(not tab.errors, "%s: page errors: %s" % (orientation, tab.errors))
+        figures.append("%s: smallest control %.0f px, gap %.0f px, text %.0f px" % (
+            orientation, smallest["control"], smallest["gap"], smallest["text"]))
     for p in problems:
         print(p)
     check(not problems, "%d layout problems on a phone" % len(problems))
     print("phone: every control at least %d px with %d px between, text at least %d px on its panel, "
           "the menus upright and the level turned when held upright" % (MIN_TARGET, MIN_GAP, MIN_TEXT))
+    print("  outside a level, " + "; ".join(figures))
     return 0
 
 
