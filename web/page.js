@@ -5,10 +5,11 @@
 // query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
 // module's arguments (app/web/WebMain.cpp says what they do). The store is web/store.js.
 //
-// On a phone the game is drawn for a phone held sideways (its layouts are landscape ones);
-// held upright, the picture is turned a quarter so that every control keeps its size, and a
-// line asks to turn the phone. The first tap asks for the full screen and a landscape lock
-// where the browser grants them.
+// On a phone held upright the menus are drawn upright, in their portrait layouts (the module
+// says whether the screen has one, engine/ui/Layout.h); a level, which wants the phone
+// sideways, is drawn as the landscape picture turned a quarter so that every control keeps
+// its size, and a line asks to turn the phone. The first tap asks for the full screen, and a
+// landscape lock where the browser grants it.
 "use strict";
 
 (function () {
@@ -25,13 +26,14 @@
   const STORE = "/pursuit/prefs.db"; // the player's store (WebMain.cpp)
   const coarse = window.matchMedia("(pointer: coarse)").matches;
   const hint = document.getElementById("turn");
-  // A phone held upright draws the landscape picture turned clockwise: the game's (x, y) is
-  // the screen's (width - y, x).
+  // A phone held upright shows a screen without an upright layout as the landscape picture
+  // turned clockwise: the game's (x, y) is the screen's (width - y, x).
   let turned = false;
+  let uprightScreen = false; // the screen shown has an upright layout (the module says)
   let hintTimer = 0;
   const HINT_MS = 6000;
-  // The line asking to turn the phone: for a while after it is turned upright, and at the
-  // start of each level played upright.
+  // The line asking to turn the phone: for a while once the picture is turned (a level held
+  // upright), and at the start of each level played upright.
   const askToTurn = () => {
     if (!hint) return;
     hint.style.display = turned ? "block" : "none";
@@ -39,9 +41,9 @@
     if (turned) hintTimer = window.setTimeout(() => (hint.style.display = "none"), HINT_MS);
   };
   const orient = () => {
-    const upright = coarse && window.innerHeight > window.innerWidth;
-    if (upright === turned) return;
-    turned = upright;
+    const turn = coarse && window.innerHeight > window.innerWidth && !uprightScreen;
+    if (turn === turned) return;
+    turned = turn;
     canvas.classList.toggle("turned", turned);
     document.body.classList.toggle("turned", turned);
     askToTurn();
@@ -204,6 +206,11 @@
       ctx.fillText(text, x, y);
     },
     levelStarted: askToTurn,
+    showsUpright(upright) {
+      uprightScreen = !!upright;
+      orient();
+      lockAsWanted();
+    },
     use2d(why) {
       console.log("pursuit-web: " + why);
       ctx = canvas.getContext("2d");
@@ -315,15 +322,25 @@
       call("web_touch", ["number", "number", "number", "number"], [t.identifier, phase, x, y]);
     }
   };
-  // The full screen and the landscape lock can only be asked for on a person's gesture.
+  // The full screen can only be asked for on a person's gesture. Once granted, a screen
+  // without an upright layout (a level) locks the phone sideways and the menus let it turn
+  // again (an installed app keeps its manifest's landscape).
   let asked = false;
+  const lockAsWanted = () => {
+    const o = screen.orientation;
+    if (!document.fullscreenElement || !o || !o.lock) return;
+    try {
+      if (uprightScreen) o.unlock();
+      else o.lock("landscape").catch(() => {}); // refused: the line asks to turn the phone
+    } catch (e) {} // a browser without the lock: as held
+  };
   const fullScreen = () => {
     if (asked || !coarse || !playing) return;
     asked = true;
     const root = document.documentElement;
     if (!root.requestFullscreen || document.fullscreenElement) return;
     root.requestFullscreen({ navigationUI: "hide" })
-      .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("landscape"))
+      .then(lockAsWanted)
       .catch(() => {}); // refused (a desktop, an iPhone): the page plays as it is
   };
   canvas.addEventListener("touchend", fullScreen);
@@ -409,10 +426,14 @@
       if (!Module.calledRun) return [];
       return JSON.parse(Module.ccall("web_buttons", "string", [], [])).map(shown);
     },
-    // The texts drawn, with their places and sizes in CSS pixels.
+    // The texts drawn, with their places and sizes in CSS pixels, whether a dialog covers
+    // them, and the panel each lies on (app/web/WebMain.cpp).
     texts() {
       if (!Module.calledRun) return [];
-      return JSON.parse(Module.ccall("web_texts", "string", [], [])).map((t) => shown(Object.assign(t, { width: 0, height: 0 })));
+      return JSON.parse(Module.ccall("web_texts", "string", [], [])).map((t) => {
+        if (t.panel) t.panel = shown(t.panel);
+        return shown(Object.assign(t, { width: 0, height: 0 }));
+      });
     },
     // Whether the page is drawn turned (a phone held upright).
     turned: () => turned,

@@ -30,6 +30,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Layout.h"
 #include "game/level/LevelManager.h"
 #include "game/state/GameManager.h"
 #include "view/audio/AudioOutput.h"
@@ -48,6 +49,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -85,6 +87,9 @@ EM_JS(void, pageHoldPointer, (int hold), { Module.canvas2d.holdPointer(hold); })
 EM_JS(void, pageQuit, (), { Module.canvas2d.quit(); });
 // A level began: a phone held upright is asked to turn (levels want it sideways).
 EM_JS(void, pageLevelStarted, (), { Module.canvas2d.levelStarted(); });
+// Whether the screen has an upright layout (engine/ui/Layout.h): a phone held upright shows
+// it as it is; otherwise the page turns the landscape picture.
+EM_JS(void, pageShowsUpright, (int upright), { Module.canvas2d.showsUpright(upright); });
 // The runner's last line once the page's store has written what the scripts left in it, so
 // that a page opened next (a reload, a test's next step) reads it back.
 EM_JS(void, pageRunEnded, (int status), {
@@ -158,14 +163,62 @@ class WebGame {
         return hit && hit->control.get() == t.control.get();
     }
 
-    // The texts drawn, with their size in CSS pixels (the tests read the smallest).
+    // The texts drawn, with their size in CSS pixels (the tests read the smallest), whether
+    // a dialog's backdrop drawn later covers them, and the panel each lies on: the smallest
+    // solid image drawn under its anchor since the backdrop before it (a button's face, a
+    // dialog's frame), or none over the bare screen.
     std::string texts() const {
+        const auto& commands = view_.list().commands();
+        const window::WindowSize s = size();
+        std::size_t backdrop = 0; // texts before the last backdrop are covered
+        for (std::size_t i = 0; i < commands.size(); ++i)
+            if (const auto* image = std::get_if<window::DrawImage>(&commands[i]);
+                image && isBackdrop(*image, s))
+                backdrop = i;
         nlohmann::json out = nlohmann::json::array();
-        for (const window::DrawCommand& c : view_.list().commands())
-            if (const auto* t = std::get_if<window::DrawText>(&c))
-                out.push_back(
-                    {{"text", t->text}, {"x", t->anchor.x}, {"y", t->anchor.y}, {"size", t->size}});
+        std::size_t since = 0; // the last backdrop so far
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            if (const auto* image = std::get_if<window::DrawImage>(&commands[i]);
+                image && isBackdrop(*image, s))
+                since = i;
+            const auto* t = std::get_if<window::DrawText>(&commands[i]);
+            if (!t)
+                continue;
+            nlohmann::json text = {{"text", t->text},
+                                   {"x", t->anchor.x},
+                                   {"y", t->anchor.y},
+                                   {"size", t->size},
+                                   {"align", static_cast<int>(t->align)},
+                                   {"covered", i < backdrop}};
+            if (const window::DrawImage* panel = panelUnder(t->anchor, since, i, s))
+                text["panel"] = {{"x", panel->centre.x},
+                                 {"y", panel->centre.y},
+                                 {"width", panel->size.x},
+                                 {"height", panel->size.y}};
+            out.push_back(std::move(text));
+        }
         return out.dump();
+    }
+
+    // A dim image over the whole screen: a dialog's backdrop.
+    static bool isBackdrop(const window::DrawImage& image, window::WindowSize s) {
+        return image.size.x >= s.width && image.size.y >= s.height && image.colour.a >= 128;
+    }
+
+    const window::DrawImage* panelUnder(window::Point at, std::size_t from, std::size_t before,
+                                        window::WindowSize s) const {
+        const auto& commands = view_.list().commands();
+        const window::DrawImage* best = nullptr;
+        for (std::size_t i = from; i < before; ++i) {
+            const auto* image = std::get_if<window::DrawImage>(&commands[i]);
+            if (!image || image->colour.a < 128 || isBackdrop(*image, s) ||
+                std::abs(at.x - image->centre.x) > image->size.x / 2 ||
+                std::abs(at.y - image->centre.y) > image->size.y / 2)
+                continue;
+            if (!best || image->size.x * image->size.y < best->size.x * best->size.y)
+                best = image;
+        }
+        return best;
     }
 
     // The clips the game's AudioSystem recorded as played, oldest first (the tests line them
@@ -359,6 +412,11 @@ class WebGame {
 
     // Returns when the draw list was built (the rest is the canvas's).
     double draw() {
+        const bool upright = engine::ui::showsUpright(app_.engine().world());
+        if (upright != upright_) {
+            upright_ = upright;
+            pageShowsUpright(upright ? 1 : 0);
+        }
         canvasBegin(); // sizes the canvas to the viewport
         const window::WindowSize s = size();
         engine::render::Screen::setResolution(static_cast<int>(s.width),
@@ -415,6 +473,7 @@ class WebGame {
     double lastDelta_ = 0.0; // the last frame's, for the view's animations
     int scene_ = -1;         // the build index of the scene last drawn
     bool mapView_ = false;   // the world from above instead of through the game's camera
+    bool upright_ = false;   // the screen has an upright layout, as last told the page
     bool held_ = false;      // the mouse held for looking (wantsPointer) as last told the page
     bool view3d_ = false;    // the canvas is WebGL 2's (lost for a while or not)
 #ifdef PURSUIT_VIEW3D

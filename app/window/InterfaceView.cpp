@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "kits/touch/TouchControls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace app::window {
@@ -22,6 +24,9 @@ namespace {
 
 constexpr float kRowHeight = 90.f; // reference pixels
 constexpr float kRowWidth = 600.f;
+constexpr float kUprightRowWidth = 940.f;  // of a portrait layout's 1080: a phone's width, nearly
+constexpr float kLineSpacing = 1.25f;      // of the text's size, between wrapped lines
+constexpr float kUprightTextWidth = 0.92f; // of the window, for a text with no width of its own
 constexpr float kRowGap = 10.f;      // window pixels, between a column's controls of minimum size
 constexpr float kTextShare = 0.45f;  // of the element's height, at most
 constexpr float kMaxTextSize = 40.f; // reference pixels
@@ -65,10 +70,14 @@ void InterfaceView::build(const engine::World& world, WindowSize window, Point p
     list_ = &list;
     window_ = window;
     pointer_ = pointer;
-    scale_ = std::min(window.width / kReferenceWidth, window.height / kReferenceHeight);
+    const engine::ui::Orientation screen = engine::ui::orientationOf(window.width, window.height);
     targets_.clear();
     for (const engine::ui::Canvas* c : engine::ui::visibleRootCanvases(world)) {
         const engine::GameObject& o = c->gameObject();
+        const engine::ui::CanvasLayout layout = engine::ui::layoutOf(*c, screen);
+        upright_ = layout.orientation == engine::ui::Orientation::Portrait;
+        reference_ = {layout.reference.x, layout.reference.y};
+        scale_ = std::min(window.width / reference_.x, window.height / reference_.y);
         Frame root;
         root.rect = {{window.width / 2, window.height / 2}, {window.width, window.height}};
         root.root = true;
@@ -80,46 +89,127 @@ void InterfaceView::build(const engine::World& world, WindowSize window, Point p
     list_ = nullptr;
 }
 
-PixelRect InterfaceView::place(const engine::GameObject& o, const Frame& parent, int row,
-                               int rows) const {
-    const engine::Transform& t = o.transform();
-    if (t.isRect()) {
-        const engine::Vec2 at = t.anchoredPosition();
-        const engine::Vec2 size = t.sizeDelta() * scale_;
-        const float sx = parent.root ? window_.width / kReferenceWidth : scale_;
-        const float sy = parent.root ? window_.height / kReferenceHeight : scale_;
-        return {{parent.rect.centre.x + at.x * sx, parent.rect.centre.y - at.y * sy},
+engine::ui::Orientation InterfaceView::layout() const {
+    return upright_ ? engine::ui::Orientation::Portrait : engine::ui::Orientation::Landscape;
+}
+
+float InterfaceView::rowHeight() const {
+    // With a minimum control size a row also keeps a gap below its control.
+    return std::max(kRowHeight * scale_, minTarget_ > 0.f ? minTarget_ + kRowGap : 0.f);
+}
+
+float InterfaceView::columnWidth(const PixelRect& parent) const {
+    return std::min((upright_ ? kUprightRowWidth : kRowWidth) * scale_, parent.size.x);
+}
+
+PixelRect InterfaceView::place(const engine::GameObject& o, const Frame& parent, int row, int rows,
+                               int span) const {
+    const engine::ui::Placement p = engine::ui::placementOf(o.transform(), layout());
+    if (p.placed) {
+        const engine::Vec2 size = p.sizeDelta * scale_;
+        // A landscape layout's top level stretches with the window's sides; a portrait one
+        // keeps its proportions at any shape of tall screen, centred.
+        const bool stretched = parent.root && !upright_;
+        const float sx = stretched ? window_.width / reference_.x : scale_;
+        const float sy = stretched ? window_.height / reference_.y : scale_;
+        return {{parent.rect.centre.x + p.anchoredPosition.x * sx,
+                 parent.rect.centre.y - p.anchoredPosition.y * sy},
                 {size.x, size.y}};
     }
     if (!isWidget(o))
         return parent.rect;
-    // With a minimum control size a row also keeps a gap below its control.
-    const float rowHeight =
-        std::max(kRowHeight * scale_, minTarget_ > 0.f ? minTarget_ + kRowGap : 0.f);
-    const float height = std::min(rowHeight, parent.rect.size.y / rows);
-    const float width = std::min(kRowWidth * scale_, parent.rect.size.x);
+    const float height = std::min(rowHeight(), parent.rect.size.y / rows);
+    const float width = columnWidth(parent.rect);
     const float top = parent.rect.centre.y - height * rows / 2;
-    const float drawn = minTarget_ > 0.f ? std::max(height - kRowGap, minTarget_) : height;
-    return {{parent.rect.centre.x, top + height * (row + 0.5f)}, {width, std::min(drawn, height)}};
+    const float tall = height * span;
+    const float drawn = minTarget_ > 0.f ? std::max(tall - kRowGap, minTarget_) : tall;
+    PixelRect out{{parent.rect.centre.x, top + height * (row + span / 2.f)},
+                  {width, std::min(drawn, tall)}};
+    // Upright the column is about as wide as the window: a slider's track leaves room on
+    // its left for its name.
+    if (upright_ && enabledOn<engine::ui::Slider>(o)) {
+        const float size =
+            std::max(std::min(out.size.y * kTextShare, kMaxTextSize * scale_), minText_);
+        const float name = (kCharWidth * static_cast<float>(o.name().size()) + 1.5f) * size;
+        const float room = std::min(name, out.size.x / 2);
+        out.size.x -= room;
+        out.centre.x += room / 2;
+    }
+    return out;
+}
+
+int InterfaceView::rowsFor(const engine::GameObject& o, const PixelRect& parent) const {
+    if (!upright_ || o.getComponent<engine::ui::Button>())
+        return 1;
+    const engine::ui::Text* text = engine::ui::visibleText(o);
+    if (!text)
+        return 1;
+    const float row = rowHeight();
+    const float size = textSize(row);
+    const auto lines = static_cast<float>(wrapped(text->text, size, columnWidth(parent)).size());
+    const float needed = lines * size * kLineSpacing + (minTarget_ > 0.f ? kRowGap : 0.f);
+    return std::max(1, static_cast<int>(std::ceil(needed / row - 0.001f)));
+}
+
+float InterfaceView::textSize(float height) const {
+    return std::max(std::min(height * kTextShare * 2.f, kMaxTextSize * scale_), minText_);
+}
+
+std::vector<std::string> InterfaceView::wrapped(const std::string& text, float size,
+                                                float width) const {
+    const auto fits = static_cast<std::size_t>(std::max(1.f, width / (kCharWidth * size)));
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t end = text.find(' ', from);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(from, end - from);
+        if (!line.empty() && line.size() + 1 + word.size() > fits) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = line.empty() ? word : line + " " + word;
+        }
+        from = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
 }
 
 void InterfaceView::children(const engine::GameObject& o, const Frame& parent) {
+    const auto inColumn = [&](const engine::GameObject& c) {
+        return !engine::ui::placementOf(c.transform(), layout()).placed && isWidget(c);
+    };
     int rows = 0;
     for (const auto& c : o.children())
-        if (!hasOwnGroupAlphaZero(*c) && !c->transform().isRect() && isWidget(*c))
-            ++rows;
+        if (!hasOwnGroupAlphaZero(*c) && inColumn(*c))
+            rows += rowsFor(*c, parent.rect);
     int row = 0;
     for (const auto& c : o.children()) {
         if (hasOwnGroupAlphaZero(*c))
             continue;
-        const bool inColumn = !c->transform().isRect() && isWidget(*c);
+        const bool column = inColumn(*c);
+        const int span = column ? rowsFor(*c, parent.rect) : 1;
         Frame at = parent;
         at.root = false;
-        at.rect = place(*c, parent, row, std::max(rows, 1));
+        at.rect = place(*c, parent, row, std::max(rows, 1), span);
         at.alpha = parent.alpha * ownAlpha(*c);
-        row += inColumn;
+        at.textWidth = textWidthOf(*c, at.rect, column);
+        row += column ? span : 0;
         object(*c, at);
     }
+}
+
+float InterfaceView::textWidthOf(const engine::GameObject& o, const PixelRect& rect,
+                                 bool inColumn) const {
+    if (!upright_)
+        return 0.f;
+    const auto& portrait = o.transform().portrait();
+    if (inColumn || (portrait && portrait->sizeDelta))
+        return rect.size.x;
+    return window_.width * kUprightTextWidth; // a placed text given no width upright
 }
 
 PixelRect InterfaceView::atLeastMinimum(PixelRect rect) const {
@@ -165,8 +255,19 @@ void InterfaceView::object(const engine::GameObject& o, const Frame& at) {
         // Inside a button a text keeps to its width (a day's reward on its card).
         if (insideButton_ > 0)
             size = fitted(text->text, size, at.rect.size.x);
-        list_->text({at.rect.centre, text->text, std::max(size, minText_), toRgba(c, at.alpha),
-                     TextAlign::Centre});
+        size = std::max(size, minText_);
+        // Upright, a line longer than its place wraps, the lines centred on it.
+        const std::vector<std::string> lines = insideButton_ == 0 && at.textWidth > 0.f
+                                                   ? wrapped(text->text, size, at.textWidth)
+                                                   : std::vector<std::string>{text->text};
+        const float first =
+            at.rect.centre.y - size * kLineSpacing * static_cast<float>(lines.size() - 1) / 2.f;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            list_->text({{at.rect.centre.x, first + size * kLineSpacing * static_cast<float>(i)},
+                         lines[i],
+                         size,
+                         toRgba(c, at.alpha),
+                         TextAlign::Centre});
     }
     children(o, inside);
 }

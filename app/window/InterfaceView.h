@@ -10,6 +10,13 @@
 // widget takes the next row of a column centred in its parent, one row per visible unplaced
 // widget, so dialogs written without placements still read top to bottom.
 //
+// On a window taller than wide a canvas with a portrait layout (engine/ui/Layout.h) is
+// placed from its portrait reference size instead, each element by its rect's "portrait"
+// place where it has one, every offset and size by the one scale that fits the reference in
+// the window (centred: a layout keeps its proportions on any tall screen); its column is
+// wider, and a text longer than its place wraps onto lines (a column's text row grows to
+// hold them). Every other canvas keeps its landscape layout there.
+//
 // Drawing: images in their colour and alpha (a filled image shows its fill from the left),
 // texts centred (dark on a light background), buttons with an outline, lighter under the
 // pointer, grey when a press would not run them; sliders as a track, fill and knob; scroll
@@ -30,7 +37,8 @@ class World;
 
 namespace engine::ui {
 class Text;
-}
+enum class Orientation;
+} // namespace engine::ui
 namespace kits::touch {
 class TouchJoystick;
 }
@@ -102,10 +110,23 @@ class InterfaceView {
         bool root = false;     // a canvas's own rectangle
         float alpha = 1.f;     // canvas groups above
         float backLight = 0.f; // luminance of the image behind, for the text's contrast
+        float textWidth = 0.f; // upright, the width its text wraps at (0: no wrapping)
     };
     void children(const engine::GameObject& o, const Frame& parent);
     void object(const engine::GameObject& o, const Frame& at);
-    PixelRect place(const engine::GameObject& o, const Frame& parent, int row, int rows) const;
+    PixelRect place(const engine::GameObject& o, const Frame& parent, int row, int rows,
+                    int span = 1) const;
+    // The layout the canvas being drawn is in.
+    engine::ui::Orientation layout() const;
+    float rowHeight() const;
+    float columnWidth(const PixelRect& parent) const;
+    // The column's rows an unplaced widget takes: upright, a text's as many as its lines need.
+    int rowsFor(const engine::GameObject& o, const PixelRect& parent) const;
+    // Upright, the width a text wraps at (0: it does not wrap).
+    float textWidthOf(const engine::GameObject& o, const PixelRect& rect, bool inColumn) const;
+    float textSize(float height) const;
+    // The text's words in lines of about `width` at `size` (a word longer than that alone).
+    std::vector<std::string> wrapped(const std::string& text, float size, float width) const;
     void button(const engine::GameObject& o, const Frame& at);
     void slider(const engine::GameObject& o, const Frame& at);
     void touchTargets(const engine::GameObject& o, const PixelRect& rect);
@@ -147,7 +168,9 @@ class InterfaceView {
     DrawList* list_ = nullptr;
     WindowSize window_;
     Point pointer_;
-    float scale_ = 1.f;
+    float scale_ = 1.f;                                  // of the canvas being drawn
+    Point reference_{kReferenceWidth, kReferenceHeight}; // its layout's reference size
+    bool upright_ = false;                               // its portrait layout is drawn
     float minTarget_ = 0.f;
     float minText_ = 8.f;
     std::vector<PointerTarget> targets_;

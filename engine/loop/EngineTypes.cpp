@@ -9,6 +9,8 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 
+#include <algorithm>
+
 namespace engine::meta {
 
 namespace {
@@ -127,6 +129,36 @@ void registerEngineTypes(Registry& r) {
                 [](GameObject& o) { return o.transform().anchoredPosition3D(); },
                 [](GameObject& o, Vec3 v) { o.transform().setAnchoredPosition3D(v); })
             .help("an interface element's position from its anchor")
+            .computed<Vec2>(
+                "portraitPosition",
+                [](GameObject& o) {
+                    const auto& p = o.transform().portrait();
+                    return p && p->anchoredPosition ? *p->anchoredPosition
+                                                    : o.transform().anchoredPosition();
+                },
+                [](GameObject& o, Vec2 v) {
+                    Transform::Portrait p =
+                        o.transform().portrait().value_or(Transform::Portrait{});
+                    p.anchoredPosition = v;
+                    p.loadedAt = o.transform().anchoredPosition();
+                    o.transform().setPortrait(p);
+                })
+            .help("an interface element's position on a screen taller than wide (its rect's "
+                  "\"portrait\" anchoredPosition; else the landscape one)")
+            .computed<Vec2>(
+                "portraitSize",
+                [](GameObject& o) {
+                    const auto& p = o.transform().portrait();
+                    return p && p->sizeDelta ? *p->sizeDelta : o.transform().sizeDelta();
+                },
+                [](GameObject& o, Vec2 v) {
+                    Transform::Portrait p =
+                        o.transform().portrait().value_or(Transform::Portrait{});
+                    p.sizeDelta = Vec2(std::max(v.x, 0.f), std::max(v.y, 0.f));
+                    o.transform().setPortrait(p);
+                })
+            .help("an interface element's size on a screen taller than wide (its rect's "
+                  "\"portrait\" sizeDelta; else the landscape one)")
             .computed<std::string>("path", [](GameObject& o) { return o.path(); })
             .help("its hierarchy path from the scene root, as scripts name it");
     });

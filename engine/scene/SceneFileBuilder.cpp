@@ -240,12 +240,17 @@ void SceneFileBuilder::applyRect(GameObject& o, const Json& rect, const JsonSour
         return;
     }
     Transform& t = o.transform();
-    t.setRect(true);
+    // A rect with only a portrait place leaves the element where the landscape layout puts
+    // it (a dialog's column), placed only upright.
+    if (rect.size() != 1 || !rect.contains("portrait"))
+        t.setRect(true);
     float v[3] = {};
     for (auto it = rect.begin(); it != rect.end(); ++it) {
         const std::string_view key = it.key();
         const Json& value = it.value();
-        if (key == "anchoredPosition") {
+        if (key == "portrait") {
+            applyPortrait(o, value, source, at.child(key));
+        } else if (key == "anchoredPosition") {
             if (readJsonNumbers(value, 2, v))
                 t.setAnchoredPosition(Vec2(v[0], v[1]));
             else if (readJsonNumbers(value, 3, v))
@@ -261,6 +266,39 @@ void SceneFileBuilder::applyRect(GameObject& o, const Json& rect, const JsonSour
             ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in a rect");
         }
     }
+    if (std::optional<Transform::Portrait> p = t.portrait()) {
+        p->loadedAt = t.anchoredPosition();
+        t.setPortrait(p);
+    }
+}
+
+void SceneFileBuilder::applyPortrait(GameObject& o, const Json& portrait, const JsonSource& source,
+                                     const JsonPlace& at) {
+    if (!portrait.is_object()) {
+        expected("an object with \"anchoredPosition\" and/or \"sizeDelta\"", portrait, source, at);
+        return;
+    }
+    Transform::Portrait p;
+    float v[2] = {};
+    for (auto it = portrait.begin(); it != portrait.end(); ++it) {
+        const std::string_view key = it.key();
+        const Json& value = it.value();
+        if (key == "anchoredPosition") {
+            if (readJsonNumbers(value, 2, v))
+                p.anchoredPosition = Vec2(v[0], v[1]);
+            else
+                expected("2 numbers [x, y]", value, source, at.child(key));
+        } else if (key == "sizeDelta") {
+            if (readJsonNumbers(value, 2, v) && v[0] >= 0.f && v[1] >= 0.f)
+                p.sizeDelta = Vec2(v[0], v[1]);
+            else
+                expected("2 numbers [width, height], neither below 0", value, source,
+                         at.child(key));
+        } else {
+            ctx_.fail(source, at, "unknown key " + inQuotes(key) + " in a portrait rect");
+        }
+    }
+    o.transform().setPortrait(p);
 }
 
 void SceneFileBuilder::applyOverrides(GameObject& root, const Json& overrides,

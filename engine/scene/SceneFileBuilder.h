@@ -35,6 +35,9 @@ class SceneFileBuilder {
     // name, tag, layer, active and the transform; false when `key` is none of them.
     bool applyCommonKey(GameObject& object, std::string_view key, const Json& value,
                         const JsonSource& source, const JsonPlace& at);
+    // The rect's "portrait": the element's place on a screen taller than wide.
+    void applyPortrait(GameObject& object, const Json& portrait, const JsonSource& source,
+                       const JsonPlace& at);
     void applyRect(GameObject& object, const Json& rect, const JsonSource& source,
                    const JsonPlace& at);
     void applyOverrides(GameObject& root, const Json& overrides, const JsonSource& source,

@@ -9,7 +9,8 @@
 //
 // Scene file:  { "name": "MainMenu", "templates": { "Coin": <object> }, "objects": [<object>] }
 // <object>:    { "name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
-//                "scale", "rect": { "anchoredPosition", "sizeDelta" },
+//                "scale", "rect": { "anchoredPosition", "sizeDelta",
+//                "portrait": { "anchoredPosition", "sizeDelta" } },
 //                "components": [ { "type", "enabled", "fields": { .. } } ], "children": [..] }
 // instance:    { "template": "Coin", "name", "position", .., "overrides":
 //                { "active": false, "fields": { "childPath:Type": { "field": value } } },

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -89,6 +90,18 @@ class Transform {
     Vec2 sizeDelta() const { return sizeDelta_; }
     void setSizeDelta(Vec2 s) { sizeDelta_ = s; }
 
+    // Where the element sits on a screen taller than wide, when its scene gives it a place
+    // there (engine/ui/Layout.h lays it out); a part left unset keeps the landscape one.
+    // `loadedAt` is the anchored position as loaded: what a tween or a script moves it by
+    // from there moves it upright too.
+    struct Portrait {
+        std::optional<Vec2> anchoredPosition;
+        std::optional<Vec2> sizeDelta;
+        Vec2 loadedAt{0.f};
+    };
+    const std::optional<Portrait>& portrait() const { return portrait_; }
+    void setPortrait(std::optional<Portrait> p) { portrait_ = p; }
+
   private:
     struct Pose {
         Vec3 position{0.f};
@@ -110,6 +123,7 @@ class Transform {
     bool isRect_ = false;
     Vec3 anchored_{0.f};
     Vec2 sizeDelta_{100.f, 100.f};
+    std::optional<Portrait> portrait_;
     std::uint64_t changes_ = 0;
     bool watched_ = false;
     mutable bool stale_ = true;

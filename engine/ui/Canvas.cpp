@@ -20,7 +20,11 @@ void Canvas::describe(meta::TypeBuilder<Canvas>& t) {
         .field("pixelPerfect", &Canvas::pixelPerfect)
         .help("snaps its elements to whole pixels")
         .field("scaleFactor", &Canvas::scaleFactor)
-        .help("scales every element of the canvas");
+        .help("scales every element of the canvas")
+        .property("portraitReference", &Canvas::portraitReference, &Canvas::setPortraitReference)
+        .help("the reference size [width, height] of its portrait layout, drawn on a screen "
+              "taller than wide, where an element's rect \"portrait\" {anchoredPosition, "
+              "sizeDelta} places it; [0, 0]: the landscape layout at any shape");
     describeEnabled(t);
 }
 

@@ -28,9 +28,21 @@ class Canvas : public Component {
     bool pixelPerfect = false;
     float scaleFactor = 1.f;
 
+    // The reference size (width, height) its portrait layout is written for, drawn on a
+    // screen taller than wide (engine/ui/Layout.h); [0, 0], the default: none, the landscape
+    // layout at any shape of screen. A side of 0 or below is none.
+    Vec2 portraitReference() const { return portraitReference_; }
+    void setPortraitReference(Vec2 size) { portraitReference_ = size; }
+    bool hasPortraitLayout() const {
+        return portraitReference_.x > 0.f && portraitReference_.y > 0.f;
+    }
+
     // A point moved onto whole device pixels. Only a pixel-perfect screen-space canvas snaps;
     // others return the point unchanged.
     Vec2 pixelAdjustPoint(Vec2 point) const;
+
+  private:
+    Vec2 portraitReference_{0.f, 0.f};
 };
 
 // The nearest enabled canvas on `object` or above it, or null.

@@ -408,11 +408,87 @@ MIN_TEXT = 16
 PHONES = (("landscape", 844, 390), ("portrait", 390, 844))
 
 
-def check_layout(tab, name, problems):
+# The width of each text as the page's font draws it, in CSS pixels.
+MEASURE_TEXTS = """(() => {
+  const c = document.createElement("canvas").getContext("2d");
+  return pursuit.texts().map(t => {
+    c.font = Math.round(t.size) + "px 'DejaVu Sans', sans-serif";
+    return Object.assign(t, { length: c.measureText(t.text).width });
+  });
+})()"""
+
+
+def text_box(t, turned):
+    """A drawn text's box (left, top, right, bottom) on the screen: along the picture, which
+    is turned a quarter clockwise when `turned`."""
+    start = {0: 0.0, 1: -0.5, 2: -1.0}[t["align"]] * t["length"]
+    if not turned:
+        return (t["x"] + start, t["y"] - t["size"] / 2, t["x"] + start + t["length"], t["y"] + t["size"] / 2)
+    return (t["x"] - t["size"] / 2, t["y"] + start, t["x"] + t["size"] / 2, t["y"] + start + t["length"])
+
+
+def rect_box(r):
+    return (r["x"] - r["width"] / 2, r["y"] - r["height"] / 2, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+
+
+def inside(box, outer, slack=1.0):
+    return box[0] >= outer[0] - slack and box[1] >= outer[1] - slack and \
+        box[2] <= outer[2] + slack and box[3] <= outer[3] + slack
+
+
+def overlap(a, b, slack=1.0):
+    return min(a[2], b[2]) - max(a[0], b[0]) > slack and min(a[3], b[3]) - max(a[1], b[1]) > slack
+
+
+def check_texts(tab, name, buttons, problems, panels=True):
+    """The texts a person reads (not under a dialog's backdrop): each at least MIN_TEXT, on
+    the screen and (with `panels`) inside the panel it lies on (a button's face, a dialog's
+    frame), clear of the other texts and of the buttons it is not part of."""
+    turned = tab.evaluate("pursuit.turned()")
+    screen = (0, 0, tab.width, tab.height)
+    texts = [t for t in tab.evaluate(MEASURE_TEXTS) if not t["covered"] and t["text"].strip()]
+    boxes = [text_box(t, turned) for t in texts]
+    owner = []  # the button each text is drawn on, if any
+    for t in texts:
+        on = [b for b in buttons if inside((t["x"], t["y"], t["x"], t["y"]), rect_box(b), 0)]
+        owner.append(on[-1]["label"] if on else None)
+    for t, box, mine in zip(texts, boxes, owner):
+        if t["size"] < MIN_TEXT - 0.01:
+            problems.append("%s: text %r at %.1f px" % (name, t["text"], t["size"]))
+        if t["text"].startswith("F1"):
+            problems.append("%s: the keyboard line %r on a phone" % (name, t["text"]))
+        if not inside(box, screen):
+            problems.append("%s: text %r runs off the screen" % (name, t["text"]))
+        if panels and t.get("panel") and not inside(box, rect_box(t["panel"])):
+            problems.append("%s: text %r runs out of its panel" % (name, t["text"]))
+        for b in buttons:
+            if b["label"] != mine and overlap(box, rect_box(b)):
+                problems.append("%s: text %r over the button %r" % (name, t["text"], b["label"]))
+    for i in range(len(texts)):
+        for j in range(i + 1, len(texts)):
+            if owner[i] is not None and owner[i] == owner[j]:
+                continue  # one button's own content (a badge over its reward)
+            if overlap(boxes[i], boxes[j]):
+                problems.append("%s: texts %r and %r overlap" % (name, texts[i]["text"], texts[j]["text"]))
+
+
+def check_layout(tab, name, problems, panels=True, smallest=None):
     """The drawn controls a touch reaches: each at least MIN_TARGET a side, inside the screen,
-    MIN_GAP clear of its neighbours; every text drawn at least MIN_TEXT; no keyboard line."""
+    MIN_GAP clear of its neighbours; the texts read as check_texts says; no keyboard line.
+    `smallest` (a dict) keeps the smallest control side, gap and text seen."""
     buttons = [b for b in tab.evaluate("pursuit.buttons()") if b["top"]]
     check(buttons, "%s: no control to touch" % name)
+    if smallest is not None:
+        keep = lambda key, v: smallest.__setitem__(key, min(smallest.get(key, v), v))
+        for b in buttons:
+            keep("control", min(b["width"], b["height"]))
+        for i, a in enumerate(buttons):
+            for b in buttons[i + 1:]:
+                keep("gap", max(abs(a["x"] - b["x"]) - (a["width"] + b["width"]) / 2,
+                                abs(a["y"] - b["y"]) - (a["height"] + b["height"]) / 2))
+        for t in tab.evaluate("pursuit.texts()"):
+            if not t["covered"] and t["text"].strip():
+                keep("text", t["size"])
     for b in buttons:
         if min(b["width"], b["height"]) < MIN_TARGET - 0.01:
             problems.append("%s: %r is %.0f x %.0f" % (name, b["label"], b["width"], b["height"]))
@@ -425,26 +501,33 @@ def check_layout(tab, name, problems):
             gap_y = abs(a["y"] - b["y"]) - (a["height"] + b["height"]) / 2
             if max(gap_x, gap_y) < MIN_GAP:
                 problems.append("%s: %r and %r are %.1f px apart" % (name, a["label"], b["label"], max(gap_x, gap_y)))
-    for t in tab.evaluate("pursuit.texts()"):
-        if t["size"] < MIN_TEXT - 0.01:
-            problems.append("%s: text %r at %.1f px" % (name, t["text"], t["size"]))
-        if t["text"].startswith("F1"):
-            problems.append("%s: the keyboard line %r on a phone" % (name, t["text"]))
+    check_texts(tab, name, buttons, problems, panels)
+
+
+# The screens outside a level, in the order a new player meets them in phone(): held upright
+# each is drawn upright; a level (its objective, then play) is the landscape picture turned.
+MENU_SCREENS = ("consent", "bonus", "menu", "settings", "data-use", "coins", "rate", "chapters",
+                "levels", "bikes", "bought", "weapons")
 
 
 def phone(out_dir):
     """Both orientations of a phone (ratio 3, touch only) from a new profile, by taps: the
-    consent question, the daily bonus, the main menu, the settings and rate-us dialogs, the
-    level list, the selection screens and a level in play, each screen's controls checked
-    from the rectangles the page drew, and a screenshot of each kept for a look."""
+    consent question, the daily bonus, the main menu, the settings, data-use, free-coins and
+    rate-us dialogs, the level list, the selection screens (a bike bought) and a level in
+    play, each screen's
+    controls and texts checked from the rectangles the page drew, and a screenshot of each
+    kept for a look. Held upright the screens outside a level are drawn upright, the level
+    turned with a line asking to turn the phone; held sideways nothing is turned."""
     if out_dir:
         os.makedirs(out_dir, exist_ok=True)
     problems = []
+    figures = []
     for orientation, width, height in PHONES:
+        upright = height > width
+        smallest = {}
         with Session() as session:
             tab = session.browser.new_page(width, height, scale=3.0, mobile=True)
             open_game(session, tab)
-            check(tab.evaluate("pursuit.turned()") == (height > width), "%s: the picture is not turned as held" % orientation)
 
             def look(screen):
                 name = "%s-%s" % (orientation, screen)
@@ -452,7 +535,15 @@ def phone(out_dir):
                 if out_dir:
                     with open(os.path.join(out_dir, name + ".png"), "wb") as f:
                         f.write(tab.screenshot())
-                check_layout(tab, name, problems)
+                turned = tab.evaluate("pursuit.turned()")
+                if turned != (upright and screen not in MENU_SCREENS):
+                    problems.append("%s: the picture is %s" % (name, "turned" if turned else "not turned"))
+                asked = tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
+                if asked and screen in MENU_SCREENS:
+                    problems.append("%s: asked to turn the phone in the menus" % name)
+                # In play the tutorial's lines are wider than their band (not the menus').
+                check_layout(tab, name, problems, panels=screen != "play",
+                             smallest=smallest if screen in MENU_SCREENS else None)
 
             look("consent")
             press(tab, "Yes, I agree", touch=True)
@@ -463,6 +554,12 @@ def phone(out_dir):
             look("menu")
             press(tab, "Settings", touch=True)
             look("settings")
+            press(tab, "Data use", touch=True)
+            look("data-use")
+            press(tab, "Agree", touch=True)
+            press(tab, "Close", touch=True)
+            press(tab, "Free coins", touch=True)
+            look("coins")
             press(tab, "Close", touch=True)
             # The third visit to the menu asks for a rating.
             for _ in range(2):
@@ -474,10 +571,14 @@ def phone(out_dir):
             press(tab, "Play", touch=True)
             look("chapters")
             press(tab, "Chapter 1: On the bike", touch=True)
-            look("levels")
+            look("levels")  # with the offer to unlock the next level by a video
             press(tab, "Level 1", touch=True)
             tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
             look("bikes")
+            press(tab, "Next", touch=True)
+            press(tab, "Buy", touch=True)
+            look("bought")
+            press(tab, "Close", touch=True)
             press(tab, "Select", timeout=30, touch=True)
             tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Select' && b.pressable)", 30)
             look("weapons")
@@ -486,16 +587,20 @@ def phone(out_dir):
             look("objective")
             # A level starting: held upright, the page asks to turn the phone.
             asked = tab.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none"
-            check(asked == (height > width), "%s: asked to turn the phone: %s" % (orientation, asked))
+            check(asked == upright, "%s: asked to turn the phone: %s" % (orientation, asked))
             press(tab, "OK", timeout=30, touch=True)
             press(tab, "Got it", timeout=10, touch=True)
             tab.pump(1.0)
             look("play")
             check(not tab.errors, "%s: page errors: %s" % (orientation, tab.errors))
+        figures.append("%s: smallest control %.0f px, gap %.0f px, text %.0f px" % (
+            orientation, smallest["control"], smallest["gap"], smallest["text"]))
     for p in problems:
         print(p)
     check(not problems, "%d layout problems on a phone" % len(problems))
-    print("phone: every control at least %d px with %d px between, text at least %d px, in both orientations" % (MIN_TARGET, MIN_GAP, MIN_TEXT))
+    print("phone: every control at least %d px with %d px between, text at least %d px on its panel, "
+          "the menus upright and the level turned when held upright" % (MIN_TARGET, MIN_GAP, MIN_TEXT))
+    print("  outside a level, " + "; ".join(figures))
     return 0
 
 

@@ -170,6 +170,18 @@ const std::vector<BadScene> kBadScenes = {
      {"scenes/bad.json /objects/0/layer: expected a layer from 0 to 31, got 40",
       "scenes/bad.json /objects/0/position: expected 3 numbers [x, y, z], got [1,2]",
       "scenes/bad.json /objects/0/scale: expected 3 numbers [x, y, z], got \"big\""}},
+    {"a rect's portrait place of the wrong shape",
+     R"({ "objects": [ { "name": "A", "rect": { "portrait": {
+          "anchoredPosition": [1], "pivot": [0, 0], "sizeDelta": [-5, 10] } } },
+        { "name": "B", "rect": { "sizeDelta": [10, 10], "portrait": 3 } } ] })",
+     {},
+     {"scenes/bad.json /objects/0/rect/portrait/anchoredPosition: expected 2 numbers [x, y], got "
+      "[1]",
+      "scenes/bad.json /objects/0/rect/portrait: unknown key \"pivot\" in a portrait rect",
+      "scenes/bad.json /objects/0/rect/portrait/sizeDelta: expected 2 numbers [width, height], "
+      "neither below 0, got [-5,10]",
+      "scenes/bad.json /objects/1/rect/portrait: expected an object with \"anchoredPosition\" "
+      "and/or \"sizeDelta\", got 3"}},
     {"a misspelt key of the file",
      R"({ "objets": [] })",
      {},
