@@ -147,7 +147,8 @@ void PhysicsWorld::findSolidCandidates(float dt) {
             proxy.bounds.max += Vec3(way);
             proxy.seeks = true;
             scenerySolids_.overlapping(proxy.bounds, [&](std::uint32_t slot) {
-                nearSolids_.push_back({mover, scenery_[slot].id, stepIndexOf(slot)});
+                if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                    nearSolids_.push_back({mover, scenery_[slot].id, j});
             });
         }
         solidProxies_.push_back(proxy);
@@ -241,8 +242,10 @@ bool PhysicsWorld::pushOutOfAll(std::size_t mover, std::uint32_t part) {
                 lookups_.emplace_back(live_[i]->physicsId_, i);
         const Aabb bounds = proxies_[part].bounds; // a copy: the scenery met is added to it
         scenerySolids_.overlapping(bounds, [&](std::uint32_t slot) {
-            if (scenery_[slot].id > after)
-                lookups_.emplace_back(scenery_[slot].id, stepIndexOf(slot));
+            if (scenery_[slot].id <= after)
+                return;
+            if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                lookups_.emplace_back(scenery_[slot].id, j);
         });
         std::sort(lookups_.begin(), lookups_.end());
         bool again = false;

@@ -309,6 +309,10 @@ std::uint32_t PhysicsWorld::stepIndexOf(std::uint32_t slot) {
     if (s.step == steps_)
         return s.stepIndex;
     Collider* c = s.collider.get();
+    if (!c) { // destroyed without being switched off first: freed at the next look
+        rechecks_.push_back({s.collider, slot + 1});
+        return kGone;
+    }
     s.step = steps_;
     s.stepIndex = static_cast<std::uint32_t>(live_.size());
     c->liveIndex_ = s.stepIndex;
@@ -347,12 +351,13 @@ void PhysicsWorld::findBodiedPairs() {
     candidates_.assign(bodiedPairs_.begin(), bodiedPairs_.end());
     for (std::uint32_t i = 0; i < bodiedCount_; ++i) {
         const Aabb bounds = proxies_[i].bounds; // a copy: the scenery met is added to the lists
-        sceneryTriggers_.overlapping(
-            bounds, [&](std::uint32_t slot) { candidates_.emplace_back(i, stepIndexOf(slot)); });
+        auto meet = [&](std::uint32_t slot) {
+            if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                candidates_.emplace_back(i, j);
+        };
+        sceneryTriggers_.overlapping(bounds, meet);
         if (proxies_[i].seeks)
-            scenerySolids_.overlapping(bounds, [&](std::uint32_t slot) {
-                candidates_.emplace_back(i, stepIndexOf(slot));
-            });
+            scenerySolids_.overlapping(bounds, meet);
     }
 }
 

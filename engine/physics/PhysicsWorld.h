@@ -230,7 +230,9 @@ class PhysicsWorld : public EngineSystem {
     SceneryGrid& gridOf(bool trigger) { return trigger ? sceneryTriggers_ : scenerySolids_; }
     // The bodied colliders of this step, into live_ (listing order), with their bodies.
     void gatherBodied();
-    // The place in live_ of a scenery slot, added on first use in a step.
+    // The place in live_ of a scenery slot, added on first use in a step; kGone for a collider
+    // that no longer exists.
+    static constexpr std::uint32_t kGone = 0xffffffffu;
     std::uint32_t stepIndexOf(std::uint32_t slot);
 
     void findContacts();

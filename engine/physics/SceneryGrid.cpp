@@ -94,6 +94,7 @@ void SceneryGrid::enter(std::uint32_t item, const Span& span, const Span& except
             if (except.large || !inSpan(x, z, except.x0, except.x1, except.z0, except.z1)) {
                 cellForWriting(x, z).push_back(item);
                 ++cellWrites_;
+                ++listings_;
             }
 }
 
@@ -115,6 +116,7 @@ void SceneryGrid::leave(std::uint32_t item, const Span& span, const Span& except
             if (except.large || !inSpan(x, z, except.x0, except.x1, except.z0, except.z1)) {
                 takeOut(cellForWriting(x, z));
                 ++cellWrites_;
+                --listings_;
             }
 }
 
@@ -185,7 +187,10 @@ void SceneryGrid::chooseCellSize() {
 }
 
 bool SceneryGrid::rechooseCells() {
-    if (cellChosen_ && count_ <= 2 * chosenFor_ + 16 && count_ * 4 >= chosenFor_)
+    // Cells left empty are kept for a piece that comes back, but not without bound (a piece
+    // that keeps travelling).
+    const bool manyEmpty = lists_.size() > 1024 + 4 * listings_;
+    if (cellChosen_ && count_ <= 2 * chosenFor_ + 16 && count_ * 4 >= chosenFor_ && !manyEmpty)
         return false;
     cellChosen_ = true;
     chosenFor_ = count_;
@@ -194,6 +199,7 @@ bool SceneryGrid::rechooseCells() {
     slots_.clear();
     lists_.clear();
     large_.clear();
+    listings_ = 0;
     hasExtent_ = false;
     for (std::uint32_t i = 0; i < items_.size(); ++i) {
         Item& it = items_[i];

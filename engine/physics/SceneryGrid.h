@@ -7,8 +7,8 @@
 //
 // Items are numbered by the caller (small numbers, reused); the grid keeps each one's bound.
 // Cells are twice the median item width, chosen when the grid is first filled and again only
-// when the number of items has doubled or fallen to a quarter since (a scene load), which is
-// the one time every item is placed anew.
+// when the number of items has doubled or fallen to a quarter since (a scene load), or when
+// far more cells stand empty than hold anything: the only times every item is placed anew.
 
 #include "engine/physics/Geometry.h"
 
@@ -99,6 +99,7 @@ class SceneryGrid {
     Aabb extent_{Vec3(1.f), Vec3(-1.f)};
     bool hasExtent_ = false;
     std::uint64_t cellWrites_ = 0;
+    std::size_t listings_ = 0; // entries in all the cells' lists
     mutable std::vector<std::uint32_t> seen_;
     mutable std::uint32_t walk_ = 0;
 };
