@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace engine::physics {
@@ -136,7 +138,8 @@ Rigidbody* PhysicsWorld::bodyOf(Collider& collider) {
 // ------------------------------------------------------------------- scenery and bodied
 
 void PhysicsWorld::queue(Collider& collider) {
-    rechecks_.push_back({Ref<Collider>(collider), collider.scenerySlot_});
+    const std::uint32_t slot = collider.scenerySlot_;
+    rechecks_.push_back({Ref<Collider>(collider), slot, slot ? scenery_[slot - 1].serial : 0});
 }
 
 // The listed colliders on `object` (and, with `below`, on its descendants) are looked at again.
@@ -183,14 +186,46 @@ void PhysicsWorld::refresh(bool stepping) {
     }
     scenerySolids_.rechooseCells();
     sceneryTriggers_.rechooseCells();
+#ifndef NDEBUG
+    if (stepping)
+        checkSceneryTold();
+#endif
 }
+
+#ifndef NDEBUG
+namespace {
+bool sameBits(const Aabb& a, const Aabb& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
+// A dev build looks over the whole scenery once a step: a piece whose bound differs from the
+// one the grid holds had a field written without shapeChanged, and bodies and rays may miss it.
+void PhysicsWorld::checkSceneryTold() {
+    for (std::uint32_t slot = 0; slot < scenery_.size(); ++slot) {
+        ScenerySlot& s = scenery_[slot];
+        const Collider* c = s.collider.get();
+        if (!c || s.told)
+            continue;
+        const SceneryGrid& grid = gridOf(s.trigger);
+        if (c->isTrigger == s.trigger && grid.contains(slot) &&
+            sameBits(c->bounds(), grid.bounds(slot)))
+            continue;
+        s.told = true;
+        std::fprintf(stderr,
+                     "physics: a collider on %s changed its center, size or trigger flag without "
+                     "shapeChanged(); the scenery still holds it where it was\n",
+                     c->gameObject().name().c_str());
+    }
+}
+#endif
 
 void PhysicsWorld::recheck(const Recheck& r) {
     Collider* c = r.collider.get();
-    if (!c) { // gone without a word: free what it held
-        if (r.slot && scenery_[r.slot - 1].collider == r.collider)
+    if (!c) { // gone: free what it held (the slot, unless filled again since)
+        if (r.slot && r.serial && scenery_[r.slot - 1].serial == r.serial)
             freeSlot(r.slot - 1);
-        std::erase_if(bodied_, [&r](const Bodied& b) { return b.collider == r.collider; });
+        std::erase_if(bodied_, [](const Bodied& b) { return !b.collider; });
         return;
     }
     if (c->listedIn_ != this)
@@ -216,6 +251,7 @@ void PhysicsWorld::placeInScenery(Collider& c) {
     if (c.scenerySlot_) {
         const std::uint32_t slot = c.scenerySlot_ - 1;
         ScenerySlot& s = scenery_[slot];
+        s.told = false;
         if (s.trigger == c.isTrigger) {
             gridOf(s.trigger).move(slot, bounds);
             return;
@@ -233,7 +269,7 @@ void PhysicsWorld::placeInScenery(Collider& c) {
         slot = static_cast<std::uint32_t>(scenery_.size());
         scenery_.emplace_back();
     }
-    scenery_[slot] = {Ref<Collider>(c), c.physicsId_, c.isTrigger, -1, 0};
+    scenery_[slot] = {Ref<Collider>(c), nextSerial_++, c.physicsId_, c.isTrigger, -1, 0};
     c.scenerySlot_ = slot + 1;
     ++sceneryCount_;
     gridOf(c.isTrigger).insert(slot, bounds);
@@ -310,7 +346,7 @@ std::uint32_t PhysicsWorld::stepIndexOf(std::uint32_t slot) {
         return s.stepIndex;
     Collider* c = s.collider.get();
     if (!c) { // destroyed without being switched off first: freed at the next look
-        rechecks_.push_back({s.collider, slot + 1});
+        rechecks_.push_back({s.collider, slot + 1, s.serial});
         return kGone;
     }
     s.step = steps_;

@@ -203,14 +203,17 @@ class PhysicsWorld : public EngineSystem {
     // ---- the scenery and the bodied colliders, kept between steps
     struct Recheck {
         Ref<Collider> collider;
-        std::uint32_t slot; // its scenery slot + 1 when it was queued, 0 for none
+        std::uint32_t slot;   // its scenery slot + 1 when it was queued, 0 for none
+        std::uint64_t serial; // and that slot's serial then
     };
     struct ScenerySlot {
         Ref<Collider> collider;
-        std::uint32_t id = 0; // the collider's physicsId_
-        bool trigger = false; // which grid it stands in
+        std::uint64_t serial = 0; // which filling of the slot this is; 0 while it is free
+        std::uint32_t id = 0;     // the collider's physicsId_
+        bool trigger = false;     // which grid it stands in
         std::int64_t step = -1;
         std::uint32_t stepIndex = 0; // its place in live_ in that step
+        bool told = false;           // a dev build has said it changed unannounced
     };
     struct Bodied {
         std::uint32_t id;
@@ -223,11 +226,16 @@ class PhysicsWorld : public EngineSystem {
     void refresh(bool stepping);
     void recheck(const Recheck& r);
     void placeInScenery(Collider& c);
+#ifndef NDEBUG
+    void checkSceneryTold();
+#endif
     void leaveScenery(Collider& c);
     void freeSlot(std::uint32_t slot);
     void enterBodied(Collider& c);
     void leaveBodied(Collider& c);
-    SceneryGrid& gridOf(bool trigger) { return trigger ? sceneryTriggers_ : scenerySolids_; }
+    SceneryGrid& gridOf(bool trigger) {
+        return trigger ? sceneryTriggers_ : scenerySolids_;
+    }
     // The bodied colliders of this step, into live_ (listing order), with their bodies.
     void gatherBodied();
     // The place in live_ of a scenery slot, added on first use in a step; kGone for a collider
@@ -269,6 +277,7 @@ class PhysicsWorld : public EngineSystem {
     std::vector<ScenerySlot> scenery_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t sceneryCount_ = 0;
+    std::uint64_t nextSerial_ = 1;
     SceneryGrid scenerySolids_, sceneryTriggers_;
     std::vector<Bodied> bodied_; // in listing order
 

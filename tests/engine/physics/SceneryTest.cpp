@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace engine::test {
 namespace {
@@ -288,6 +289,47 @@ TEST_F(PhysicsSceneryTest, AChangedBuildingLeavesItsOldCellsAndIsMetInItsNewOnes
         if (now) {
             EXPECT_NEAR(now->distance, 2.f, 1e-4f);
         }
+    }
+}
+
+TEST_F(PhysicsSceneryTest, AFieldWrittenWithoutSayingSoIsReportedOnceInADevBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the scenery is checked whole in dev builds only";
+#else
+    GameObject& o = wall("Shed", {0, 0, 0}, Vec3(2.f));
+    step();
+    o.getComponent<BoxCollider>()->center = {20.f, 0, 0};
+    testing::internal::CaptureStderr();
+    step(3);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a collider on Shed changed its center"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Shed", said.find("Shed") + 1), std::string::npos) << "once";
+
+    o.getComponent<BoxCollider>()->shapeChanged();
+    testing::internal::CaptureStderr();
+    step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "told: nothing to say";
+    EXPECT_TRUE(physics().raycast({20.f, 0, -5.f}, {0, 0, 1}).has_value());
+#endif
+}
+
+TEST_F(PhysicsSceneryTest,
+       PiecesBuiltAfterOneWasChangedSwitchedOffAndDestroyedInOneFrameAreAllMet) {
+    GameObject& old = wall("Old", {0, 0, 0}, Vec3(2.f));
+    step();
+    old.getComponent<BoxCollider>()->shapeChanged();
+    old.getComponent<BoxCollider>()->setEnabled(false);
+    old.destroy();
+    world().flushDestroys();
+    step(); // what it held is freed once, however often it was heard of
+    for (float x : {10.f, 20.f, 30.f})
+        wall("New", {x, 0, 0}, Vec3(2.f));
+    step();
+    for (float x : {10.f, 20.f, 30.f}) {
+        SCOPED_TRACE(x);
+        const auto hit = physics().raycast({x, 0, -5.f}, {0, 0, 1});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, 4.f, 1e-4f);
     }
 }
 
