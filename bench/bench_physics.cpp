@@ -4,15 +4,17 @@
 // n log n; BM_PhysicsFrame is a whole frame of 1,000 against 1,000 (50 steps per 60 frames).
 // BM_PhysicsStep_City is one step of the gameplay scene with the whole city loaded and a car
 // driving across town by the roads, reported with the number of static colliders; with the
-// argument 1, a building is also nudged to and fro in every step, so the scenery grid is built
-// anew each time (what a level pays while it animates a piece of scenery).
+// argument 1, a building is also nudged to and fro in every step (what a level pays while it
+// animates a piece of scenery: the building's own grid cells, no more).
 //
 // BM_CityRay and BM_CityStep take the level's scenery (every box of the gameplay scene's city)
 // and lay it out 1x, 2x2 and 4x4 times: rays across town (100 m, at eye height, from and
 // along seeded random points and headings), and a step of 54 car-sized bodies driving in the
-// first copy. With Debian's Bullet found, BM_BulletCityRay and BM_BulletCityStep do the same
-// work on the same boxes in Bullet (a btDbvtBroadphase world, a closest-hit ray test; one
-// fixed 0.02 s step), and each of ours reports its time over Bullet's as "x_bullet".
+// first copy (with a second argument of 1, one building is also nudged in every step). With
+// Debian's Bullet found, BM_BulletCityRay and BM_BulletCityStep do the same work on the same
+// boxes in Bullet (a btDbvtBroadphase world, a closest-hit ray test; one fixed 0.02 s step),
+// and each of ours reports its time over Bullet's as "x_bullet", and over its own at 1x as
+// "x_1x" (the goal: the step does not grow with the city).
 #include "app/GameApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -299,6 +301,7 @@ class ScaledCity {
                     o.transform().setRotation(
                         glm::quat_cast(glm::mat3(b.axes[0], b.axes[1], b.axes[2])));
                     o.addComponent<BoxCollider>()->size = b.half * 2.f;
+                    buildings_.push_back(&o.transform());
                     ++colliders;
                 }
         for (const CityBody& c : cityBodies(city)) {
@@ -312,6 +315,7 @@ class ScaledCity {
         physics_->fixedStep(0.02f); // lists and grids made
     }
     physics::PhysicsWorld& physics() { return *physics_; }
+    Transform* firstBuilding() { return buildings_.empty() ? nullptr : buildings_.front(); }
     // The bodies keep driving: turned round now and then, kept at speed.
     void keepDriving(int step) {
         if (step % 200 != 0)
@@ -329,6 +333,7 @@ class ScaledCity {
     std::unique_ptr<Engine> engine_;
     physics::PhysicsWorld* physics_ = nullptr;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Transform*> buildings_;
 };
 
 // Bullet's time per iteration for the same work, by name and side, once measured.
@@ -450,6 +455,19 @@ void BM_BulletCityStep(benchmark::State& state) {
 BENCHMARK(BM_BulletCityStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 #endif
 
+// Our own time per iteration at 1x, by name, for the growth with the city ("x_1x").
+std::map<std::string, double>& firstCopyTimes() {
+    static std::map<std::string, double> times;
+    return times;
+}
+void reportGrowth(benchmark::State& state, const std::string& key, int side, double ours) {
+    if (side == 1)
+        firstCopyTimes()[key] = ours;
+    const auto it = firstCopyTimes().find(key);
+    if (it != firstCopyTimes().end() && it->second > 0.0)
+        state.counters["x_1x"] = ours / it->second;
+}
+
 void BM_CityRay(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     ScaledCity city(side);
@@ -460,27 +478,43 @@ void BM_CityRay(benchmark::State& state) {
         const CityRay& r = rays[i++ % rays.size()];
         hits += city.physics().raycast(r.origin, r.direction, kRayLength).has_value();
     }
-    reportAgainstBullet(state, "ray" + std::to_string(side),
-                        secondsPerIteration(start, state.iterations()));
+    const double ours = secondsPerIteration(start, state.iterations());
+    reportAgainstBullet(state, "ray" + std::to_string(side), ours);
+    reportGrowth(state, "ray", side, ours);
     state.counters["colliders"] = city.colliders;
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(i);
 }
 BENCHMARK(BM_CityRay)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
+// With a second argument of 1, one building of the first copy is nudged to and fro in every
+// step: what a level pays while it animates a piece of scenery, however big the city.
 void BM_CityStep(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
+    const bool nudge = state.range(1) != 0;
     ScaledCity city(side);
+    Transform* nudged = nudge ? city.firstBuilding() : nullptr;
     int step = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        if (nudged)
+            nudged->translate({step % 2 ? 0.01f : -0.01f, 0.f, 0.f});
         city.physics().fixedStep(0.02f);
         city.keepDriving(++step);
     }
-    reportAgainstBullet(state, "step" + std::to_string(side),
-                        secondsPerIteration(start, state.iterations()));
+    const double ours = secondsPerIteration(start, state.iterations());
+    if (!nudge)
+        reportAgainstBullet(state, "step" + std::to_string(side), ours);
+    reportGrowth(state, nudge ? "nudged" : "step", side, ours);
     state.counters["colliders"] = city.colliders;
 }
-BENCHMARK(BM_CityStep)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityStep)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({4, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -128,13 +128,13 @@ void PhysicsWorld::findSolidCandidates(float dt) {
     std::size_t solidParts = 0;
     for (const Mover& m : movers_)
         solidParts += m.solid ? m.partCount : 0;
-    lookAtAllSolids_ = solidParts * live_.size() <= kLookAtAll;
+    lookAtAllSolids_ = solidParts * liveCount_ <= kLookAtAll;
     if (lookAtAllSolids_)
         return;
     solidProxies_.clear();
     solidLive_.clear();
     nearSolids_.clear();
-    for (std::uint32_t i : bodied_) {
+    for (std::uint32_t i = 0; i < bodiedCount_; ++i) {
         if (live_[i]->isTrigger)
             continue;
         Proxy proxy = proxies_[i];
@@ -146,8 +146,9 @@ void PhysicsWorld::findSolidCandidates(float dt) {
             proxy.bounds.min -= Vec3(way);
             proxy.bounds.max += Vec3(way);
             proxy.seeks = true;
-            scenerySolids_.grid.overlapping(proxy.bounds, [&](std::uint32_t k) {
-                nearSolids_.emplace_back(mover, scenerySolids_.live[k]);
+            scenerySolids_.overlapping(proxy.bounds, [&](std::uint32_t slot) {
+                if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                    nearSolids_.push_back({mover, scenery_[slot].id, j});
             });
         }
         solidProxies_.push_back(proxy);
@@ -159,15 +160,17 @@ void PhysicsWorld::findSolidCandidates(float dt) {
         if (moverOf_[a] == moverOf_[b])
             continue; // one body's own parts
         if (moverOf_[a] >= 0)
-            nearSolids_.emplace_back(static_cast<std::uint32_t>(moverOf_[a]), b);
+            nearSolids_.push_back(
+                {static_cast<std::uint32_t>(moverOf_[a]), live_[b]->physicsId_, b});
         if (moverOf_[b] >= 0)
-            nearSolids_.emplace_back(static_cast<std::uint32_t>(moverOf_[b]), a);
+            nearSolids_.push_back(
+                {static_cast<std::uint32_t>(moverOf_[b]), live_[a]->physicsId_, a});
     }
     std::sort(nearSolids_.begin(), nearSolids_.end()); // by mover, then in listing order
     nearSolids_.erase(std::unique(nearSolids_.begin(), nearSolids_.end()), nearSolids_.end());
     nearStart_.assign(movers_.size() + 1, 0);
-    for (const auto& near : nearSolids_)
-        ++nearStart_[near.first + 1];
+    for (const Near& near : nearSolids_)
+        ++nearStart_[near.mover + 1];
     for (std::size_t m = 0; m < movers_.size(); ++m)
         nearStart_[m + 1] += nearStart_[m];
 }
@@ -217,14 +220,45 @@ bool PhysicsWorld::pushOutOnce(std::size_t mover) {
         if (live_[part]->isTrigger)
             continue;
         if (lookAtAllSolids_) {
-            for (std::uint32_t j = 0; j < live_.size(); ++j)
-                pushed = pushOutOf(mover, part, j) || pushed;
+            pushed = pushOutOfAll(mover, part) || pushed;
             continue;
         }
         for (std::uint32_t n = nearStart_[mover]; n < nearStart_[mover + 1]; ++n)
-            pushed = pushOutOf(mover, part, nearSolids_[n].second) || pushed;
+            pushed = pushOutOf(mover, part, nearSolids_[n].index) || pushed;
     }
     return pushed;
+}
+
+// A part against every live solid in listing order, as if each were looked at: the bodied ones
+// and the scenery its bound now meets (the others cannot push it). A push moves the part, so
+// the scenery after the one that pushed is looked up again where the part now stands.
+bool PhysicsWorld::pushOutOfAll(std::size_t mover, std::uint32_t part) {
+    bool pushed = false;
+    std::uint32_t after = 0; // the listing order reached
+    for (;;) {
+        lookups_.clear();
+        for (std::uint32_t i = 0; i < bodiedCount_; ++i)
+            if (live_[i]->physicsId_ > after)
+                lookups_.emplace_back(live_[i]->physicsId_, i);
+        const Aabb bounds = proxies_[part].bounds; // a copy: the scenery met is added to it
+        scenerySolids_.overlapping(bounds, [&](std::uint32_t slot) {
+            if (scenery_[slot].id <= after)
+                return;
+            if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                lookups_.emplace_back(scenery_[slot].id, j);
+        });
+        std::sort(lookups_.begin(), lookups_.end());
+        bool again = false;
+        for (const auto& [id, other] : lookups_)
+            if (pushOutOf(mover, part, other)) {
+                pushed = true;
+                after = id;
+                again = true;
+                break;
+            }
+        if (!again)
+            return pushed;
+    }
 }
 
 bool PhysicsWorld::pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other) {

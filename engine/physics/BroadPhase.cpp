@@ -137,29 +137,4 @@ void BroadPhase::findPairs(std::span<const Proxy> proxies, std::vector<Pair>& ou
     pairsWithLarge(proxies, out);
 }
 
-void StaticGrid::build(std::span<const Proxy> proxies) {
-    proxies_.assign(proxies.begin(), proxies.end());
-    seen_.assign(proxies_.size(), 0u);
-    walk_ = 0;
-    if (proxies_.empty())
-        return;
-    chooseCellSize(proxies_);
-    fillBuckets(proxies_);
-    // The fill left each bucket's start at the next one's: move them back for lookups.
-    for (std::size_t b = bucketStart_.size() - 1; b > 0; --b)
-        bucketStart_[b] = bucketStart_[b - 1];
-    bucketStart_[0] = 0;
-    bool first = true;
-    for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
-        if (isLarge_[i])
-            continue;
-        const Aabb& b = proxies_[i].bounds;
-        extent_.min = first ? b.min : glm::min(extent_.min, b.min);
-        extent_.max = first ? b.max : glm::max(extent_.max, b.max);
-        first = false;
-    }
-    if (first)
-        extent_ = {Vec3(1.f), Vec3(-1.f)}; // every proxy is large: no cells to walk
-}
-
 } // namespace engine::physics

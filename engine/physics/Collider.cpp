@@ -39,13 +39,8 @@ const physics::Shape& Collider::worldShape() const {
         shapeCenter_ = center;
         shapeSize_ = size;
         shapeKnown_ = true;
-        ++shapeVersion_;
     }
     return shape_;
-}
-
-bool Collider::ownShapeChanged() const {
-    return !shapeKnown_ || !sameBits(shapeCenter_, center) || !sameBits(shapeSize_, sizeKey());
 }
 
 std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 direction,
@@ -59,6 +54,11 @@ std::optional<physics::RayCrossing> Collider::raycast(Vec3 origin, Vec3 directio
 void Collider::onEnable() {
     if (auto* physics = physics::PhysicsWorld::of(world()))
         physics->add(*this);
+}
+
+void Collider::shapeChanged() {
+    if (auto* physics = physics::PhysicsWorld::of(world()))
+        physics->colliderChanged(*this);
 }
 
 void Collider::onDisable() {

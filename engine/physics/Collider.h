@@ -47,6 +47,12 @@ class Collider : public Component {
     std::optional<physics::RayCrossing> raycast(Vec3 origin, Vec3 direction,
                                                 float maxDistance) const;
 
+    // Tells the physics that `center`, the shape's own size or `isTrigger` were written while
+    // the collider takes part. Only a piece of scenery (no body) needs it: the scenery's grid
+    // places it by its bound and hears of its transform changes, but not of writes to its
+    // fields. Writes before the first physics step after it was switched on need no call.
+    void shapeChanged();
+
     void onEnable() override;
     void onDisable() override;
 
@@ -64,9 +70,6 @@ class Collider : public Component {
     virtual Vec3 sizeKey() const = 0;
 
   private:
-    // Whether `center` or the subclass's size differ from what the kept shape was worked out
-    // from: all a piece of scenery can change without its transform or a listing telling.
-    bool ownShapeChanged() const;
     Pose worldPose() const;
     friend class physics::PhysicsWorld;
     // The kept world shape and what it was worked out from.
@@ -76,12 +79,13 @@ class Collider : public Component {
     mutable Vec3 shapeSize_{0.f};
     mutable std::uint64_t shapeChanges_ = 0;
     mutable bool shapeKnown_ = false;
-    mutable std::uint32_t shapeVersion_ = 0;          // counts the times the shape was worked out
     const physics::PhysicsWorld* listedIn_ = nullptr; // compared only, never followed
     std::uint32_t physicsId_ = 0;                     // order of first listing: ties and pair keys
     std::uint32_t contacts_ = 0;                      // trigger contacts it is part of
     std::uint32_t liveIndex_ = 0;                     // its place among a step's live colliders
     std::int64_t liveStep_ = -1;                      // the step that place belongs to
+    std::uint32_t scenerySlot_ = 0;                   // its scenery slot + 1, or 0: not scenery
+    bool bodied_ = false;                             // in the physics' list of bodied colliders
     // The body it belongs to, as last looked up, and the counts that lookup holds for: no
     // object re-parented, no body come or gone since.
     Ref<Rigidbody> body_;

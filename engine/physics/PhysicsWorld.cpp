@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace engine::physics {
 
@@ -65,13 +67,15 @@ void PhysicsWorld::releaseGround(PhysicsGround& ground) {
 // -------------------------------------------------------------------------------- listing
 
 void PhysicsWorld::add(Collider& collider) {
-    ++listings_;
-    if (collider.listedIn_ == this)
-        return;
-    collider.listedIn_ = this;
-    collider.physicsId_ = nextId_++;
-    collider.bodyKnown_ = false; // what it learnt in another world does not hold here
-    colliders_.emplace_back(collider);
+    if (collider.listedIn_ != this) {
+        collider.listedIn_ = this;
+        collider.physicsId_ = nextId_++;
+        collider.bodyKnown_ = false; // what it learnt in another world does not hold here
+        collider.scenerySlot_ = 0;
+        collider.bodied_ = false;
+    }
+    queue(collider);
+    listedNow_.emplace_back(collider);
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
@@ -131,113 +135,265 @@ Rigidbody* PhysicsWorld::bodyOf(Collider& collider) {
 
 // -------------------------------------------------------------------------------- contacts
 
-bool PhysicsWorld::keepGathered() {
-    SceneryStamp now = sceneryStampNow();
-    now.steps = sceneryStamp_.steps;
-    if (sceneryStamp_.steps < 0 || now != sceneryStamp_)
-        return false;
-    // Index walk with a look ahead: the colliders are separate allocations.
-    const std::size_t n = live_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + 8 < n)
-            __builtin_prefetch(live_[i + 8]);
-        if (colliderBodies_[i])
-            continue;
-        const Collider* c = live_[i];
-        // A query since may have worked the shape out anew: that counts as a change too.
-        if (c->isTrigger != proxies_[i].seeks || c->shapeVersion_ != shapeVersions_[i] ||
-            c->ownShapeChanged())
-            return false; // the scenery changed: gather it anew
+// ------------------------------------------------------------------- scenery and bodied
+
+void PhysicsWorld::queue(Collider& collider) {
+    const std::uint32_t slot = collider.scenerySlot_;
+    rechecks_.push_back({Ref<Collider>(collider), slot, slot ? scenery_[slot - 1].serial : 0});
+}
+
+// The listed colliders on `object` (and, with `below`, on its descendants) are looked at again.
+void PhysicsWorld::queueColliders(const GameObject& object, bool below) {
+    for (const auto& owned : object.components())
+        if (Collider* c = colliderKind_.cast(owned.get()); c && c->listedIn_ == this)
+            queue(*c);
+    if (below)
+        for (const auto& child : object.children())
+            queueColliders(*child, true);
+}
+
+void PhysicsWorld::colliderChanged(Collider& collider) {
+    if (collider.listedIn_ == this)
+        queue(collider);
+}
+
+void PhysicsWorld::bodyAdded(Rigidbody& body) {
+    bodiesChanged();
+    newBodies_.emplace_back(body);
+}
+
+void PhysicsWorld::refresh(bool stepping) {
+    listExisting();
+    if (stepping)
+        for (const Ref<Collider>& ref : std::exchange(listedNow_, {}))
+            if (Collider* c = ref.get(); c && c->listedIn_ == this)
+                queue(*c); // its fields may have been set since a query looked at it
+    for (const Ref<GameObject>& ref : world().takeWatchedMoves())
+        if (const GameObject* o = ref.get())
+            queueColliders(*o, false);
+    for (const Ref<Rigidbody>& ref : std::exchange(newBodies_, {}))
+        if (const Rigidbody* b = ref.get())
+            queueColliders(b->gameObject(), true);
+    for (std::size_t k = 0; k < rechecks_.size(); ++k)
+        recheck(rechecks_[k]);
+    rechecks_.clear();
+    if (stepping) {
+        // What is still off leaves the listing (it lists itself again when switched on).
+        for (const Ref<Collider>& ref : std::exchange(wentOff_, {}))
+            if (Collider* c = ref.get(); c && c->listedIn_ == this && !c->isActiveAndEnabled() &&
+                                         !c->scenerySlot_ && !c->bodied_)
+                c->listedIn_ = nullptr;
     }
-    for (std::uint32_t i : bodied_) {
-        Collider* c = live_[i];
-        c->liveStep_ = steps_;
-        shapes_[i] = c->worldShape();
-        proxies_[i] = {c->bounds_, c->isTrigger};
-        colliderBodies_[i] = bodyOf(*c);
-    }
-    sceneryStamp_.steps = steps_;
-    return true;
+    scenerySolids_.rechooseCells();
+    sceneryTriggers_.rechooseCells();
+#ifndef NDEBUG
+    if (stepping)
+        checkSceneryTold();
+#endif
 }
 
-void PhysicsWorld::gatherColliders() {
-    if (keepGathered())
-        return;
-    shapes_.clear();
-    proxies_.clear();
-    colliderBodies_.clear();
-    shapeVersions_.clear();
-    bodied_.clear();
-    scenerySolids_.clear();
-    sceneryTriggers_.clear();
-    keepLive(colliders_, live_);
-    bodiedRefs_.clear();
-    for (Collider* c : live_) {
-        const auto index = static_cast<std::uint32_t>(shapes_.size());
-        c->liveIndex_ = index;
-        c->liveStep_ = steps_;
-        shapes_.push_back(c->worldShape());
-        proxies_.push_back({c->bounds_, c->isTrigger}); // kept with the shape just looked at
-        shapeVersions_.push_back(c->shapeVersion_);
-        Rigidbody* body = bodyOf(*c);
-        colliderBodies_.push_back(body);
-        if (body) {
-            bodied_.push_back(index);
-            bodiedRefs_.emplace_back(c); // triggers too: a flag may be cleared before a query
-            continue;
-        }
-        c->transform().watch(); // a move of it shows in the stamp below
-        Scenery& part = c->isTrigger ? sceneryTriggers_ : scenerySolids_;
-        part.live.push_back(index);
-        part.refs.emplace_back(c);
-        part.proxies.push_back(proxies_.back());
-    }
-    scenerySolids_.refresh();
-    sceneryTriggers_.refresh();
-    sceneryStamp_ = sceneryStampNow();
-}
-
-PhysicsWorld::SceneryStamp PhysicsWorld::sceneryStampNow() {
-    return {steps_, world().watchedChanges(), world().reparentings(), bodyEpoch_, listings_};
-}
-
-void PhysicsWorld::Scenery::clear() {
-    live.clear();
-    refs.clear();
-    proxies.clear();
-}
-
+#ifndef NDEBUG
 namespace {
-bool sameBounds(const Proxy& a, const Proxy& b) {
-    return std::memcmp(&a.bounds, &b.bounds, sizeof a.bounds) == 0;
+bool sameBits(const Aabb& a, const Aabb& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 } // namespace
 
-void PhysicsWorld::Scenery::refresh() {
-    const std::span<const Proxy> built = grid.proxies();
-    if (!std::equal(built.begin(), built.end(), proxies.begin(), proxies.end(), sameBounds))
-        grid.build(proxies);
+// A dev build looks over the whole scenery once a step: a piece whose bound differs from the
+// one the grid holds had a field written without shapeChanged, and bodies and rays may miss it.
+void PhysicsWorld::checkSceneryTold() {
+    for (std::uint32_t slot = 0; slot < scenery_.size(); ++slot) {
+        ScenerySlot& s = scenery_[slot];
+        const Collider* c = s.collider.get();
+        if (!c || s.told)
+            continue;
+        const SceneryGrid& grid = gridOf(s.trigger);
+        if (c->isTrigger == s.trigger && grid.contains(slot) &&
+            sameBits(c->bounds(), grid.bounds(slot)))
+            continue;
+        s.told = true;
+        std::fprintf(stderr,
+                     "physics: a collider on %s changed its center, size or trigger flag without "
+                     "shapeChanged(); the scenery still holds it where it was\n",
+                     c->gameObject().name().c_str());
+    }
+}
+#endif
+
+void PhysicsWorld::recheck(const Recheck& r) {
+    Collider* c = r.collider.get();
+    if (!c) { // gone: free what it held (the slot, unless filled again since)
+        if (r.slot && r.serial && scenery_[r.slot - 1].serial == r.serial)
+            freeSlot(r.slot - 1);
+        std::erase_if(bodied_, [](const Bodied& b) { return !b.collider; });
+        return;
+    }
+    if (c->listedIn_ != this)
+        return;
+    if (!c->isActiveAndEnabled()) {
+        leaveScenery(*c);
+        leaveBodied(*c);
+        wentOff_.emplace_back(*c);
+        return;
+    }
+    if (bodyOf(*c)) {
+        leaveScenery(*c);
+        enterBodied(*c);
+        return;
+    }
+    leaveBodied(*c);
+    placeInScenery(*c);
+}
+
+void PhysicsWorld::placeInScenery(Collider& c) {
+    c.transform().watch(); // its next move is heard of
+    const Aabb& bounds = c.bounds();
+    if (c.scenerySlot_) {
+        const std::uint32_t slot = c.scenerySlot_ - 1;
+        ScenerySlot& s = scenery_[slot];
+        s.told = false;
+        if (s.trigger == c.isTrigger) {
+            gridOf(s.trigger).move(slot, bounds);
+            return;
+        }
+        gridOf(s.trigger).remove(slot);
+        s.trigger = c.isTrigger;
+        gridOf(s.trigger).insert(slot, bounds);
+        return;
+    }
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(scenery_.size());
+        scenery_.emplace_back();
+    }
+    scenery_[slot] = {Ref<Collider>(c), nextSerial_++, c.physicsId_, c.isTrigger, -1, 0};
+    c.scenerySlot_ = slot + 1;
+    ++sceneryCount_;
+    gridOf(c.isTrigger).insert(slot, bounds);
+}
+
+void PhysicsWorld::leaveScenery(Collider& c) {
+    if (!c.scenerySlot_)
+        return;
+    freeSlot(c.scenerySlot_ - 1);
+}
+
+void PhysicsWorld::freeSlot(std::uint32_t slot) {
+    ScenerySlot& s = scenery_[slot];
+    gridOf(s.trigger).remove(slot);
+    if (Collider* c = s.collider.get())
+        c->scenerySlot_ = 0;
+    s = {};
+    freeSlots_.push_back(slot);
+    --sceneryCount_;
+}
+
+void PhysicsWorld::enterBodied(Collider& c) {
+    if (c.bodied_)
+        return;
+    c.bodied_ = true;
+    const Bodied entry{c.physicsId_, Ref<Collider>(c)};
+    auto at = std::upper_bound(bodied_.begin(), bodied_.end(), entry.id,
+                               [](std::uint32_t id, const Bodied& b) { return id < b.id; });
+    bodied_.insert(at, entry);
+}
+
+void PhysicsWorld::leaveBodied(Collider& c) {
+    if (!c.bodied_)
+        return;
+    c.bodied_ = false;
+    const Ref<Collider> ref(c);
+    std::erase_if(bodied_, [&ref](const Bodied& b) { return b.collider == ref; });
+}
+
+// The bodied colliders as they stand, in listing order; one that lost its body since (its body
+// destroyed, its object taken from under it) becomes scenery now.
+void PhysicsWorld::gatherBodied() {
+    live_.clear();
+    shapes_.clear();
+    proxies_.clear();
+    colliderBodies_.clear();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < bodied_.size(); ++k) {
+        Collider* c = bodied_[k].collider.get();
+        if (!c)
+            continue; // destroyed: dropped
+        Rigidbody* body = bodyOf(*c);
+        if (!body) {
+            c->bodied_ = false;
+            placeInScenery(*c);
+            continue;
+        }
+        bodied_[kept++] = bodied_[k];
+        c->liveIndex_ = static_cast<std::uint32_t>(live_.size());
+        c->liveStep_ = steps_;
+        live_.push_back(c);
+        shapes_.push_back(c->worldShape());
+        proxies_.push_back({c->bounds_, c->isTrigger});
+        colliderBodies_.push_back(body);
+    }
+    bodied_.resize(kept);
+    bodiedCount_ = static_cast<std::uint32_t>(live_.size());
+    liveCount_ = sceneryCount_ + bodiedCount_;
+}
+
+std::uint32_t PhysicsWorld::stepIndexOf(std::uint32_t slot) {
+    ScenerySlot& s = scenery_[slot];
+    if (s.step == steps_)
+        return s.stepIndex;
+    Collider* c = s.collider.get();
+    if (!c) { // destroyed without being switched off first: freed at the next look
+        rechecks_.push_back({s.collider, slot + 1, s.serial});
+        return kGone;
+    }
+    s.step = steps_;
+    s.stepIndex = static_cast<std::uint32_t>(live_.size());
+    c->liveIndex_ = s.stepIndex;
+    c->liveStep_ = steps_;
+    live_.push_back(c);
+    shapes_.push_back(c->worldShape());
+    proxies_.push_back({c->bounds_, c->isTrigger});
+    colliderBodies_.push_back(nullptr);
+    moverOf_.push_back(-1);
+    return s.stepIndex;
+}
+
+const SceneryGrid& PhysicsWorld::scenerySolids() {
+    refresh(false);
+    return scenerySolids_;
+}
+
+const SceneryGrid& PhysicsWorld::sceneryTriggers() {
+    refresh(false);
+    return sceneryTriggers_;
+}
+
+std::optional<std::uint32_t> PhysicsWorld::sceneryItemOf(const Collider& collider) {
+    refresh(false);
+    if (collider.listedIn_ != this || !collider.scenerySlot_)
+        return std::nullopt;
+    return collider.scenerySlot_ - 1;
 }
 
 // The pairs of bounds that may touch with a trigger among them and a body on at least one side:
 // the bodied colliders among themselves, then each of them against the scenery's grids.
 void PhysicsWorld::findBodiedPairs() {
     candidates_.clear();
-    bodiedProxies_.clear();
-    for (std::uint32_t i : bodied_)
-        bodiedProxies_.push_back(proxies_[i]);
+    bodiedProxies_.assign(proxies_.begin(), proxies_.begin() + bodiedCount_);
     broadPhase_.findPairs(bodiedProxies_, bodiedPairs_);
-    for (const auto& [p, q] : bodiedPairs_)
-        candidates_.emplace_back(bodied_[p], bodied_[q]);
-    for (std::uint32_t i : bodied_) {
-        const Aabb& bounds = proxies_[i].bounds;
-        sceneryTriggers_.grid.overlapping(bounds, [&](std::uint32_t k) {
-            candidates_.emplace_back(i, sceneryTriggers_.live[k]);
-        });
+    candidates_.assign(bodiedPairs_.begin(), bodiedPairs_.end());
+    for (std::uint32_t i = 0; i < bodiedCount_; ++i) {
+        const Aabb bounds = proxies_[i].bounds; // a copy: the scenery met is added to the lists
+        auto meet = [&](std::uint32_t slot) {
+            if (const std::uint32_t j = stepIndexOf(slot); j != kGone)
+                candidates_.emplace_back(i, j);
+        };
+        sceneryTriggers_.overlapping(bounds, meet);
         if (proxies_[i].seeks)
-            scenerySolids_.grid.overlapping(bounds, [&](std::uint32_t k) {
-                candidates_.emplace_back(i, scenerySolids_.live[k]);
-            });
+            scenerySolids_.overlapping(bounds, meet);
     }
 }
 
@@ -363,8 +519,10 @@ void PhysicsWorld::deliverEnded(const Contact& ended) {
 }
 
 void PhysicsWorld::colliderDisabled(Collider& collider) {
-    ++listings_;
-    if (collider.listedIn_ != this || collider.contacts_ == 0)
+    if (collider.listedIn_ != this)
+        return;
+    queue(collider);
+    if (collider.contacts_ == 0)
         return;
     // Index walk: an exit handler may switch off another collider, which flags more
     // contacts here, but nothing is inserted or moved until the next step.
@@ -400,8 +558,8 @@ void PhysicsWorld::fixedStep(float dt) {
         return; // a handler cannot run a step inside a step
     stepping_ = true;
     ++steps_;
-    listExisting();
-    gatherColliders(); // the shapes as placed; moving bodies carry theirs along
+    refresh(true);
+    gatherBodied(); // the shapes as placed; moving bodies carry theirs along
     gatherMovers();
     integrate(dt);
     findContacts();
@@ -433,7 +591,7 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
     if (!(length > 1e-12f) || !(maxDistance > 0.f))
         return out;
     const Vec3 dir = direction / length;
-    listExisting();
+    refresh(false);
     std::vector<RayCandidate> found;
     float reach = maxDistance;
     // Tests one collider as it stands now; returns the reach still wanted.
@@ -457,17 +615,13 @@ std::vector<RaycastHit> PhysicsWorld::hits(Vec3 origin, Vec3 direction, float ma
         found.push_back({hit, c->physicsId_});
         return reach;
     };
-    if (sceneryCurrent()) {
-        for (const Ref<Collider>& ref : bodiedRefs_)
-            look(ref.get());
-        // A scenery trigger is looked at too: its flag may have been cleared since.
-        for (const Scenery* part : {&scenerySolids_, &sceneryTriggers_})
-            part->grid.alongRay(origin, dir, reach,
-                                [&](std::uint32_t k) { return look(part->refs[k].get()); });
-    } else {
-        for (const Ref<Collider>& ref : colliders_)
-            look(ref.get());
-    }
+    for (const Bodied& b : bodied_)
+        look(b.collider.get());
+    // A scenery trigger is looked at too: with Triggers::Hit it is met, and a flag cleared
+    // since it was placed is seen.
+    for (SceneryGrid* grid : {&scenerySolids_, &sceneryTriggers_})
+        grid->alongRay(origin, dir, reach,
+                       [&](std::uint32_t slot) { return look(scenery_[slot].collider.get()); });
     std::sort(found.begin(), found.end(), [](const RayCandidate& x, const RayCandidate& y) {
         return x.hit.distance != y.hit.distance ? x.hit.distance < y.hit.distance : x.id < y.id;
     });

@@ -40,27 +40,29 @@
 // reports exit to the sides that heard the enter.
 //
 // Queries: rays and lines meet solid, enabled colliders on active objects, on the layers of
-// the mask; triggers are not hit, nor colliders the ray starts inside. While the scenery
-// stands as the last step left it (no piece listed, switched off, moved or re-parented since:
-// scenery transforms are watched, see Transform::watch), a ray walks the scenery's grid cell
-// by cell from its origin and stops at the first cell beyond its nearest hit, and looks at
-// the bodied colliders one by one; each candidate is tested as it stands now. Otherwise it
-// looks at every collider, as before the first step.
+// the mask; triggers are not hit, nor colliders the ray starts inside. A ray walks the scenery's
+// grid cell by cell from its origin and stops at the first cell beyond its nearest hit, and
+// looks at the bodied colliders one by one; each candidate is tested as it stands now. The grid
+// is brought up to date first, so a piece of scenery moved, switched on or off in this frame is
+// met where it now stands.
 //
-// Cost: a step pays for the bodies, not for the city. Each collider keeps its world shape
-// until its transform (or an ancestor's), its center or its size changes (Collider.h), and the
-// body it belongs to until an object is re-parented or a body comes or goes. The scenery (the
-// live colliders with no body, which never meet each other) stands in a grid kept from step
-// to step and built anew only when a scenery bound or trigger flag differs from those it was
-// built of: a piece added, destroyed, switched on or off, moved or resized, however that came
-// about. The bodied colliders are paired among themselves and each is looked up in that grid.
-// Which pairs are found is the same as looking at every pair, so results do not depend on it.
+// Cost: a step pays for the bodies, not for the city. The scenery (the live colliders with no
+// body, which never meet each other) stands in a grid kept from step to step (SceneryGrid.h),
+// and each piece of it is looked at again only when something tells that it may have changed:
+// it was switched on or off or destroyed (its listing and onDisable), its transform or an
+// ancestor's changed (scenery transforms are watched, see Transform::watch), a body came on it
+// or above it, or Collider::shapeChanged was called; a changed piece leaves and enters only the
+// grid cells that differ. A newly listed collider is looked at again at the next step, so its
+// fields may still be set until then. The bodied colliders are paired among themselves and each
+// is looked up in the grid; of the scenery a step sees only what lies near them. Which pairs
+// are found is the same as looking at every pair, so results do not depend on it.
 
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/ComponentKind.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/SceneryGrid.h"
 #include "engine/physics/TriggerDelivery.h"
 #include "engine/scene/Ref.h"
 
@@ -125,8 +127,18 @@ class PhysicsWorld : public EngineSystem {
     void add(Rigidbody& body);
     // A listed collider stopped taking part: its contacts end now.
     void colliderDisabled(Collider& collider);
+    // A listed collider's own fields changed (Collider::shapeChanged).
+    void colliderChanged(Collider& collider);
     // A rigid body came or went: the colliders look up which body they belong to again.
     void bodiesChanged() { ++bodyEpoch_; }
+    // A body came: the scenery on its object and below it belongs to it from now on.
+    void bodyAdded(Rigidbody& body);
+
+    // The scenery's grids, brought up to date (for checks and measures).
+    const SceneryGrid& scenerySolids();
+    const SceneryGrid& sceneryTriggers();
+    // The scenery grid item of a collider, when it is part of the scenery.
+    std::optional<std::uint32_t> sceneryItemOf(const Collider& collider);
 
   private:
     struct Side {
@@ -181,15 +193,56 @@ class PhysicsWorld : public EngineSystem {
     void restOnGround(std::size_t mover, float ground);
     void pushOutOfSolids(std::size_t mover);
     bool pushOutOnce(std::size_t mover);
+    bool pushOutOfAll(std::size_t mover, std::uint32_t part);
     void meet(std::size_t mover, std::int32_t other, Vec3 push);
     void findSolidCandidates(float dt);
     bool pushOutOf(std::size_t mover, std::uint32_t part, std::uint32_t other);
     Rigidbody* bodyOf(const GameObject& object);
     Rigidbody* bodyOf(Collider& collider);
-    void gatherColliders();
-    // The step's colliders as the last step listed them, when nothing could have changed
-    // which take part or how the scenery stands: only the bodied ones are looked at again.
-    bool keepGathered();
+
+    // ---- the scenery and the bodied colliders, kept between steps
+    struct Recheck {
+        Ref<Collider> collider;
+        std::uint32_t slot;   // its scenery slot + 1 when it was queued, 0 for none
+        std::uint64_t serial; // and that slot's serial then
+    };
+    struct ScenerySlot {
+        Ref<Collider> collider;
+        std::uint64_t serial = 0; // which filling of the slot this is; 0 while it is free
+        std::uint32_t id = 0;     // the collider's physicsId_
+        bool trigger = false;     // which grid it stands in
+        std::int64_t step = -1;
+        std::uint32_t stepIndex = 0; // its place in live_ in that step
+        bool told = false;           // a dev build has said it changed unannounced
+    };
+    struct Bodied {
+        std::uint32_t id;
+        Ref<Collider> collider;
+    };
+    void queue(Collider& collider);
+    void queueColliders(const GameObject& object, bool below);
+    // Brings the scenery and the bodied list up to what the colliders now are; a step also
+    // takes the ones switched off since the last off the list.
+    void refresh(bool stepping);
+    void recheck(const Recheck& r);
+    void placeInScenery(Collider& c);
+#ifndef NDEBUG
+    void checkSceneryTold();
+#endif
+    void leaveScenery(Collider& c);
+    void freeSlot(std::uint32_t slot);
+    void enterBodied(Collider& c);
+    void leaveBodied(Collider& c);
+    SceneryGrid& gridOf(bool trigger) {
+        return trigger ? sceneryTriggers_ : scenerySolids_;
+    }
+    // The bodied colliders of this step, into live_ (listing order), with their bodies.
+    void gatherBodied();
+    // The place in live_ of a scenery slot, added on first use in a step; kGone for a collider
+    // that no longer exists.
+    static constexpr std::uint32_t kGone = 0xffffffffu;
+    std::uint32_t stepIndexOf(std::uint32_t slot);
+
     void findContacts();
     void findBodiedPairs();
     void mergeContacts(std::vector<Contact>& ended, std::vector<std::uint64_t>& entered,
@@ -200,16 +253,6 @@ class PhysicsWorld : public EngineSystem {
     void countContact(Collider* c, int delta);
     std::vector<RaycastHit> hits(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
                                  bool nearestOnly, Triggers triggers = Triggers::Pass);
-    // What the scenery's grids were last brought up to date with: while none of it has
-    // changed, a query looks in the grids (and at the bodied colliders) instead of at every
-    // collider.
-    struct SceneryStamp {
-        std::int64_t steps = -1;
-        std::uint64_t watched = 0, reparentings = 0, bodyEpoch = 0, listings = 0;
-        bool operator==(const SceneryStamp&) const = default;
-    };
-    SceneryStamp sceneryStampNow();
-    bool sceneryCurrent() { return sceneryStamp_.steps >= 0 && sceneryStamp_ == sceneryStampNow(); }
 
     World* world_ = nullptr;
     Vec3 gravity_{0.f, kStandardGravity, 0.f};
@@ -217,9 +260,6 @@ class PhysicsWorld : public EngineSystem {
     Ref<PhysicsGround> groundOwner_;
     std::int64_t steps_ = 0;
     std::uint64_t bodyEpoch_ = 1;
-    std::uint64_t listings_ = 0; // colliders listed or switched off
-    SceneryStamp sceneryStamp_;
-    std::vector<Ref<Collider>> bodiedRefs_; // the bodied colliders of the last step, for queries
     std::uint32_t nextId_ = 1;
     bool listedExisting_ = false;
     bool stepping_ = false;
@@ -227,30 +267,28 @@ class PhysicsWorld : public EngineSystem {
     ComponentKind<Collider> colliderKind_;
     ComponentKind<Rigidbody> bodyKind_;
 
-    std::vector<Ref<Collider>> colliders_;
     std::vector<Ref<Rigidbody>> bodies_;
     std::vector<Contact> contacts_; // sorted by key
 
+    std::vector<Recheck> rechecks_;        // to be looked at again
+    std::vector<Ref<Collider>> listedNow_; // listed since the last step: looked at again in it
+    std::vector<Ref<Collider>> wentOff_;   // found off since the last step
+    std::vector<Ref<Rigidbody>> newBodies_;
+    std::vector<ScenerySlot> scenery_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::size_t sceneryCount_ = 0;
+    std::uint64_t nextSerial_ = 1;
+    SceneryGrid scenerySolids_, sceneryTriggers_;
+    std::vector<Bodied> bodied_; // in listing order
+
     // Per-step scratch (raw pointers live only within one step).
-    std::vector<Collider*> live_;
+    std::vector<Collider*> live_; // the bodied colliders, then the scenery the step looked at
+    std::uint32_t bodiedCount_ = 0;
+    std::size_t liveCount_ = 0; // every live collider, scenery and bodied
     std::vector<Shape> shapes_;
     std::vector<Proxy> proxies_;
     std::vector<Rigidbody*> liveBodies_;
-    std::vector<Rigidbody*> colliderBodies_;   // attached body of live_[i]
-    std::vector<std::uint32_t> shapeVersions_; // of live_[i]'s shape as gathered
-    // The live colliders with a body (live_ indices) and the scenery, those without one, its
-    // solids and its triggers apart. Each part of the scenery stands in a grid kept from step
-    // to step: built anew only when one of its colliders comes, goes or changes its bound.
-    struct Scenery {
-        std::vector<std::uint32_t> live; // live_ index of each
-        std::vector<Ref<Collider>> refs; // and the collider, for queries between steps
-        std::vector<Proxy> proxies;
-        StaticGrid grid;
-        void clear();
-        void refresh();
-    };
-    std::vector<std::uint32_t> bodied_;
-    Scenery scenerySolids_, sceneryTriggers_;
+    std::vector<Rigidbody*> colliderBodies_; // attached body of live_[i]
     std::vector<Proxy> bodiedProxies_;
     std::vector<BroadPhase::Pair> bodiedPairs_;
     std::vector<Mover> movers_;
@@ -261,8 +299,13 @@ class PhysicsWorld : public EngineSystem {
     std::vector<Proxy> solidProxies_;      // the bodied solids, movers' parts widened
     std::vector<std::uint32_t> solidLive_; // live_ index of each solid proxy
     std::vector<BroadPhase::Pair> solidPairs_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> nearSolids_; // (mover, live_ index)
-    std::vector<std::uint32_t> nearStart_;                            // per mover, plus an end
+    struct Near {
+        std::uint32_t mover, id, index; // id: listing order; index: into live_
+        auto operator<=>(const Near&) const = default;
+    };
+    std::vector<Near> nearSolids_;
+    std::vector<std::uint32_t> nearStart_;                         // per mover, plus an end
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lookups_; // (id, live_ index)
     BroadPhase solidPhase_;
     std::vector<BroadPhase::Pair> candidates_;
     std::vector<Found> found_;

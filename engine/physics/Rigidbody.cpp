@@ -9,7 +9,7 @@ namespace engine {
 // A body that appears or goes changes which body the colliders under it belong to.
 void Rigidbody::awake() {
     if (auto* physics = physics::PhysicsWorld::of(world()))
-        physics->bodiesChanged();
+        physics->bodyAdded(*this);
 }
 
 void Rigidbody::onDestroy() {

@@ -24,8 +24,10 @@ void Transform::refreshWorldPose() const {
 
 void Transform::changed() {
     ++changes_;
-    if (watched_)
-        owner_->world().noteWatchedChange();
+    if (watched_) {
+        owner_->world().noteWatchedChange(moveListed_ ? nullptr : owner_);
+        moveListed_ = true;
+    }
     if (stale_)
         return; // its descendants are stale already
     stale_ = true;

@@ -75,8 +75,12 @@ class Transform {
     std::uint64_t changes() const { return changes_; }
     // Something keeps a world-space value of this object between frames (the physics, for a
     // piece of scenery): from now on each change that may move it also counts in the world's
-    // watchedChanges(), so a keeper can tell at a glance that nothing it keeps has moved.
-    void watch() { watched_ = true; }
+    // watchedChanges(), and the first one puts the object in the world's list of watched moves
+    // (World::takeWatchedMoves), once; watching it again after taking the list hears the next.
+    void watch() {
+        watched_ = true;
+        moveListed_ = false;
+    }
     // The world calls this when the object is given another parent (or none).
     void parentChanged() { changed(); }
 
@@ -126,6 +130,7 @@ class Transform {
     std::optional<Portrait> portrait_;
     std::uint64_t changes_ = 0;
     bool watched_ = false;
+    bool moveListed_ = false; // in the world's list of watched moves since last watched
     mutable bool stale_ = true;
     mutable Pose world_;
 };

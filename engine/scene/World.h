@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -137,7 +138,14 @@ class World {
     std::uint64_t reparentings() const { return reparentings_; }
     // Counts the changes of watched transforms (Transform::watch).
     std::uint64_t watchedChanges() const { return watchedChanges_; }
-    void noteWatchedChange() { ++watchedChanges_; }
+    // A watched transform changed; `moved` is its object the first time since it was watched.
+    void noteWatchedChange(GameObject* moved) {
+        ++watchedChanges_;
+        if (moved)
+            watchedMoves_.emplace_back(moved);
+    }
+    // The objects whose watched transforms changed since the last take, each once.
+    std::vector<Ref<GameObject>> takeWatchedMoves() { return std::exchange(watchedMoves_, {}); }
 
   private:
     void placeObject(std::unique_ptr<GameObject> owned, GameObject* parent, Scene* scene);
@@ -162,6 +170,7 @@ class World {
     std::uint64_t nextSequence_ = 1;
     std::uint64_t reparentings_ = 0;
     std::uint64_t watchedChanges_ = 0;
+    std::vector<Ref<GameObject>> watchedMoves_;
     PhasedList updaters_, lateUpdaters_;
     std::vector<Component*> ikPassers_, pendingStart_;
     bool listsDirty_ = false;

@@ -1,11 +1,13 @@
 // The scenery (colliders with no body) is looked at through shapes and a grid kept from step to
 // step: whatever a level does to a piece of it mid-level (moves it or its parent, changes its
-// box, switches it off or on, adds or destroys it, re-parents it) bodies, triggers and rays see
-// at once, and a collider that gains or loses a body stops or starts being scenery.
+// box and says so, switches it off or on, adds or destroys it, re-parents it) bodies, triggers
+// and rays see at once, and a collider that gains or loses a body stops or starts being scenery.
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace engine::test {
 namespace {
@@ -88,8 +90,10 @@ const SceneryCase kCases[] = {
     {"its center moved", nullptr,
      [](PhysicsSceneryTest&, Scenery& s) {
          s.collider->center = {-5.f, 0, 0};
+         s.collider->shapeChanged();
      },
      5.05f},
+
     {"switched off", nullptr,
      [](PhysicsSceneryTest&, Scenery& s) { s.collider->setEnabled(false); }, std::nullopt},
     {"switched on again", [](PhysicsSceneryTest&, Scenery& s) { s.collider->setEnabled(false); },
@@ -209,6 +213,124 @@ TEST_F(PhysicsSceneryTest, AColliderThatGainsOrLosesABodyStartsOrStopsMeetingThe
     zone.setParent(nullptr);
     step();
     EXPECT_EQ(rec().count("exit Rock", "Zone"), 2) << "taken from under it";
+}
+
+// A town of buildings; one of them is changed mid-level, between two steps. The scenery's grid
+// lists it in the cells it now covers only, rewriting no more than those it left and entered,
+// and a ray (in the same frame, no step between) meets it where it now stands.
+struct TownChange {
+    const char* name;
+    std::function<void(BoxCollider&)> change;
+    bool there; // still standing, 30 m on
+};
+
+const TownChange kTownChanges[] = {
+    {"moved",
+     [](BoxCollider& c) {
+         c.transform().translate({30.f, 0, 0});
+     },
+     true},
+    {"its parent moved",
+     [](BoxCollider& c) {
+         c.gameObject().parent()->transform().translate({30.f, 0, 0});
+     },
+     true},
+    {"its center moved and said so",
+     [](BoxCollider& c) {
+         c.center = {30.f, 0, 0};
+         c.shapeChanged();
+     },
+     true},
+    {"switched off", [](BoxCollider& c) { c.setEnabled(false); }, false},
+    {"its object deactivated", [](BoxCollider& c) { c.gameObject().setActive(false); }, false},
+    {"destroyed",
+     [](BoxCollider& c) {
+         c.gameObject().world().destroy(c);
+         c.gameObject().world().flushDestroys();
+     },
+     false},
+};
+
+TEST_F(PhysicsSceneryTest, AChangedBuildingLeavesItsOldCellsAndIsMetInItsNewOnesAtOnce) {
+    float lane = 0.f; // each case in a town of its own
+    for (const TownChange& change : kTownChanges) {
+        SCOPED_TRACE(change.name);
+        lane += 300.f;
+        for (int x = 0; x < 20; ++x)
+            for (int z = 0; z < 20; ++z)
+                wall("Block", {x * 10.f, 0, lane + z * 10.f}, {2.f, 4.f, 2.f});
+        GameObject& holder = spawn("Holder");
+        holder.transform().setPosition({55.f, 0, lane + 55.f});
+        GameObject& building = spawn("Building", &holder);
+        BoxCollider& collider = box(building, {2.f, 4.f, 2.f});
+        step();
+        const auto item = physics().sceneryItemOf(collider);
+        ASSERT_TRUE(item.has_value());
+        const Vec3 from(55.f, 0, lane + 55.f), to(85.f, 0, lane + 55.f);
+        auto listedAt = [&](Vec3 p) {
+            const std::vector<std::uint32_t> in = physics().scenerySolids().itemsInCellAt(p);
+            return std::count(in.begin(), in.end(), *item) == 1;
+        };
+        ASSERT_TRUE(listedAt(from));
+        const float cell = physics().scenerySolids().cellSize();
+        const std::uint64_t writes = physics().scenerySolids().cellWrites();
+
+        change.change(collider);
+        EXPECT_FALSE(listedAt(from)) << "out of its old cells";
+        EXPECT_EQ(listedAt(to), change.there);
+        EXPECT_EQ(physics().scenerySolids().cellSize(), cell) << "the cells were not chosen anew";
+        // A 2 m block in 4 m cells covers at most four of them, before and after.
+        EXPECT_LE(physics().scenerySolids().cellWrites() - writes, 8u) << "no rebuild";
+
+        const auto old = physics().raycast({55.f, 1, lane + 52.f}, {0, 0, 1}, 6.f);
+        EXPECT_FALSE(old.has_value()) << "nothing left where it stood";
+        const auto now = physics().raycast({85.f, 1, lane + 52.f}, {0, 0, 1}, 6.f);
+        EXPECT_EQ(now.has_value(), change.there);
+        if (now) {
+            EXPECT_NEAR(now->distance, 2.f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(PhysicsSceneryTest, AFieldWrittenWithoutSayingSoIsReportedOnceInADevBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the scenery is checked whole in dev builds only";
+#else
+    GameObject& o = wall("Shed", {0, 0, 0}, Vec3(2.f));
+    step();
+    o.getComponent<BoxCollider>()->center = {20.f, 0, 0};
+    testing::internal::CaptureStderr();
+    step(3);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a collider on Shed changed its center"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Shed", said.find("Shed") + 1), std::string::npos) << "once";
+
+    o.getComponent<BoxCollider>()->shapeChanged();
+    testing::internal::CaptureStderr();
+    step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "told: nothing to say";
+    EXPECT_TRUE(physics().raycast({20.f, 0, -5.f}, {0, 0, 1}).has_value());
+#endif
+}
+
+TEST_F(PhysicsSceneryTest,
+       PiecesBuiltAfterOneWasChangedSwitchedOffAndDestroyedInOneFrameAreAllMet) {
+    GameObject& old = wall("Old", {0, 0, 0}, Vec3(2.f));
+    step();
+    old.getComponent<BoxCollider>()->shapeChanged();
+    old.getComponent<BoxCollider>()->setEnabled(false);
+    old.destroy();
+    world().flushDestroys();
+    step(); // what it held is freed once, however often it was heard of
+    for (float x : {10.f, 20.f, 30.f})
+        wall("New", {x, 0, 0}, Vec3(2.f));
+    step();
+    for (float x : {10.f, 20.f, 30.f}) {
+        SCOPED_TRACE(x);
+        const auto hit = physics().raycast({x, 0, -5.f}, {0, 0, 1});
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_NEAR(hit->distance, 4.f, 1e-4f);
+    }
 }
 
 } // namespace
