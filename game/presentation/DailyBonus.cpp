@@ -218,7 +218,7 @@ void DailyBonus::describe(engine::meta::TypeBuilder<DailyBonus>& t) {
         .op("ResetDailyBonus", &D::ResetDailyBonus)
         .help("starts the cycle again from its first reward")
         .op("ArrangeCurrentBonus", &D::ArrangeCurrentBonus)
-        .help("highlights the reward on offer and dims the others")
+        .help("makes only the reward on offer pressable, lit and pulsing; the others dimmed")
         .op("SetColor", &D::SetColor)
         .help("tints the reward given's button and every image under it")
         .op("GiveBonus", &D::GiveBonus)
