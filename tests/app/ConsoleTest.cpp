@@ -65,8 +65,10 @@ TEST(Console, RunsCommandsShowsTheScreenAndGoesOnAfterErrors) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("> input:3: unknown command \"frobnicate\"\n> "), std::string::npos) << out;
-    EXPECT_NE(out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\"?\n> "),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\" (the "
+                 "player's stored coin balance; menus and levels add and spend through it)?\n> "),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("> FAIL press Play\n  no button \"Play\" in the loaded scenes (screen lists "
                        "what shows)\n" +
@@ -188,7 +190,9 @@ TEST(Console, LsFindPrintAndPressByLabelShowTheWayAround) {
              "\n  components: GameData\n",
              "> FAIL press Get off\n  the button \"Get off\" (/Canvas/BikeExit) is hidden: it "
              "cannot be pressed until it shows\n",
-             "> input:12: GameManager has no member \"level\", did you mean \"CurrentLevel\"?\n",
+             "> input:12: GameManager has no member \"level\", did you mean \"CurrentLevel\" (the "
+             "chosen "
+             "level number, from 1; the next-level button raises it)?\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n---\n" << out;
     // Both presses of the shown button, by label and in another case, work.

@@ -43,17 +43,18 @@ class BikeOff : public game::BikeDismounter {
     void BikeExitbtn() override { gameObject().setActive(false); }
 };
 
-const char* nameOf(PlayerType mode) {
-    switch (mode) {
-    case PlayerType::Shooter:
-        return "Shooter";
-    case PlayerType::Car:
-        return "Car";
-    case PlayerType::Bike:
-        return "Bike";
-    }
-    return "?";
-}
+// Each mode: its button, and the ground height of the gameplay scene a switch into it uses.
+struct Mode {
+    PlayerType type;
+    const char* name;
+    void (LevelManager::*button)();
+    float ground;
+};
+constexpr Mode modes[] = {
+    {PlayerType::Shooter, "Shooter", &LevelManager::MakeMeAShooter, -58.32f},
+    {PlayerType::Car, "Car", &LevelManager::MakeMeACar, -55.5f},
+    {PlayerType::Bike, "Bike", &LevelManager::MakeMeABike, -57.63271f},
+};
 
 class ModeSwitchTest : public ::test::DeviceRun {
   protected:
@@ -89,19 +90,6 @@ class ModeSwitchTest : public ::test::DeviceRun {
         for (int i = 0; i < n; ++i)
             engine->frame();
     }
-    static void press(LevelManager& lm, PlayerType mode) {
-        switch (mode) {
-        case PlayerType::Shooter:
-            lm.MakeMeAShooter();
-            break;
-        case PlayerType::Car:
-            lm.MakeMeACar();
-            break;
-        case PlayerType::Bike:
-            lm.MakeMeABike();
-            break;
-        }
-    }
     static GameObject& avatar(LevelManager& lm, PlayerType mode) {
         switch (mode) {
         case PlayerType::Car:
@@ -131,29 +119,18 @@ class ModeSwitchTest : public ::test::DeviceRun {
     GameObject* zone = nullptr;
 };
 
-float groundOf(PlayerType mode) {
-    switch (mode) {
-    case PlayerType::Shooter:
-        return -58.32f;
-    case PlayerType::Car:
-        return -55.5f;
-    case PlayerType::Bike:
-        return -57.63271f;
-    }
-    return 0.f;
-}
-
 TEST_F(ModeSwitchTest, FromEachModeToEachOther) {
-    constexpr PlayerType modes[] = {PlayerType::Shooter, PlayerType::Car, PlayerType::Bike};
     const engine::Vec3 stood{10.f, -50.f, 20.f};
     const engine::Quat facing = engine::math::fromEuler({0.f, 90.f, 0.f});
-    for (const PlayerType from : modes) {
-        for (const PlayerType to : modes) {
-            SCOPED_TRACE(std::string(nameOf(from)) + " -> " + nameOf(to));
+    for (const Mode& fromMode : modes) {
+        for (const Mode& toMode : modes) {
+            SCOPED_TRACE(std::string(fromMode.name) + " -> " + toMode.name);
+            const PlayerType from = fromMode.type;
+            const PlayerType to = toMode.type;
             LevelManager& lm = load();
             frames(2);
             if (from != PlayerType::Shooter) {
-                press(lm, from);
+                (lm.*fromMode.button)();
                 frames(60); // past the whole transition
             }
             ASSERT_TRUE(live(lm, from));
@@ -166,7 +143,7 @@ TEST_F(ModeSwitchTest, FromEachModeToEachOther) {
             engine::Transform& spawn = lm.currentLevel->SpawnPoint->transform();
             const engine::Vec3 spawnBefore = spawn.position();
 
-            press(lm, to);
+            (lm.*toMode.button)();
 
             EXPECT_EQ(lm.playerType, to);
             if (from == to) {
@@ -181,7 +158,7 @@ TEST_F(ModeSwitchTest, FromEachModeToEachOther) {
             EXPECT_FALSE(live(lm, from));
             EXPECT_TRUE(lm.transitionImage->activeSelf());
             EXPECT_NEAR(spawn.position().x, stood.x, 1e-4f);
-            EXPECT_NEAR(spawn.position().y, groundOf(to), 1e-4f);
+            EXPECT_NEAR(spawn.position().y, toMode.ground, 1e-4f);
             EXPECT_NEAR(spawn.position().z, stood.z, 1e-4f);
             EXPECT_NEAR(std::abs(glm::dot(spawn.rotation(), facing)), 1.f, 1e-4f);
             const bool toVehicle = to != PlayerType::Shooter;
@@ -194,7 +171,7 @@ TEST_F(ModeSwitchTest, FromEachModeToEachOther) {
             EXPECT_TRUE(live(lm, to));
             const engine::Vec3 at = avatar(lm, to).transform().position();
             EXPECT_NEAR(at.x, stood.x, 1e-4f);
-            EXPECT_NEAR(at.y, groundOf(to), 1e-4f);
+            EXPECT_NEAR(at.y, toMode.ground, 1e-4f);
             EXPECT_NEAR(at.z, stood.z, 1e-4f);
         }
     }
