@@ -32,7 +32,7 @@ void AudioSource::describe(meta::TypeBuilder<AudioSource>& t) {
         .op("Play", &AudioSource::play)
         .help("plays the clip from its start")
         .op("PlayOneShot", &AudioSource::playOneShot)
-        .help("plays the clip given once over whatever plays")
+        .help("plays the clip given once over whatever plays, at the share of the volume given")
         .op("Stop", &AudioSource::stop)
         .help("stops the clip and its one-shots")
         .op("Pause", &AudioSource::pause)
