@@ -111,7 +111,7 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
 TEST(Console, HelpPrintAndAMisspeltMemberShowTheRegisteredHelpTexts) {
     const std::string out =
         session("help CarController\nhelp CarController.DriveTo\nhelp CarController.nothing\n"
-                "play 1 1\nprint /Cars/Car1:CarController\n"
+                "help GameManager.GameStatus\nplay 1 1\nprint /Cars/Car1:CarController\n"
                 "expect /Cars/Car1:CarController.throttl == 0\n");
     for (const char* line :
          {"CarController (component)\n  fields:\n",
@@ -119,6 +119,8 @@ TEST(Console, HelpPrintAndAMisspeltMemberShowTheRegisteredHelpTexts) {
           "\n    speed (float, read only)  signed speed along the heading",
           "\n  operations:\n    DriveTo(Vector3)  drives for the point",
           "CarController has no member \"nothing\"",
+          // A text that may be null is named so, not by its C++ type.
+          "\n    GameStatus (string or null)  the level's status",
           "\n  throttle: 0  # the pedal, -1 (full reverse) to 1 (full ahead)\n",
           "did you mean \"throttle\" (the pedal, -1 (full reverse) to 1 (full ahead))?"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
