@@ -2,6 +2,7 @@
 
 #include "app/Console.h"
 #include "app/GameApp.h"
+#include "app/HelpCheck.h"
 #include "app/Monkey.h"
 #include "app/SoundCheck.h"
 #include "app/autoplay/Autoplay.h"
@@ -131,6 +132,7 @@ int checkContent(const Options& o, std::ostream& out) {
     for (const auto& t : templates)
         named.push_back((std::filesystem::path("templates") / t.filename()).string());
     good = report("sounds", checkSounds(o.content, named), out) && good;
+    good = report("registry", checkHelp(GameApp::registry()), out) && good;
     return good ? exitOk : exitFailed;
 }
 

@@ -68,9 +68,11 @@ std::string didYouMean(std::string_view wrong, const std::vector<std::string_vie
 }
 
 // The suggestion with the help line of the member it names, when that member has one:
-// `, did you mean "throttle" (the pedal, -1 to 1)?`.
+// `, did you mean "throttle" (the pedal, -1 to 1)?`. Several names get none: one line after
+// the list would read as the last name's.
 std::string withMemberHelp(const std::string& suggested, const engine::meta::TypeInfo* type) {
-    if (suggested.empty() || !type || suggested.back() != '?')
+    if (suggested.empty() || !type || suggested.back() != '?' ||
+        std::count(suggested.begin(), suggested.end(), '"') != 2)
         return suggested;
     auto named = [&suggested](const std::string& name) {
         return suggested.find("\"" + name + "\"") != std::string::npos;

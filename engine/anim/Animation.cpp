@@ -10,25 +10,39 @@ namespace engine::anim {
 
 void AnimationClip::describe(meta::TypeBuilder<AnimationClip>& t) {
     t.field("name", &AnimationClip::name)
+        .help("the clip's name, as Play and the scenes call it")
         .field("length", &AnimationClip::length)
-        .field("loop", &AnimationClip::loop);
+        .help("seconds one pass of the clip lasts")
+        .field("loop", &AnimationClip::loop)
+        .help("the clip starts over at its end instead of stopping");
 }
 
 void Animation::describe(meta::TypeBuilder<Animation>& t) {
     using Self = Animation;
     t.computed<bool>(
          "enabled", [](Self& a) { return a.enabled(); }, [](Self& a, bool v) { a.setEnabled(v); })
+        .help("the component's own switch; off, its clip stands still")
         .field("clip", &Self::clip)
+        .help("the clip played when the object wakes, if it plays automatically")
         .field("clips", &Self::clips)
+        .help("the clips this object can play, by name")
         .field("playAutomatically", &Self::playAutomatically)
+        .help("the default clip starts when the object wakes")
         .computed<bool>("isPlaying", [](Self& a) { return a.isPlaying(); })
+        .help("some clip is playing")
         .computed<std::string>("playingClip", [](Self& a) { return a.playingClip(); })
+        .help("the name of the clip playing, or empty")
         .op("Play", static_cast<bool (Self::*)(const std::string&)>(&Self::play))
+        .help("plays the clip named from its start; false when there is no such clip")
         .op("Stop", &Self::stop)
+        .help("stops whatever clip plays")
         .op("IsPlaying", static_cast<bool (Self::*)(const std::string&) const>(&Self::isPlaying))
+        .help("the clip named is playing")
         .op("HasClip", &Self::hasClip)
+        .help("the object has a clip of that name")
         // The clip's name, or null when there is no such clip.
-        .op("GetClip", &Self::clipNamed);
+        .op("GetClip", &Self::clipNamed)
+        .help("the clip named, or null when there is no such clip");
 }
 
 double Animation::now() {

@@ -11,14 +11,23 @@ void Animator::describe(meta::TypeBuilder<Animator>& t) {
     t.computed<bool>(
          "enabled", [](Animator& a) { return a.enabled(); },
          [](Animator& a, bool v) { a.setEnabled(v); })
+        .help("the component's own switch; off, no inverse-kinematics pass runs on its object")
         .op("SetIKPositionWeight", &Animator::setIKPositionWeight)
+        .help("how much the limb given is pulled to its goal position, 0 to 1")
         .op("SetIKRotationWeight", &Animator::setIKRotationWeight)
+        .help("how much the limb given is turned to its goal rotation, 0 to 1")
         .op("SetIKPosition", &Animator::setIKPosition)
+        .help("the world position the limb given reaches for")
         .op("SetIKRotation", &Animator::setIKRotationEuler)
+        .help("the rotation, Euler degrees, the limb given turns to")
         .op("GetIKPositionWeight", &Animator::ikPositionWeight)
+        .help("the limb given's position weight, 0 to 1")
         .op("GetIKRotationWeight", &Animator::ikRotationWeight)
+        .help("the limb given's rotation weight, 0 to 1")
         .op("GetIKPosition", &Animator::ikPosition)
-        .op("GetIKRotation", &Animator::ikRotation);
+        .help("the limb given's goal position")
+        .op("GetIKRotation", &Animator::ikRotation)
+        .help("the limb given's goal rotation");
 }
 
 IKGoal* Animator::slot(AvatarIKGoal goal) {

@@ -8,11 +8,15 @@
 namespace engine::audio {
 
 void AudioClip::describe(meta::TypeBuilder<AudioClip>& t) {
-    t.field("name", &AudioClip::name).field("length", &AudioClip::length);
+    t.field("name", &AudioClip::name)
+        .help("the clip's name, as sources and scenes call it")
+        .field("length", &AudioClip::length)
+        .help("seconds the clip lasts");
 }
 
 void AudioClipTable::describe(meta::TypeBuilder<AudioClipTable>& t) {
-    t.field("clips", &AudioClipTable::clips);
+    t.field("clips", &AudioClipTable::clips)
+        .help("the clips the scene names, with their lengths, entered when the table wakes");
 }
 
 void AudioClipTable::awake() {

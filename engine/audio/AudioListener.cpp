@@ -11,7 +11,9 @@ void AudioListener::describe(meta::TypeBuilder<AudioListener>& t) {
     t.computed<bool>(
          "enabled", [](AudioListener& l) { return l.enabled(); },
          [](AudioListener& l, bool v) { l.setEnabled(v); })
-        .staticProperty("pause", &AudioListener::paused, &AudioListener::setPaused);
+        .help("the component's own switch (the scene is heard from its object)")
+        .staticProperty("pause", &AudioListener::paused, &AudioListener::setPaused)
+        .help("every sound of the run is held while it is set");
 }
 
 bool AudioListener::paused() {

@@ -14,18 +14,31 @@ void AudioSource::describe(meta::TypeBuilder<AudioSource>& t) {
     t.computed<bool>(
          "enabled", [](AudioSource& s) { return s.enabled(); },
          [](AudioSource& s, bool v) { s.setEnabled(v); })
+        .help("the component's own switch; off, it falls silent and plays nothing")
         .field("clip", &AudioSource::clip)
+        .help("the sound it plays, by name")
         .property("volume", &AudioSource::volume, &AudioSource::setVolume)
+        .help("loudness, 0 (silent) to 1; the settings' volumes are written here")
         .field("mute", &AudioSource::mute)
+        .help("silenced, though it keeps playing (pausing mutes the vehicles this way)")
         .property("loop", &AudioSource::loop, &AudioSource::setLoop)
+        .help("the clip starts over at its end (music, engines)")
         .property("pitch", &AudioSource::pitch, &AudioSource::setPitch)
+        .help("playback speed and pitch, 1 as recorded")
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .help("the clip starts when the object wakes")
         .property("isPlaying", &AudioSource::isPlaying)
+        .help("the clip is playing (a one-shot counts)")
         .op("Play", &AudioSource::play)
+        .help("plays the clip from its start")
         .op("PlayOneShot", &AudioSource::playOneShot)
+        .help("plays the clip given once over whatever plays, at the share of the volume given")
         .op("Stop", &AudioSource::stop)
+        .help("stops the clip and its one-shots")
         .op("Pause", &AudioSource::pause)
-        .op("UnPause", &AudioSource::unPause);
+        .help("holds the clip where it is")
+        .op("UnPause", &AudioSource::unPause)
+        .help("goes on from where the clip was held");
 }
 
 void AudioSource::setVolume(float volume) {

@@ -95,6 +95,7 @@ void registerEngineTypes(Registry& r) {
             .help("its layer, 0 to 31, for ray masks")
             .computed<Ref<GameObject>>("parent",
                                        [](GameObject& o) { return Ref<GameObject>(o.parent()); })
+            .help("the object above in the hierarchy, or null at the top")
             .computed<std::vector<Ref<GameObject>>>("children",
                                                     [](GameObject& o) {
                                                         std::vector<Ref<GameObject>> out;
@@ -102,6 +103,7 @@ void registerEngineTypes(Registry& r) {
                                                             out.emplace_back(c.get());
                                                         return out;
                                                     })
+            .help("the objects below, in order")
             .computed<Vec3>(
                 "position", [](GameObject& o) { return o.transform().position(); },
                 [](GameObject& o, Vec3 v) { o.transform().setPosition(v); })

@@ -18,6 +18,8 @@ Registry::Registry() {
     nameType(const_cast<TypeInfo&>(*typeOf<Quat>()), "Quaternion");
     nameType(const_cast<TypeInfo&>(*typeOf<Color>()), "Color");
     const_cast<TypeInfo&>(*typeOf<Ref<GameObject>>()).setName("GameObject reference");
+    // A text that may be null (GameManager.GameStatus), shown so rather than by its C++ name.
+    const_cast<TypeInfo&>(*typeOf<std::optional<std::string>>()).setName("string or null");
     const_cast<TypeInfo&>(*typeOf<Routine>()).setName("Routine");
     const_cast<TypeInfo&>(*typeOf<Event>()).setName("Event");
     const_cast<TypeInfo&>(*typeOf<Prefab>()).setName("Template");

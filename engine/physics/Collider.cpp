@@ -74,8 +74,9 @@ void Collider::describe(meta::TypeBuilder<Collider>& t) {
         .help("the shape's centre in the object's local space")
         .property("enabled", &Component::enabled, &Component::setEnabled)
         .help("takes part in physics while enabled on an active object")
-        .computed<Ref<Rigidbody>>(
-            "attachedRigidbody", [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); });
+        .computed<Ref<Rigidbody>>("attachedRigidbody",
+                                  [](Collider& c) { return Ref<Rigidbody>(c.attachedRigidbody()); })
+        .help("the body it moves with: its object's or the nearest parent's; null for scenery");
 }
 
 } // namespace engine

@@ -28,8 +28,10 @@ void RaycastHit::describe(meta::TypeBuilder<RaycastHit>& t) {
         .help("how far along the ray the hit lies")
         .computed<Ref<GameObject>>("gameObject",
                                    [](RaycastHit& h) { return Ref<GameObject>(h.gameObject()); })
+        .help("the object hit, or null when the ray hit nothing")
         .computed<Ref<Rigidbody>>("rigidbody",
-                                  [](RaycastHit& h) { return Ref<Rigidbody>(h.rigidbody()); });
+                                  [](RaycastHit& h) { return Ref<Rigidbody>(h.rigidbody()); })
+        .help("the body of the collider hit, or null");
 }
 
 } // namespace engine::physics

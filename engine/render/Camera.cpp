@@ -29,6 +29,7 @@ void Camera::describe(meta::TypeBuilder<Camera>& t) {
     t.computed<bool>(
          "enabled", [](Camera& c) { return c.enabled(); },
          [](Camera& c, bool v) { c.setEnabled(v); })
+        .help("the component's own switch; off, the camera draws nothing")
         .property("fieldOfView", &Camera::fieldOfView, &Camera::setFieldOfView)
         .help("vertical field of view in degrees")
         .field("nearClipPlane", &Camera::nearClipPlane)

@@ -7,6 +7,7 @@ namespace engine::render {
 
 void Material::describe(meta::TypeBuilder<Material>& t) {
     t.field("name", &Material::name)
+        .help("the material's name, as the view knows it")
         .op("SetFloat", &Material::setFloat)
         .help("sets a named number of the material")
         .op("GetFloat", &Material::getFloat)

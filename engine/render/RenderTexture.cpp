@@ -8,6 +8,7 @@ namespace engine::render {
 
 void RenderTexture::describe(meta::TypeBuilder<RenderTexture>& t) {
     t.field("name", &RenderTexture::name)
+        .help("the picture's name, as the view knows it")
         .field("width", &RenderTexture::width)
         .help("width in pixels")
         .field("height", &RenderTexture::height)

@@ -9,6 +9,7 @@ void Renderer::describe(meta::TypeBuilder<Renderer>& t) {
     t.computed<bool>(
          "enabled", [](Renderer& r) { return r.enabled(); },
          [](Renderer& r, bool v) { r.setEnabled(v); })
+        .help("the component's own switch; off, the object is not drawn")
         .field("material", &Renderer::material)
         .help("the material it draws with")
         .property("isVisible", &Renderer::isVisible)

@@ -13,15 +13,18 @@ void Slider::describe(meta::TypeBuilder<Slider>& t) {
              s.min_ = v;
              s.set(s.value_, s.notifiesData());
          })
+        .help("the value at the left end")
         .computed<float>(
             "maxValue", [](Slider& s) { return s.max_; },
             [](Slider& s, float v) {
                 s.max_ = v;
                 s.set(s.value_, s.notifiesData());
             })
+        .help("the value at the right end")
         .computed<float>(
             "value", [](Slider& s) { return s.value_; },
             [](Slider& s, float v) { s.set(v, s.notifiesData()); })
+        .help("where the slider stands, between its ends; setting it runs its bindings")
         .field("onValueChanged", &Slider::onValueChanged)
         .help("the bindings run with the new value when it moves")
         .op("SetValueWithoutNotify", &Slider::setValueWithoutNotify)

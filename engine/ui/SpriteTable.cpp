@@ -6,11 +6,14 @@
 namespace engine::ui {
 
 void SpriteSize::describe(meta::TypeBuilder<SpriteSize>& t) {
-    t.field("name", &SpriteSize::name).field("size", &SpriteSize::size);
+    t.field("name", &SpriteSize::name)
+        .help("the sprite's name, as images call it")
+        .field("size", &SpriteSize::size)
+        .help("its native size, in interface units");
 }
 
 void SpriteTable::describe(meta::TypeBuilder<SpriteTable>& t) {
-    t.field("sprites", &SpriteTable::sprites);
+    t.field("sprites", &SpriteTable::sprites).help("the sprites whose native sizes images take");
 }
 
 std::optional<Vec2> findSpriteSize(const World& world, std::string_view sprite) {

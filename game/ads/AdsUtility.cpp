@@ -153,17 +153,32 @@ void AdsUtility::log(const std::string& msg) {
 
 void AdsUtility::describe(engine::meta::TypeBuilder<AdsUtility>& t) {
     t.staticProperty("ad_Counter", &counter, &setCounter)
+        .help("interstitial requests since the last one sent to placement 0 (every third goes "
+              "there); not stored")
         .staticProperty("fullClassName", &className, &setClassName)
+        .help("the device-side class of the ad SDK that shows the exit dialog and toasts")
         .staticProperty("storeHost", &host, &setHost)
+        .help("scheme and host of the app store whose details page the rate button opens")
         .staticOp("showExitAd", &AdsUtility::showExitAd)
+        .help("shows the ad SDK's exit dialog, then asks for the exit interstitial")
         .staticOp("showAd", &AdsUtility::showAd)
+        .help("asks for the interstitial of the placement given; every third request goes to "
+              "placement 0")
         .staticOp("showBanner", &AdsUtility::showBanner)
+        .help("shows the banner of the placement given")
         .staticOp("hideBanner", &AdsUtility::hideBanner)
+        .help("hides any banner")
         .staticOp("showRewardedVideo", &AdsUtility::showRewardedVideo)
+        .help("plays a rewarded video (placement 4) when one is ready, else says so in a toast; "
+              "loads the next either way")
         .staticOp("openRateApp", &AdsUtility::openRateApp)
+        .help("opens this app's page in the app store")
         .staticOp("sendFeedbackEmail", &AdsUtility::sendFeedbackEmail)
+        .help("opens a feedback e-mail to the address given, its subject and body filled in")
         .staticOp("MyEscapeURL", &AdsUtility::MyEscapeURL)
-        .staticOp("log", &AdsUtility::log);
+        .help("the text given escaped for a URL, spaces as %20")
+        .staticOp("log", &AdsUtility::log)
+        .help("writes the line given to the log");
 }
 
 } // namespace game

@@ -93,14 +93,24 @@ void HudReadout::showProgress() {
 void HudReadout::describe(engine::meta::TypeBuilder<HudReadout>& t) {
     using H = HudReadout;
     t.field("ammoPanel", &H::ammoPanel)
+        .help("the weapon and ammunition panel, shown only while on foot")
         .field("weaponText", &H::weaponText)
+        .help("the name of the gun in hand")
         .field("ammoText", &H::ammoText)
+        .help("cartridges in the magazine and in reserve (\"12 / 48\")")
         .field("timePanel", &H::timePanel)
+        .help("the time-left panel, shown only when the level has a time limit")
         .field("timeText", &H::timeText)
+        .help("the time left as minutes and seconds (\"1:05\")")
         .field("progressPanel", &H::progressPanel)
+        .help("the objective progress panel, shown only when the level names a unit")
         .field("progressTexts", &H::progressTexts)
+        .help("every text showing the progress line (\"1 / 2 robbers\"): the HUD's and the result "
+              "panels'")
         .field("killPanel", &H::killPanel)
-        .field("warningTime", &H::warningTime);
+        .help("the kill counter's panel, hidden when the level has nothing to count")
+        .field("warningTime", &H::warningTime)
+        .help("seconds left from which the time shows red");
 }
 
 } // namespace game

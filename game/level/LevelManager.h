@@ -186,6 +186,9 @@ class LevelManager : public engine::Component {
     void payPickedCoin();
     void settlePickedCoins(bool sceneGoing);
     // Player modes.
+    // The one switch behind the car, bike and shooting buttons: tears the old mode down and
+    // brings the new avatar up behind the black transition; nothing when already in `mode`.
+    void switchMode(PlayerType mode);
     engine::GameObject* keptCar() const;
     void placeOnFoot();
     void placeCar();

@@ -18,31 +18,45 @@
 #include "kits/minimap/Minimap.h"
 #include "kits/shooter/WeaponManager.h"
 
+#include <array>
+
 namespace game {
 
 using namespace level;
 
 namespace {
 
-constexpr float onFootSettleTime = 1.f;        // real seconds before the player falls free
-constexpr float transitionFadeIn = 0.1f;       // real seconds to black
-constexpr float transitionFadeOut = 1.f;       // real seconds back to clear
-constexpr float transitionHoldVehicle = 0.35f; // real seconds of black after a vehicle appears
-constexpr float transitionHoldOnFoot = 1.f;
+constexpr float onFootSettleTime = 1.f;  // real seconds before the player falls free
+constexpr float transitionFadeIn = 0.1f; // real seconds to black
+constexpr float transitionFadeOut = 1.f; // real seconds back to clear
 constexpr float zoomPulseScale = 1.2f;
 constexpr float zoomPulseTime = 1.f;
 
-// Ground heights of the gameplay scene, by the mode the spawn point is moved for.
-float groundHeightFor(PlayerType mode) {
-    switch (mode) {
-    case PlayerType::Shooter:
-        return -58.32f;
-    case PlayerType::Car:
-        return -55.5f;
-    case PlayerType::Bike:
-        return -57.63271f;
-    }
-    return 0.f;
+// What a switch into a mode does besides tearing the old one down and placing the new avatar.
+struct ModeSwitch {
+    PlayerType mode;
+    float groundHeight; // the spawn point's height of the gameplay scene for this mode
+    // The button that offers the mode, hidden once the player is in it.
+    engine::Ref<engine::GameObject> LevelManager::*offeredBy;
+    // In a vehicle the zone that offered it goes and the on-foot button shows; on foot the
+    // zone comes back.
+    bool inVehicle;
+    float transitionHold; // real seconds of black after the new avatar is up
+};
+
+constexpr std::array<ModeSwitch, 3> modeSwitches{{
+    {PlayerType::Shooter, -58.32f, &LevelManager::shootingButton, false, 1.f},
+    {PlayerType::Car, -55.5f, &LevelManager::carButton, true, 0.35f},
+    {PlayerType::Bike, -57.63271f, &LevelManager::bikeButton, true, 0.35f},
+}};
+static_assert(modeSwitches[0].mode == PlayerType::Shooter &&
+                  modeSwitches[1].mode == PlayerType::Car &&
+                  modeSwitches[2].mode == PlayerType::Bike,
+              "one row per mode, in the order of its number");
+
+const ModeSwitch& switchInto(PlayerType mode) {
+    const auto index = static_cast<std::size_t>(mode);
+    return index < modeSwitches.size() ? modeSwitches[index] : modeSwitches[0];
 }
 
 void setKinematic(const engine::Ref<engine::GameObject>& object, bool kinematic) {
@@ -211,37 +225,32 @@ void LevelManager::moveSpawnPointTo(const engine::GameObject& avatar, PlayerType
         return;
     engine::Transform& spawn = currentLevel->SpawnPoint->transform();
     const engine::Vec3 at = avatar.transform().position();
-    spawn.setPosition(engine::Vec3(at.x, groundHeightFor(mode), at.z));
+    spawn.setPosition(engine::Vec3(at.x, switchInto(mode).groundHeight, at.z));
     spawn.setRotation(avatar.transform().rotation());
 }
 
 void LevelManager::MakeMeACar() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Car))
-        return;
-    setCurrentTriggerActive(false);
-    setActive(carButton, false);
-    setActive(shootingButton, true);
-    playerType = PlayerType::Car;
-    startRoutine(DelayedChangePlayer(transitionHoldVehicle));
+    switchMode(PlayerType::Car);
 }
 
 void LevelManager::MakeMeABike() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Bike))
-        return;
-    setCurrentTriggerActive(false);
-    setActive(bikeButton, false);
-    setActive(shootingButton, true);
-    playerType = PlayerType::Bike;
-    startRoutine(DelayedChangePlayer(transitionHoldVehicle));
+    switchMode(PlayerType::Bike);
 }
 
 void LevelManager::MakeMeAShooter() {
-    if (!DisableCurrentConfiguration(playerType, PlayerType::Shooter))
+    switchMode(PlayerType::Shooter);
+}
+
+void LevelManager::switchMode(PlayerType mode) {
+    if (!DisableCurrentConfiguration(playerType, mode))
         return;
-    setCurrentTriggerActive(true);
-    setActive(shootingButton, false);
-    playerType = PlayerType::Shooter;
-    startRoutine(DelayedChangePlayer(transitionHoldOnFoot));
+    const ModeSwitch& into = switchInto(mode);
+    setCurrentTriggerActive(!into.inVehicle);
+    setActive(this->*into.offeredBy, false);
+    if (into.inVehicle)
+        setActive(shootingButton, true);
+    playerType = mode;
+    startRoutine(DelayedChangePlayer(into.transitionHold));
 }
 
 void LevelManager::leaveBike() {

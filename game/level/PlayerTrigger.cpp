@@ -62,7 +62,10 @@ void PlayerTrigger::onTriggerExit(engine::Collider& other) {
 }
 
 void PlayerTrigger::describe(engine::meta::TypeBuilder<PlayerTrigger>& t) {
-    t.field("playerType", &PlayerTrigger::playerType).staticProperty("currentTrigger", &currentRef);
+    t.field("playerType", &PlayerTrigger::playerType)
+        .help("the mode this zone offers (Car or Bike) to a player who walks or rides into it")
+        .staticProperty("currentTrigger", &currentRef)
+        .help("the zone the player stands in, shared by all zones, or null");
 }
 
 } // namespace game

@@ -37,10 +37,15 @@ engine::Routine AssetsLoadingScript::Start_Disclaimer() {
 
 void AssetsLoadingScript::describe(engine::meta::TypeBuilder<AssetsLoadingScript>& t) {
     t.field("FillBar", &AssetsLoadingScript::FillBar)
+        .help("the loading bar; its fill, 0 to 1, is the progress")
         .op("StartDisclaimer", &AssetsLoadingScript::StartDisclaimer)
+        .help("starts the disclaimer again: half a second, then the bar")
         .op("StartLoading", &AssetsLoadingScript::StartLoading)
+        .help("starts filling the bar, a step every hundredth of a second")
         .op("barset", &AssetsLoadingScript::barset)
-        .op("Start_Disclaimer", &AssetsLoadingScript::Start_Disclaimer);
+        .help("one step of the bar; the main menu loads once it is full")
+        .op("Start_Disclaimer", &AssetsLoadingScript::Start_Disclaimer)
+        .help("routine: waits half a second, then starts the bar");
 }
 
 } // namespace game

@@ -39,8 +39,11 @@ void BikeSelectionHandler::BackButton() {
 void BikeSelectionHandler::describe(engine::meta::TypeBuilder<BikeSelectionHandler>& t) {
     describeVehicle(t, "leftHandSideData", "rightHandSideData");
     t.op("SelectVehicle", &BikeSelectionHandler::SelectVehicle)
+        .help("the select button: stores the choice and goes on along the chapter's route")
         .op("BackButton", &BikeSelectionHandler::BackButton)
-        .op("SetSpecs", &BikeSelectionHandler::SetSpecs);
+        .help("the back button: one step back along the chapter's route")
+        .op("SetSpecs", &BikeSelectionHandler::SetSpecs)
+        .help("shows only the current item's model and details");
 }
 
 } // namespace game

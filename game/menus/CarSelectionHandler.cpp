@@ -33,8 +33,11 @@ void CarSelectionHandler::BackButton() {
 void CarSelectionHandler::describe(engine::meta::TypeBuilder<CarSelectionHandler>& t) {
     describeVehicle(t, "leftHandSideObject", "rightHandSideObject");
     t.op("SelectVehicle", &CarSelectionHandler::SelectVehicle)
+        .help("the select button: stores the choice and goes on along the chapter's route")
         .op("BackButton", &CarSelectionHandler::BackButton)
-        .op("SetSpecs", &CarSelectionHandler::SetSpecs);
+        .help("the back button: one step back along the chapter's route")
+        .op("SetSpecs", &CarSelectionHandler::SetSpecs)
+        .help("shows only the current item's model and details");
 }
 
 } // namespace game

@@ -91,12 +91,19 @@ void GunSelectionHandler::BackButton() {
 void GunSelectionHandler::describe(engine::meta::TypeBuilder<GunSelectionHandler>& t) {
     describeSelection(t, "buses", "GunNumber", "leftHandSideData", "rightHandSideData");
     t.field("playerWeaponsIndex", &GunSelectionHandler::playerWeaponsIndex)
+        .help("the on-foot weapon slot of each item, stored as the chosen weapon on select")
         .field("price", &GunSelectionHandler::price)
+        .help("the price label of the shown weapon")
         .field("Loading", &GunSelectionHandler::Loading)
+        .help("the loading overlay, shown on select while the level loads")
         .op("SelectVehicle", &GunSelectionHandler::SelectVehicle)
+        .help("the select button: stores the weapon and goes on to the level (or back to the menu)")
         .op("BackButton", &GunSelectionHandler::BackButton)
+        .help("the back button: one step back along the chapter's route")
         .op("SetSpecsAndGUn", &GunSelectionHandler::SetSpecsAndGUn)
-        .op("LevelStart", &GunSelectionHandler::LevelStart);
+        .help("shows only the current weapon's model and details")
+        .op("LevelStart", &GunSelectionHandler::LevelStart)
+        .help("routine: loads the level in the background and waits for it");
 }
 
 } // namespace game

@@ -206,23 +206,43 @@ void LevelsHandler::BackToModeSelection() {
 void LevelsHandler::describe(engine::meta::TypeBuilder<LevelsHandler>& t) {
     using L = LevelsHandler;
     t.field("scrollrect", &L::scrollrect)
+        .help("the scroll view of the chapter whose levels are shown, taken anew on every refresh")
         .field("Load_Screen", &L::Load_Screen)
+        .help("the loading overlay shown while the next scene is prepared")
         .field("modeSelectionScreen", &L::modeSelectionScreen)
+        .help("the chapter panel")
         .field("levelSelectionScreen", &L::levelSelectionScreen)
+        .help("the level panel")
         .field("loadingSlider", &L::loadingSlider)
+        .help("the loading overlay's progress bar, filled over 3 s")
         .field("LevelButtons", &L::LevelButtons)
+        .help("the shown chapter's level buttons, level 1 first, rebuilt on every refresh")
         .field("unlockLevels", &L::unlockLevels)
+        .help("the unlock-next-level controls, hidden when the chapter needs no unlocking")
         .field("fireSound", &L::fireSound)
+        .help("played once for each badge piece as it lands")
         .field("modes", &L::modes)
+        .help("one scroll view of level buttons per chapter, by chapter number")
         .op("SelectChapter", &L::SelectChapter)
+        .help("a chapter button: opens that chapter's level panel")
         .op("LevelStatus", &L::LevelStatus)
+        .help("refreshes the chapter's level panel: which levels open, their badges, the scroll")
         .op("UnlockNextLevelClicked", &L::UnlockNextLevelClicked)
+        .help("the unlock button: asks for a rewarded video")
         .op("RewardedVideoComplete", &L::RewardedVideoComplete)
+        .help("a rewarded video was watched to the end: opens the chapter's next level")
         .op("PlayLevel", &L::PlayLevel)
+        .help(
+            "a level button: records the level and leaves for the chapter's first selection screen")
         .op("BackBtn", &L::BackBtn)
+        .help("the back button: to the main menu")
         .op("BackToModeSelection", &L::BackToModeSelection)
+        .help("the level panel's back button: back to the chapters")
         .op("DelayedNativeSizes", &L::DelayedNativeSizes)
-        .op("LevelStart", &L::LevelStart);
+        .help("routine: a frame later gives every level button's image its sprite's size")
+        .op("LevelStart", &L::LevelStart)
+        .help("routine: fills the loading bar, asks for the level-start ad, then loads the scene "
+              "given");
 }
 
 } // namespace game

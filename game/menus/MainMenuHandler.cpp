@@ -173,25 +173,46 @@ engine::Routine MainMenuHandler::DelayedSoundFX(float delay) {
 void MainMenuHandler::describe(engine::meta::TypeBuilder<MainMenuHandler>& t) {
     using M = MainMenuHandler;
     t.staticProperty("instance", &recordedInstance)
+        .help("the main menu that was enabled last; the daily bonus reaches its countdown labels "
+              "through it")
         .field("txtCoins", &M::txtCoins)
+        .help("the coin balance label")
         .field("remainingTimeText", &M::remainingTimeText)
+        .help("the daily bonus's countdown labels, written by the bonus")
         .field("settingsDialog", &M::settingsDialog)
+        .help("the settings dialog")
         .field("notEnoughCoinsDialog", &M::notEnoughCoinsDialog)
+        .help("the not-enough-coins dialog, which offers a rewarded video")
         .op("PlayBtn", &M::PlayBtn)
+        .help("the play button: on to the chapter and level selection")
         .op("GoToWeaponSelection", &M::GoToWeaponSelection)
+        .help("the weapons button: straight to the weapon selection")
         .op("GoToBikeSelection", &M::GoToBikeSelection)
+        .help("the bikes button: to the bike selection")
         .op("OpenSettings", &M::OpenSettings)
+        .help("opens the settings dialog")
         .op("NotEnoughCoinsDialog", &M::NotEnoughCoinsDialog)
+        .help("opens the not-enough-coins dialog")
         .op("CloseCoinsDialog", &M::CloseCoinsDialog)
+        .help("closes the not-enough-coins dialog")
         .op("WatchRewardedVideoForCoins", &M::WatchRewardedVideoForCoins)
+        .help("the dialog's watch-video button: asks for a rewarded video")
         .op("RewardedVideoComplete", &M::RewardedVideoComplete)
+        .help("a rewarded video was watched to the end: pays 100 coins and closes the dialog")
         .op("Exit", &M::Exit)
+        .help("the exit button: quits the game")
         .op("MoreFunBtn", &M::MoreFunBtn)
+        .help("the more-games button: opens the store's page of the maker's apps")
         .op("OnShowLeaderBoard", &M::OnShowLeaderBoard)
+        .help("the privacy button: opens the privacy policy page")
         .op("ButtonSound", &M::ButtonSound)
+        .help("plays the click")
         .op("AddCoins", &M::AddCoins)
+        .help("pays the coins given and counts the balance label up (the daily bonus's reward)")
         .op("CoinsAnimator", &M::CoinsAnimator)
-        .op("DelayedSoundFX", &M::DelayedSoundFX);
+        .help("routine: pays the coins given and counts the balance label up over a second")
+        .op("DelayedSoundFX", &M::DelayedSoundFX)
+        .help("routine: after the real seconds given plays the six coin ticks");
 }
 
 } // namespace game

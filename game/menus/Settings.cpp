@@ -78,17 +78,29 @@ void Settings::HideSettingDialogue() {
 
 void Settings::describe(engine::meta::TypeBuilder<Settings>& t) {
     t.field("settingsDialogue", &Settings::settingsDialogue)
+        .help("the dialog panel the hide operation closes")
         .field("joystickImage", &Settings::joystickImage)
+        .help("highlight shown while the joystick style is chosen")
         .field("buttonsImage", &Settings::buttonsImage)
+        .help("highlight shown while the buttons style is chosen")
         .field("musicSlider", &Settings::musicSlider)
+        .help("the music volume, 0 to 1, stored as it moves")
         .field("soundSlider", &Settings::soundSlider)
+        .help("the sound-effects volume, 0 to 1, stored as it moves")
         .op("MusicSliderValueChanged", &Settings::MusicSliderValueChanged)
+        .help("stores the music slider's value and applies it to the sounds")
         .op("SoundSliderValueChanged", &Settings::SoundSliderValueChanged)
+        .help("stores the sound slider's value and applies it to the sounds")
         .op("JoystickButtonClicked", &Settings::JoystickButtonClicked)
+        .help("chooses the joystick style")
         .op("ButtonsButtonClicked", &Settings::ButtonsButtonClicked)
+        .help("chooses the buttons style")
         .op("PrivacyClicked", &Settings::PrivacyClicked)
+        .help("opens the privacy policy page")
         .op("CrossButtonClicked", &Settings::CrossButtonClicked)
-        .op("HideSettingDialogue", &Settings::HideSettingDialogue);
+        .help("closes the dialog this sits on")
+        .op("HideSettingDialogue", &Settings::HideSettingDialogue)
+        .help("hides the dialog panel, without a sound");
 }
 
 } // namespace game

@@ -50,8 +50,11 @@ void VehicleSelectionHandler::describeVehicle(engine::meta::TypeBuilder<T>& t, c
                                               const char* rightName) {
     describeSelection(t, "guns", "vehcileNumber", leftName, rightName);
     t.field("canvasGroup", &VehicleSelectionHandler::canvasGroup)
+        .help("the preview's interface, faded out while the model is dragged round")
         .field("price", &VehicleSelectionHandler::price)
-        .property("x", &VehicleSelectionHandler::turnRate);
+        .help("the price label: an image whose child text shows the price")
+        .property("x", &VehicleSelectionHandler::turnRate)
+        .help("the preview's turn, degrees a frame, from dragging");
 }
 
 } // namespace game

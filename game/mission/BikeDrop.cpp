@@ -77,19 +77,33 @@ engine::GameObject* BikeDrop::firstRider() const {
 void BikeDrop::describe(engine::meta::TypeBuilder<BikeDrop>& t) {
     using B = BikeDrop;
     t.field("BikeRider", &B::BikeRider)
+        .help("the rider models; only the first is switched")
         .field("BikeCamera", &B::BikeCamera)
+        .help("the camera rig that follows the bike")
         .field("getOutPosition", &B::getOutPosition)
+        .help("where the rider gets off; made at start-up when the scene gives none")
         .field("bikeenter", &B::bikeenter)
+        .help("switched off when the player gets off")
         .field("opened", &B::opened)
+        .help("the player is on the bike")
         .field("waitTime", &B::waitTime)
+        .help("seconds of game time the mount lock holds after getting on")
         .field("temp", &B::temp)
+        .help("the mount lock, against a second mount while the first settles")
         .field("VehcileControls", &B::VehcileControls)
+        .help("the on-screen bike controls")
         .op("GetIn", &B::GetIn)
+        .help("brings the bike's camera, rider and controls up")
         .op("Act", &B::Act)
+        .help("routine: mounts the bike, locked against a second request for a moment")
         .op("BikeExitbtn", &B::BikeExitbtn)
+        .help("gets the rider off: the presentation goes down and the bike is switched off")
         .op("GetOut", &B::GetOut)
+        .help("takes the presentation down without clearing the riding flags (parking)")
         .op("In", &B::In)
-        .op("Out", &B::Out);
+        .help("routine: switches the camera, rider and controls on")
+        .op("Out", &B::Out)
+        .help("routine: switches them off, then the bike itself");
 }
 
 } // namespace game

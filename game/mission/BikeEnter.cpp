@@ -56,9 +56,13 @@ void BikeEnter::enter() {
 
 void BikeEnter::describe(engine::meta::TypeBuilder<BikeEnter>& t) {
     t.field("BikeEnterBtn", &BikeEnter::BikeEnterBtn)
+        .help("the HUD enter button, shown while a bike is in the zone")
         .field("Vehicle", &BikeEnter::Vehicle)
+        .help("the bike in reach, or empty")
         .op("CarEnter", &BikeEnter::CarEnter)
-        .op("enter", &BikeEnter::enter);
+        .help("the enter button: mounts the bike in reach a tenth of a second later")
+        .op("enter", &BikeEnter::enter)
+        .help("the delayed mount: asks the bike in reach to act");
 }
 
 } // namespace game

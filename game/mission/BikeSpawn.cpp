@@ -78,12 +78,20 @@ void BikeSpawn::placeBike(float dis, float /*height*/, engine::Ref<engine::GameO
 
 void BikeSpawn::describe(engine::meta::TypeBuilder<BikeSpawn>& t) {
     t.field("BikeDistance", &BikeSpawn::BikeDistance)
+        .help("the width of the side clearance test beside the spawn point, in metres")
         .field("HitRight", &BikeSpawn::HitRight)
+        .help("the last clearance test on the right")
         .field("HitLeft", &BikeSpawn::HitLeft)
+        .help("the last clearance test on the left")
         .field("enterbtn", &BikeSpawn::enterbtn)
+        .help("the bike enter button, pressed once the bike is placed")
         .op("StartSpawn", &BikeSpawn::StartSpawn)
+        .help("brings the kept bike in beside the spawn point and mounts the player")
         .op("Spawn", &BikeSpawn::Spawn)
-        .op("placeBike", &BikeSpawn::placeBike);
+        .help("places the kept bike on the free side of the spawn point and presses enter")
+        .op("placeBike", &BikeSpawn::placeBike)
+        .help("places the bike given a quarter of the distance given to the free side of the spawn "
+              "point; nothing when both sides are blocked");
 }
 
 } // namespace game

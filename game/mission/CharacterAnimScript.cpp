@@ -106,12 +106,20 @@ void CharacterAnimScript::playClip(const char* name) const {
 void CharacterAnimScript::describe(engine::meta::TypeBuilder<CharacterAnimScript>& t) {
     using C = CharacterAnimScript;
     t.field("instantFail", &C::instantFail)
+        .help("killing this civilian loses the level at once (outside free play)")
         .field("once", &C::once)
+        .help("a vehicle hit was taken")
         .field("deathSound", &C::deathSound)
+        .help("the sound of the death")
         .field("coinTemplate", &C::coinTemplate)
+        .help("the coin dropped where a civilian dies in free play")
         .field("deathOnce", &C::deathOnce)
+        .help("the death sequence is running")
         .op("PlayDeathSequence", &C::PlayDeathSequence)
-        .op("DestroyChar", &C::DestroyChar);
+        .help("the civilian dies: a casualty counted, vanishing 2.5 s later, back 9 to 18 s after "
+              "that")
+        .op("DestroyChar", &C::DestroyChar)
+        .help("routine: hides the dead civilian and brings it back later on its path");
 }
 
 } // namespace game

@@ -181,22 +181,40 @@ void CheckDistance::ShootGunHelicopter() {
 void CheckDistance::describe(engine::meta::TypeBuilder<CheckDistance>& t) {
     using C = CheckDistance;
     t.field("m_VehicalType", &C::m_VehicalType)
+        .help("the kind of enemy vehicle, which decides what follows its stop")
         .field("Player", &C::Player)
+        .help("the on-foot player")
         .field("PlayerBike", &C::PlayerBike)
+        .help("the level's bike, taken at start")
         .field("Dis", &C::Dis)
+        .help("how near the chaser must come to end the chase, in metres")
         .field("Gangsters", &C::Gangsters)
+        .help("the riders (the child named Gangsters), who come alive as enemies after the stop")
         .field("HelicopterGun", &C::HelicopterGun)
+        .help("the point a helicopter shoots from")
         .field("isbusLevel", &C::isbusLevel)
+        .help("a bus escort: the distance is the bus's, and the bus stops too")
         .field("isHelicopter", &C::isHelicopter)
+        .help("the helicopter's shots are scheduled at start")
         .field("Bus", &C::Bus)
+        .help("the escorted bus")
         .field("Biker", &C::Biker)
+        .help("the all-terrain vehicle's rider model, hidden when its riders come alive")
         .field("Helecopter", &C::Helecopter)
+        .help("the helicopter's body, turned to face the player")
         .field("helicopterChase", &C::helicopterChase)
+        .help("the helicopter is engaged: it faces and fires at the player")
         .field("isout", &C::isout)
+        .help("the chase is over")
         .op("ChaseComplete", &C::ChaseComplete)
+        .help("ends the chase: the player on foot, the vehicle stopped, the riders woken")
         .op("Out", &C::Out)
+        .help("routine: a tenth of a second later stops the vehicle (or the bus) and takes it off "
+              "the map")
         .op("delay_enemies", &C::delay_enemies)
-        .op("ShootGunHelicopter", &C::ShootGunHelicopter);
+        .help("routine: 5 s of game time after the stop the riders come alive as enemies")
+        .op("ShootGunHelicopter", &C::ShootGunHelicopter)
+        .help("one shot of the helicopter at the player while it is engaged");
 }
 
 } // namespace game

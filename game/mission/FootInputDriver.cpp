@@ -203,19 +203,33 @@ void FootInputDriver::describe(engine::meta::TypeBuilder<FootInputDriver>& t) {
     using D = FootInputDriver;
     t.updatePhase(engine::UpdatePhase::Control)
         .field("walkSpeed", &D::walkSpeed)
+        .help("walking speed, metres a second")
         .field("sprintSpeed", &D::sprintSpeed)
+        .help("sprinting speed, metres a second")
         .field("lookDegreesPerUnit", &D::lookDegreesPerUnit)
+        .help("degrees of turn per unit of look input")
         .field("maxPitch", &D::maxPitch)
+        .help("how far the camera looks up or down, degrees")
         .field("zoomFieldOfView", &D::zoomFieldOfView)
+        .help("the camera's field of view while zoom is held, degrees")
         .field("fireInterval", &D::fireInterval)
+        .help("seconds of game time between shots while fire is held")
         .field("jumpSpeed", &D::jumpSpeed)
+        .help("upward speed at take-off, metres a second (about 1.3 m high)")
         .field("crouchHeight", &D::crouchHeight)
+        .help("the body's height while crouched, metres")
         .field("crouchEyeHeight", &D::crouchEyeHeight)
+        .help("the eyes' height while crouched, metres")
         .field("crouchSpeedFactor", &D::crouchSpeedFactor)
+        .help("the share of the walking speed while crouched")
         .property("crouching", &D::isCrouching)
+        .help("the player is crouched")
         .field("cameraObject", &D::cameraObject)
+        .help("the camera it turns and zooms; the first camera below when unset")
         .field("weapons", &D::weapons)
-        .op("nextOwnedSlot", &D::nextOwnedSlot);
+        .help("the weapon rack it fires and switches; the first rack below when unset")
+        .op("nextOwnedSlot", &D::nextOwnedSlot)
+        .help("the next (1) or previous (-1) owned weapon slot after the current one");
 }
 
 } // namespace game

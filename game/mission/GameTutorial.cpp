@@ -54,11 +54,18 @@ engine::Routine GameTutorial::ShowNextMsg(int shown) {
 void GameTutorial::describe(engine::meta::TypeBuilder<GameTutorial>& t) {
     using G = GameTutorial;
     t.field("Instruction", &G::Instruction)
+        .help("the instruction panels, panel k as entry k - 1")
         .field("MsgPanel", &G::MsgPanel)
+        .help("the panel that holds the instructions")
         .field("nextMsg", &G::nextMsg)
+        .help("the next panel is waiting to show")
         .field("x", &G::x)
+        .help("the panel that may be acknowledged next, from 1")
         .op("ShowInstruction", &G::ShowInstruction)
-        .op("ShowNextMsg", &G::ShowNextMsg);
+        .help("a panel's button: acknowledges the panel given; the next shows 3 s later")
+        .op("ShowNextMsg", &G::ShowNextMsg)
+        .help(
+            "routine: 3 s later shows the next panel, or after the last counts the objective done");
 }
 
 } // namespace game

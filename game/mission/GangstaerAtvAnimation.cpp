@@ -21,9 +21,13 @@ void pin(engine::anim::Animator& a, AvatarIKGoal goal,
 
 void IKPoint::describe(engine::meta::TypeBuilder<IKPoint>& t) {
     t.field("rightHand", &IKPoint::rightHand)
+        .help("the handlebar point the right hand is pinned to")
         .field("leftHand", &IKPoint::leftHand)
+        .help("the handlebar point the left hand is pinned to")
         .field("rightFoot", &IKPoint::rightFoot)
-        .field("leftFoot", &IKPoint::leftFoot);
+        .help("the footrest the right foot is pinned to")
+        .field("leftFoot", &IKPoint::leftFoot)
+        .help("the footrest the left foot is pinned to");
 }
 
 void GangstaerAtvAnimation::start() {
@@ -52,8 +56,11 @@ void GangstaerAtvAnimation::onAnimatorIK(int /*layer*/) {
 
 void GangstaerAtvAnimation::describe(engine::meta::TypeBuilder<GangstaerAtvAnimation>& t) {
     t.field("ikActive", &GangstaerAtvAnimation::ikActive)
+        .help("all four limbs pinned; off, the right hand is let go")
         .field("animator", &GangstaerAtvAnimation::animator)
-        .field("IKPoints", &GangstaerAtvAnimation::IKPoints);
+        .help("the rider's animator, posed in each inverse-kinematics pass")
+        .field("IKPoints", &GangstaerAtvAnimation::IKPoints)
+        .help("the points the limbs are pinned to");
 }
 
 } // namespace game

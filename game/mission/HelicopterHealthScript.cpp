@@ -78,13 +78,21 @@ void HelicopterHealthScript::WaitToDestroy() {
 void HelicopterHealthScript::describe(engine::meta::TypeBuilder<HelicopterHealthScript>& t) {
     using H = HelicopterHealthScript;
     t.field("helicopterHealth", &H::helicopterHealth)
+        .help("hit points left")
         .field("helicopterDestroy", &H::helicopterDestroy)
+        .help("the destruction has started; no more damage is taken")
         .field("Explosion", &H::Explosion)
+        .help("the explosion shown on destruction")
         .field("flush", &H::flush)
+        .help("the muzzle flash")
         .op("ApplyDamadge", &H::ApplyDamadge)
+        .help("takes the damage given; at zero the helicopter is destroyed")
         .op("stratFlush", &H::stratFlush)
+        .help("shows the muzzle flash for a moment")
         .op("WaitToDestroy", &H::WaitToDestroy)
-        .op("WaitToDestroyFlush", &H::WaitToDestroyFlush);
+        .help("reports the kill to the level and the wave counter")
+        .op("WaitToDestroyFlush", &H::WaitToDestroyFlush)
+        .help("hides the muzzle flash");
 }
 
 } // namespace game

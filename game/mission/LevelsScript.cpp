@@ -16,7 +16,10 @@ constexpr double clearedWaveLife = 5.0; // game time the cleared wave stays
 } // namespace
 
 void carsset::describe(engine::meta::TypeBuilder<carsset>& t) {
-    t.field("car", &carsset::car).field("carobjectives", &carsset::carobjectives);
+    t.field("car", &carsset::car)
+        .help("the wave's vehicles, inactive until its turn")
+        .field("carobjectives", &carsset::carobjectives)
+        .help("the destructions that clear the wave");
 }
 
 void LevelsScript::start() {
@@ -98,17 +101,29 @@ engine::Routine LevelsScript::inActvieCar(int num) {
 void LevelsScript::describe(engine::meta::TypeBuilder<LevelsScript>& t) {
     using L = LevelsScript;
     t.field("carno", &L::carno)
+        .help("the next wave to switch on")
         .field("isBusLevel", &L::isBusLevel)
+        .help("a bus escort: the bus waits for play to start and moves on at each wave")
         .field("isparkingLevel", &L::isparkingLevel)
+        .help("no wave at start")
         .field("cars", &L::cars)
+        .help("the waves, in order")
         .field("CarLevelInstruction", &L::CarLevelInstruction)
+        .help("the instruction shown between waves, with its text below it")
         .field("BusLevelInstruction", &L::BusLevelInstruction)
+        .help("the bus escort's instruction shown between waves")
         .field("Bus", &L::Bus)
+        .help("the escorted bus")
         .field("istart", &L::istart)
+        .help("the first wave is on")
         .field("iswin", &L::iswin)
+        .help("the last wave is cleared and the level won")
         .op("inIt", &L::inIt)
+        .help("switches the next wave on and sets its count")
         .op("wait", &L::wait)
-        .op("inActvieCar", &L::inActvieCar);
+        .help("routine: holds the bus until play starts, then releases it")
+        .op("inActvieCar", &L::inActvieCar)
+        .help("routine: removes the wave given 5 s after it was cleared");
 }
 
 } // namespace game

@@ -23,7 +23,7 @@ void SetBike::Bikeexit() {
 }
 
 void SetBike::describe(engine::meta::TypeBuilder<SetBike>& t) {
-    t.op("Bikeexit", &SetBike::Bikeexit);
+    t.op("Bikeexit", &SetBike::Bikeexit).help("the bike-exit button: dismounts the kept bike");
 }
 
 } // namespace game

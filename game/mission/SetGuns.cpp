@@ -32,7 +32,8 @@ void SetGuns::awake() {
 }
 
 void SetGuns::describe(engine::meta::TypeBuilder<SetGuns>& t) {
-    t.field("pw", &SetGuns::pw);
+    t.field("pw", &SetGuns::pw)
+        .help("the on-foot weapon rack that gets every bought weapon, fully loaded");
 }
 
 void SetWeapon::awake() {
@@ -44,7 +45,10 @@ void SetWeapon::awake() {
 }
 
 void SetWeapon::describe(engine::meta::TypeBuilder<SetWeapon>& t) {
-    t.field("maxWeapon", &SetWeapon::maxWeapon).field("wB", &SetWeapon::wB);
+    t.field("maxWeapon", &SetWeapon::maxWeapon)
+        .help("how many of the listed weapons the \"Gun\" keys are read for")
+        .field("wB", &SetWeapon::wB)
+        .help("the weapons, weapon i owned when the key \"Gun\" i + 1 is 1");
 }
 
 } // namespace game

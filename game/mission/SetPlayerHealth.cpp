@@ -40,7 +40,10 @@ void SetPlayerHealth::update() {
 }
 
 void SetPlayerHealth::describe(engine::meta::TypeBuilder<SetPlayerHealth>& t) {
-    t.field("healthbar", &SetPlayerHealth::healthbar).field("ht", &SetPlayerHealth::ht);
+    t.field("healthbar", &SetPlayerHealth::healthbar)
+        .help("the HUD health bar, filled by the player's hit points; may be empty")
+        .field("ht", &SetPlayerHealth::ht)
+        .help("the on-foot health display it follows");
 }
 
 void ChangeCrossHair::update() {
@@ -61,10 +64,15 @@ void ChangeCrossHair::update() {
 
 void ChangeCrossHair::describe(engine::meta::TypeBuilder<ChangeCrossHair>& t) {
     t.field("playerCharacter", &ChangeCrossHair::playerCharacter)
+        .help("the on-foot player whose crosshair turns red over an enemy")
         .field("DetectorLength", &ChangeCrossHair::DetectorLength)
+        .help("how far the crosshair looks for an enemy, metres")
         .field("isEnemyDetected", &ChangeCrossHair::isEnemyDetected)
+        .help("an enemy is under the crosshair")
         .field("raycastHit", &ChangeCrossHair::raycastHit)
-        .field("myCamera", &ChangeCrossHair::myCamera);
+        .help("what the last look hit")
+        .field("myCamera", &ChangeCrossHair::myCamera)
+        .help("the object carrying the player's camera, looked along");
 }
 
 } // namespace game

@@ -36,7 +36,10 @@ void Spawner::Spawn() {
 }
 
 void Spawner::describe(engine::meta::TypeBuilder<Spawner>& t) {
-    t.field("spawn", &Spawner::spawn).op("Spawn", &Spawner::Spawn);
+    t.field("spawn", &Spawner::spawn)
+        .help("the template copied")
+        .op("Spawn", &Spawner::Spawn)
+        .help("makes a copy of the template below or above this object, at a fixed height");
 }
 
 } // namespace game

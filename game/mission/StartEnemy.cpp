@@ -51,9 +51,13 @@ void StartEnemy::StartHunt() {
 
 void StartEnemy::describe(engine::meta::TypeBuilder<StartEnemy>& t) {
     t.field("Player", &StartEnemy::Player)
+        .help("the on-foot player")
         .field("PlayerBike", &StartEnemy::PlayerBike)
+        .help("the level's bike")
         .field("starthunt", &StartEnemy::starthunt)
-        .op("StartHunt", &StartEnemy::StartHunt);
+        .help("the group has started hunting")
+        .op("StartHunt", &StartEnemy::StartHunt)
+        .help("every active enemy of the group starts hunting and attacking");
 }
 
 } // namespace game

@@ -37,13 +37,21 @@ void StopCar::ShootGunHelicopter() {
 
 void StopCar::describe(engine::meta::TypeBuilder<StopCar>& t) {
     t.field("target", &StopCar::target)
+        .help("what the vehicle is stopped for when it comes near")
         .field("Dis", &StopCar::Dis)
+        .help("how near the target must come, in metres")
         .field("Player", &StopCar::Player)
+        .help("the vehicle to stop")
         .field("isStop", &StopCar::isStop)
+        .help("the vehicle has stopped")
         .field("IsCar", &StopCar::IsCar)
+        .help("the vehicle is a car: its body is frozen where it stands")
         .field("isHelicopter", &StopCar::isHelicopter)
+        .help("a helicopter: it turns to the target and fires every 2 s once stopped")
         .field("flush", &StopCar::flush)
-        .op("ShootGunHelicopter", &StopCar::ShootGunHelicopter);
+        .help("the helicopter's muzzle flash")
+        .op("ShootGunHelicopter", &StopCar::ShootGunHelicopter)
+        .help("one shot: shows the muzzle flash (and leaves it on)");
 }
 
 } // namespace game

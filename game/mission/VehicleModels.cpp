@@ -23,7 +23,8 @@ void BikeManager::onEnable() {
 }
 
 void BikeManager::describe(engine::meta::TypeBuilder<BikeManager>& t) {
-    t.field("bikes", &BikeManager::bikes);
+    t.field("bikes", &BikeManager::bikes)
+        .help("the bike models, item i is bike number i + 1; the chosen one shows");
 }
 
 void CarManager::onEnable() {
@@ -31,7 +32,8 @@ void CarManager::onEnable() {
 }
 
 void CarManager::describe(engine::meta::TypeBuilder<CarManager>& t) {
-    t.field("cars", &CarManager::cars);
+    t.field("cars", &CarManager::cars)
+        .help("the car models, item i is car number i + 1; the chosen one shows");
 }
 
 } // namespace game

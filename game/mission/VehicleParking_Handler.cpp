@@ -169,12 +169,19 @@ void VehicleParking_Handler::moveSpawnPoint(const engine::GameObject& parked) {
 void VehicleParking_Handler::describe(engine::meta::TypeBuilder<VehicleParking_Handler>& t) {
     using V = VehicleParking_Handler;
     t.field("carParking", &V::carParking)
+        .help("bikes count too (\"Bike\"-tagged colliders)")
         .field("isFinal", &V::isFinal)
+        .help("the level's last bay: parking here decides the level")
         .field("isAI", &V::isAI)
+        .help("stops the first AI-driven car that enters, then switches off")
         .field("nextSpawnPoint", &V::nextSpawnPoint)
+        .help("where the next stage starts; empty: where the vehicle was parked")
         .field("companionObjects", &V::companionObjects)
+        .help("switched off with the bay once it is done")
         .field("nextBay", &V::nextBay)
-        .field("once", &V::once);
+        .help("the next bay, switched on once this one is done; empty for the last")
+        .field("once", &V::once)
+        .help("the bay is done");
 }
 
 } // namespace game

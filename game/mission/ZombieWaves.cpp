@@ -111,17 +111,29 @@ void ZombieWaves::NextWave() {
 void ZombieWaves::describe(engine::meta::TypeBuilder<ZombieWaves>& t) {
     using Z = ZombieWaves;
     t.field("zombie", &Z::zombie)
+        .help("the template each new zombie is made from")
         .field("centre", &Z::centre)
+        .help("the middle of the ring the waves rise on; this object when unset")
         .field("firstWave", &Z::firstWave)
+        .help("zombies in the first wave, the scene's own")
         .field("growth", &Z::growth)
+        .help("zombies more in each wave than in the one before")
         .field("ringRadius", &Z::ringRadius)
+        .help("the ring's radius, metres")
         .field("clearOfPlayer", &Z::clearOfPlayer)
+        .help("no zombie rises nearer the player than this, metres")
         .field("minPace", &Z::minPace)
+        .help("the slowest zombie's pace, metres a second")
         .field("maxPace", &Z::maxPace)
+        .help("the fastest zombie's pace, metres a second")
         .field("waveDelay", &Z::waveDelay)
+        .help("seconds of game time from a cleared wave to the next")
         .field("wave", &Z::wave)
+        .help("the wave now on, from 1")
         .op("Standing", &Z::Standing)
-        .op("NextWave", &Z::NextWave);
+        .help("the zombies of the group still standing")
+        .op("NextWave", &Z::NextWave)
+        .help("brings on the next wave at once");
 }
 
 } // namespace game

@@ -39,13 +39,21 @@ void ScaleTween::onEnable() {
 
 void AxisTween::describe(engine::meta::TypeBuilder<AxisTween>& t) {
     t.field("isX", &AxisTween::isX)
+        .help("animate the x axis; unticked, x keeps its value at enabling")
         .field("isY", &AxisTween::isY)
+        .help("animate the y axis; unticked, y keeps its value at enabling")
         .field("isLoop", &AxisTween::isLoop)
+        .help("repeat without end (back and forth)")
         .field("startX", &AxisTween::startX)
+        .help("x at the start (anchored position or scale)")
         .field("endX", &AxisTween::endX)
+        .help("x at the end")
         .field("startY", &AxisTween::startY)
+        .help("y at the start")
         .field("endY", &AxisTween::endY)
-        .field("duration", &AxisTween::duration);
+        .help("y at the end")
+        .field("duration", &AxisTween::duration)
+        .help("seconds of real time one way");
 }
 
 void btnShine::describe(engine::meta::TypeBuilder<btnShine>& t) {

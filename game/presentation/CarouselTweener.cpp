@@ -69,9 +69,13 @@ void CarouselTweener::SetPosition(Position position, const engine::Ref<engine::G
 
 void CarouselTweener::describe(engine::meta::TypeBuilder<CarouselTweener>& t) {
     t.field("carouselObjects", &CarouselTweener::carouselObjects)
+        .help("the items shown one after another, each for 2 s")
         .field("leftMostTransform", &CarouselTweener::leftMostTransform)
+        .help("the marker an item slides in from")
         .field("middleTransform", &CarouselTweener::middleTransform)
-        .field("rightMostTransform", &CarouselTweener::rightMostTransform);
+        .help("the marker the showing item stands at")
+        .field("rightMostTransform", &CarouselTweener::rightMostTransform)
+        .help("the marker the showing item slides out to before it hides");
 }
 
 } // namespace game

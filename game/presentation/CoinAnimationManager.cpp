@@ -76,10 +76,15 @@ void CoinAnimationManager::MoveCoins(engine::GameObject& obj) {
 
 void CoinAnimationManager::describe(engine::meta::TypeBuilder<CoinAnimationManager>& t) {
     t.staticProperty("instance", &recordedInstance)
+        .help("the coin manager made last")
         .field("markerPrefab", &CoinAnimationManager::markerPrefab)
+        .help("the coin marker template, an interface element")
         .field("_canvas", &CoinAnimationManager::_canvas)
+        .help("the canvas the markers are made on")
         .field("finalPos", &CoinAnimationManager::finalPos)
-        .op("SpawnCoins", &CoinAnimationManager::SpawnCoins);
+        .help("where the last marker was made")
+        .op("SpawnCoins", &CoinAnimationManager::SpawnCoins)
+        .help("makes a coin marker at the point given and flies it to the counter");
 }
 
 } // namespace game

@@ -29,12 +29,19 @@ void ConsentHandler::No() {
 
 void ConsentHandler::describe(engine::meta::TypeBuilder<ConsentHandler>& t) {
     t.field("PrivacyPolicyLink", &ConsentHandler::PrivacyPolicyLink)
+        .help("the privacy policy's address")
         .field("TermConditionsLink", &ConsentHandler::TermConditionsLink)
+        .help("the terms and conditions' address")
         .field("dilog", &ConsentHandler::dilog)
+        .help("the dialog, this object's first child, found at start")
         .op("openPrivacyPolicy", &ConsentHandler::openPrivacyPolicy)
+        .help("opens the privacy policy")
         .op("openTermPolicy", &ConsentHandler::openTermPolicy)
+        .help("opens the terms and conditions")
         .op("Yes", &ConsentHandler::Yes)
-        .op("No", &ConsentHandler::No);
+        .help("closes the dialog")
+        .op("No", &ConsentHandler::No)
+        .help("closes the dialog");
 }
 
 } // namespace game

@@ -79,14 +79,24 @@ void ConsentScript::openTermPolicy() {
 
 void ConsentScript::describe(engine::meta::TypeBuilder<ConsentScript>& t) {
     t.field("TermConditionsLink", &ConsentScript::TermConditionsLink)
+        .help("the terms and conditions' address")
         .field("dilog", &ConsentScript::dilog)
+        .help("the consent question, this object's first child, found at start")
         .field("loading", &ConsentScript::loading)
+        .help("the loading overlay, off until the ad SDK is started")
         .op("Yes", &ConsentScript::Yes)
+        .help("agrees to the use of data for ads: stores the answer and starts the ad SDK")
         .op("No", &ConsentScript::No)
+        .help(
+            "declines the use of data for ads: stores the answer and starts the ad SDK without it")
         .op("InitilizedSDKs", &ConsentScript::InitilizedSDKs)
+        .help("starts the ad SDK with the consent given and shows the loading overlay")
         .op("OnAdsInitialized", &ConsentScript::OnAdsInitialized)
+        .help("the ad SDK is ready: loads a rewarded video")
         .op("openPrivacyPolicy", &ConsentScript::openPrivacyPolicy)
-        .op("openTermPolicy", &ConsentScript::openTermPolicy);
+        .help("opens the maker's privacy policy")
+        .op("openTermPolicy", &ConsentScript::openTermPolicy)
+        .help("opens the terms and conditions");
 }
 
 } // namespace game

@@ -61,10 +61,15 @@ engine::Routine CurrencyTweener::Fly() {
 
 void CurrencyTweener::describe(engine::meta::TypeBuilder<CurrencyTweener>& t) {
     t.field("targetTransform", &CurrencyTweener::targetTransform)
+        .help("where the coins fly to")
         .field("currencyPrefab", &CurrencyTweener::currencyPrefab)
+        .help("the coin image template, made under this object")
         .field("currencyAmount", &CurrencyTweener::currencyAmount)
+        .help("coins made by each burst")
         .field("currencyPool", &CurrencyTweener::currencyPool)
-        .op("AddCurrency", &CurrencyTweener::AddCurrency);
+        .help("every coin made so far; each burst flies them all again")
+        .op("AddCurrency", &CurrencyTweener::AddCurrency)
+        .help("makes a burst of coins and flies them to the target a second later");
 }
 
 } // namespace game

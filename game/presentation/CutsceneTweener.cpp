@@ -10,8 +10,11 @@ namespace game {
 
 void TransitionTween::describe(engine::meta::TypeBuilder<TransitionTween>& t) {
     t.field("startingTransform", &TransitionTween::startingTransform)
+        .help("the marker whose place and facing the shot begins at")
         .field("endingTransform", &TransitionTween::endingTransform)
-        .field("tweenDuration", &TransitionTween::tweenDuration);
+        .help("the marker whose place and facing the shot ends at")
+        .field("tweenDuration", &TransitionTween::tweenDuration)
+        .help("seconds the shot lasts");
 }
 
 void CutsceneTweener::onEnable() {
@@ -79,10 +82,15 @@ engine::Routine CutsceneTweener::NextCamera() {
 
 void CutsceneTweener::describe(engine::meta::TypeBuilder<CutsceneTweener>& t) {
     t.field("cameraObject", &CutsceneTweener::cameraObject)
+        .help("the camera, or camera rig, that is moved")
         .field("CameraTransform", &CutsceneTweener::CameraTransform)
+        .help("the shots, in playing order")
         .field("index", &CutsceneTweener::index)
+        .help("the shot being played")
         .op("ChangeCamera", &CutsceneTweener::ChangeCamera)
-        .op("NextCamera", &CutsceneTweener::NextCamera);
+        .help("plays the current shot")
+        .op("NextCamera", &CutsceneTweener::NextCamera)
+        .help("routine: after a pause moves on to the next shot and plays it");
 }
 
 } // namespace game

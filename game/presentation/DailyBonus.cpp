@@ -194,20 +194,36 @@ void DailyBonus::GiveBonus(int bonusID) {
 void DailyBonus::describe(engine::meta::TypeBuilder<DailyBonus>& t) {
     using D = DailyBonus;
     t.field("dailyBonusUIObject", &D::dailyBonusUIObject)
+        .help("the daily bonus dialog")
         .field("crossButton", &D::crossButton)
+        .help("the dialog's close button, shown while there is nothing to claim")
         .field("remainingDaysText", &D::remainingDaysText)
+        .help("the labels showing how many rewards are left in the cycle")
         .field("unlockedDialog", &D::unlockedDialog)
+        .help("the notices shown after a weapon is given")
         .field("dailyBonuses", &D::dailyBonuses)
+        .help("the cycle's rewards, in day order")
         .field("currentBonus", &D::currentBonus)
+        .help("the index of the reward on offer")
         .op("StartTheProcess", &D::StartTheProcess)
+        .help("routine: the check at start: the countdown, an offer, or a new cycle")
         .op("DelayedDailyBonus", &D::DelayedDailyBonus)
+        .help("routine: opens the dialog a frame later with the offer highlighted")
         .op("DailyBonusToggle", &D::DailyBonusToggle)
+        .help("opens (true) or closes the dialog, with a click")
         .op("ShowTimerWithNextBonus", &D::ShowTimerWithNextBonus)
+        .help("shows the countdown to the reward given, with the close button")
         .op("SetupBonus", &D::SetupBonus)
+        .help("prepares the offer of the reward given")
         .op("ResetDailyBonus", &D::ResetDailyBonus)
+        .help("starts the cycle again from its first reward")
         .op("ArrangeCurrentBonus", &D::ArrangeCurrentBonus)
+        .help("makes only the reward on offer pressable, lit and pulsing; the others dimmed")
         .op("SetColor", &D::SetColor)
-        .op("GiveBonus", &D::GiveBonus);
+        .help("tints the reward given's button and every image under it")
+        .op("GiveBonus", &D::GiveBonus)
+        .help("a reward button: claims the reward given (coins or a weapon) and starts the "
+              "countdown");
 }
 
 } // namespace game

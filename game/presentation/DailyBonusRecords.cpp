@@ -20,8 +20,11 @@ engine::Prefs& prefs() {
 
 void Bonus::describe(engine::meta::TypeBuilder<Bonus>& t) {
     t.field("bonusType", &Bonus::bonusType)
+        .help("the kind of reward: coins or a weapon")
         .field("integer", &Bonus::integer)
-        .field("bonusButton", &Bonus::bonusButton);
+        .help("the coins given, for a coin reward")
+        .field("bonusButton", &Bonus::bonusButton)
+        .help("the day's button in the dialog, tinted to show the offer");
 }
 
 std::string Constants::DAILY_BONUS_DONT_SHOW_AGAIN() {
@@ -55,14 +58,23 @@ std::string Constants::GetDailyBonusLastTime() {
 
 void Constants::describe(engine::meta::TypeBuilder<Constants>& t) {
     t.staticProperty("DAILY_BONUS_DONT_SHOW_AGAIN", &Constants::DAILY_BONUS_DONT_SHOW_AGAIN)
+        .help("the store key of the claim flag")
         .staticProperty("DAILY_BONUS_NUMBER", &Constants::DAILY_BONUS_NUMBER)
+        .help("the store key of the next reward's index")
         .staticProperty("DAILY_BONUS_LAST_TIME", &Constants::DAILY_BONUS_LAST_TIME)
+        .help("the store key of the last claim's moment")
         .staticOp("SetDailyBonusDontShowAgain", &Constants::SetDailyBonusDontShowAgain)
+        .help("stores the claim flag: 1 a reward may be offered, 0 this one was claimed")
         .staticOp("GetDailyBonusDontShowAgain", &Constants::GetDailyBonusDontShowAgain)
+        .help("the claim flag, 1 when absent")
         .staticOp("SetDailyBonusNumber", &Constants::SetDailyBonusNumber)
+        .help("stores the index of the next reward of the cycle")
         .staticOp("GetDailyBonusNumber", &Constants::GetDailyBonusNumber)
+        .help("the index of the next reward of the cycle, 0 when absent")
         .staticOp("SetDailyBonusLastTime", &Constants::SetDailyBonusLastTime)
-        .staticOp("GetDailyBonusLastTime", &Constants::GetDailyBonusLastTime);
+        .help("stores the moment of the last claim")
+        .staticOp("GetDailyBonusLastTime", &Constants::GetDailyBonusLastTime)
+        .help("the moment of the last claim, empty when absent");
 }
 
 } // namespace game

@@ -23,7 +23,9 @@ void PathTweener::onEnable() {
 
 void PathTweener::describe(engine::meta::TypeBuilder<PathTweener>& t) {
     t.field("tweenDuration", &PathTweener::tweenDuration)
-        .field("pathTransforms", &PathTweener::pathTransforms);
+        .help("seconds of game time for each step along the path")
+        .field("pathTransforms", &PathTweener::pathTransforms)
+        .help("the markers visited in turn, their rotation taken after each move");
 }
 
 } // namespace game

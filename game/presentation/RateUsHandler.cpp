@@ -95,13 +95,22 @@ void RateUsHandler::SendMail() {
 
 void RateUsHandler::describe(engine::meta::TypeBuilder<RateUsHandler>& t) {
     t.field("RateUsDilog", &RateUsHandler::RateUsDilog)
+        .help("the rate-us dialog")
         .field("stars", &RateUsHandler::stars)
+        .help("the filled-star images, first first")
         .field("starsCount", &RateUsHandler::starsCount)
+        .help("the stars the player gave, 1 to 5")
         .op("HideDilaog", &RateUsHandler::HideDilaog)
+        .help("hides the dialog")
         .op("showDilaog", &RateUsHandler::showDilaog)
+        .help("shows the dialog")
         .op("StarsButton", &RateUsHandler::StarsButton)
+        .help("a star button: fills the stars up to the one given")
         .op("eventHandler", &RateUsHandler::eventHandler)
-        .op("SendMail", &RateUsHandler::SendMail);
+        .help("an answer button (\"yes\", \"no\", \"later\"): records it; yes opens the store page "
+              "or the feedback mail by the stars")
+        .op("SendMail", &RateUsHandler::SendMail)
+        .help("opens the feedback e-mail to the support address");
 }
 
 } // namespace game

@@ -147,26 +147,47 @@ engine::Ref<SoundManager> recordedInstance() {
 
 void SoundManager::describe(engine::meta::TypeBuilder<SoundManager>& t) {
     t.staticProperty("_instance", &recordedInstance)
+        .help("the surviving sound manager, or empty until one is found")
         .staticProperty("Instance", &SoundManager::Instance)
+        .help("the surviving sound manager, found (and kept across scene loads) on first use; "
+              "empty when none")
         .field("MM", &SoundManager::MM)
+        .help("the main menu's music")
         .field("GP", &SoundManager::GP)
+        .help("the gameplay music")
         .field("clickSound", &SoundManager::clickSound)
+        .help("the source of the click (its own clip) and the unlock sound")
         .field("MyaudioSource", &SoundManager::MyaudioSource)
+        .help("the music source")
         .field("whooshSource", &SoundManager::whooshSource)
+        .help("the source of the whoosh")
         .field("coinAddSource", &SoundManager::coinAddSource)
+        .help("the source of the coin count-up")
         .field("whooshSound", &SoundManager::whooshSound)
+        .help("the whoosh of a panel arriving")
         .field("coinAddSound", &SoundManager::coinAddSound)
+        .help("the coin count-up tick")
         .field("unlockSound", &SoundManager::unlockSound)
+        .help("the unlock sound")
         .field("musicVolume", &SoundManager::musicVolume)
+        .help("the music volume last read from the store, 0 to 1")
         .field("soundVolume", &SoundManager::soundVolume)
+        .help("the effects volume last read from the store, 0 to 1")
         .op("UpdateComponents", &SoundManager::UpdateComponents)
+        .help("reads the stored volumes and sets the music and effect sources to them")
         .op("MMBgSound", &SoundManager::MMBgSound)
+        .help("starts the main menu's music from the beginning")
         .op("GPBgSound", &SoundManager::GPBgSound)
+        .help("starts the gameplay music from the beginning")
         .op("PlayClickSound", &SoundManager::PlayClickSound)
+        .help("plays the click")
         .op("WhooshSound", &SoundManager::WhooshSound)
+        .help("plays the whoosh over any earlier one")
         .op("UnlockSound", &SoundManager::UnlockSound)
+        .help("plays the unlock sound")
         .op("playCoinsIncrementSoundLevelComplete",
-            &SoundManager::playCoinsIncrementSoundLevelComplete);
+            &SoundManager::playCoinsIncrementSoundLevelComplete)
+        .help("plays one coin count-up tick");
 }
 
 } // namespace game

@@ -31,7 +31,9 @@ engine::Routine SpriteAnimationManager::Animate() {
 
 void SpriteAnimationManager::describe(engine::meta::TypeBuilder<SpriteAnimationManager>& t) {
     t.field("sprites", &SpriteAnimationManager::sprites)
-        .field("targetImage", &SpriteAnimationManager::targetImage);
+        .help("the sprite names, in playing order")
+        .field("targetImage", &SpriteAnimationManager::targetImage)
+        .help("the image whose sprite is changed, about every other frame");
 }
 
 } // namespace game

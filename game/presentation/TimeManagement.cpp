@@ -128,15 +128,23 @@ std::string TimeManagement::countdownText(std::int64_t micros) {
 
 void TimeManagement::describe(engine::meta::TypeBuilder<TimeManagement>& t) {
     t.staticProperty("instance", &recordedInstance)
+        .help("the surviving time keeper")
         .field("isNotFirstTime", &TimeManagement::isNotFirstTime)
+        .help("a last claim has been found; the countdown is refreshed")
         .field("nextBonusTimer", &TimeManagement::nextBonusTimer)
+        .help("the countdown text last built")
         .field("timespent", &TimeManagement::timespent)
+        .help("game seconds at the last refresh")
         .computed<std::string>("currentDate",
                                [](TimeManagement& m) { return isoOf(m.currentDate); })
+        .help("the moment of the last measurement")
         .computed<double>("bonusTimeDifference",
                           [](TimeManagement& m) { return secondsOf(m.bonusTimeDifference); })
+        .help("the time from the last claim to the last measurement")
         .computed<double>("bonusTime", [](TimeManagement& m) { return secondsOf(m.bonusTime); })
-        .op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference);
+        .help("the time still to wait for the next reward")
+        .op("GetTheTimeDifference", &TimeManagement::GetTheTimeDifference)
+        .help("measures the time since the last claim; a day or more makes a reward due");
 }
 
 } // namespace game

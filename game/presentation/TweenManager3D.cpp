@@ -23,20 +23,35 @@ void TweenManager3D::onEnable() {
 
 void TweenManager3D::describe(engine::meta::TypeBuilder<TweenManager3D>& t) {
     t.field("isScale", &TweenManager3D::isScale)
+        .help("grow from the start scale to unit scale")
         .field("startScale", &TweenManager3D::startScale)
+        .help("uniform scale at the start")
         .field("isPosition", &TweenManager3D::isPosition)
+        .help("move from the start to the end local position")
         .field("isX", &TweenManager3D::isX)
+        .help("move along x")
         .field("startX", &TweenManager3D::startX)
+        .help("local x at the start")
         .field("endX", &TweenManager3D::endX)
+        .help("local x at the end")
         .field("isY", &TweenManager3D::isY)
+        .help("move along y")
         .field("startY", &TweenManager3D::startY)
+        .help("local y at the start")
         .field("endY", &TweenManager3D::endY)
+        .help("local y at the end")
         .field("isZ", &TweenManager3D::isZ)
+        .help("move along z")
         .field("startZ", &TweenManager3D::startZ)
+        .help("local z at the start")
         .field("endZ", &TweenManager3D::endZ)
+        .help("local z at the end")
         .field("duration", &TweenManager3D::duration)
+        .help("seconds of game time of each tween")
         .field("ease", &TweenManager3D::ease)
-        .field("rect", &TweenManager3D::rect);
+        .help("the easing curve of the move")
+        .field("rect", &TweenManager3D::rect)
+        .help("the object moved and scaled, taken when enabled");
 }
 
 } // namespace game

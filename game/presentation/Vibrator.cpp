@@ -39,10 +39,15 @@ void Vibrator::Scale() {
 
 void Vibrator::describe(engine::meta::TypeBuilder<Vibrator>& t) {
     t.field("targetScale", &Vibrator::targetScale)
+        .help("the scale it breathes up to, once a second each way")
         .field("numberOfLoops", &Vibrator::numberOfLoops)
+        .help("half-swings of 15 degrees in each wiggle")
         .field("myTransform", &Vibrator::myTransform)
+        .help("the object that wiggles and breathes")
         .op("Animate", &Vibrator::Animate)
-        .op("Scale", &Vibrator::Scale);
+        .help("starts a wiggle after the seconds of game time given; one follows every 1.5 s")
+        .op("Scale", &Vibrator::Scale)
+        .help("starts the breathing of the scale");
 }
 
 } // namespace game

@@ -62,15 +62,25 @@ void GameData::SetWeaponStatus(int weaponID) {
 
 void GameData::describe(engine::meta::TypeBuilder<GameData>& t) {
     t.staticProperty("Coins", &GameData::Coins, &GameData::setCoins)
+        .help("the player's stored coin balance; menus and levels add and spend through it")
         .staticOp("GetUnlockedLevels", &GameData::GetUnlockedLevels)
+        .help("how many levels of the chapter given are open (10 in free play by default, else 1)")
         .staticOp("UnlockLevel", &GameData::UnlockLevel)
+        .help("stores the number of open levels of the chapter given, as given (it can lower it)")
         .staticOp("UnlockChapter", &GameData::UnlockChapter)
+        .help("marks the chapter given completed")
         .staticOp("GetCarStatus", &GameData::GetCarStatus)
+        .help("1 when the car given is owned (car 0 always is)")
         .staticOp("SetCarStatus", &GameData::SetCarStatus)
+        .help("marks the car given owned, for good")
         .staticOp("GetBikeStatus", &GameData::GetBikeStatus)
+        .help("1 when the bike given is owned (bike 0 always is)")
         .staticOp("SetBikeStatus", &GameData::SetBikeStatus)
+        .help("marks the bike given owned, for good")
         .staticOp("GetWeaponStatus", &GameData::GetWeaponStatus)
-        .staticOp("SetWeaponStatus", &GameData::SetWeaponStatus);
+        .help("1 when the weapon given is owned (weapon 0 always is)")
+        .staticOp("SetWeaponStatus", &GameData::SetWeaponStatus)
+        .help("marks the weapon given owned, for good");
 }
 
 } // namespace game

@@ -39,11 +39,17 @@ void registerTypes(engine::meta::Registry& r) {
     // bridge's settings and calls are reached as "Device".
     r.add<ApplicationStatics>("Device", [](engine::meta::TypeBuilder<ApplicationStatics>& t) {
         t.staticProperty("platform", &platform, &setPlatform)
+            .help("the platform the game runs on (Android or Desktop)")
             .staticProperty("platformName", &platformText)
+            .help("the platform's name as the game reports it")
             .staticProperty("productName", &productName, &setProductName)
+            .help("the app's display name")
             .staticProperty("identifier", &identifier, &setIdentifier)
+            .help("the app's package identifier, used in its store address")
             .staticOp("openURL", &Application::openURL)
-            .staticOp("quit", &Application::quit);
+            .help("opens the address given with the device's URL handler (recorded)")
+            .staticOp("quit", &Application::quit)
+            .help("quits the app (recorded)");
     });
 }
 

@@ -12,10 +12,14 @@ void Minimap::describe(engine::meta::TypeBuilder<Minimap>& t) {
     t.computed<bool>(
          "enabled", [](Minimap& m) { return m.enabled(); },
          [](Minimap& m, bool on) { m.setEnabled(on); })
+        .help("the component's own switch; off, the map stops following its target")
         .field("target", &Minimap::target)
+        .help("the object the map follows over the ground")
         .field("range", &Minimap::range)
+        .help("metres from the centre to the map's edge; markers further off sit on the edge")
         .computed<int>("markerCount",
-                       [](Minimap& m) { return static_cast<int>(m.markers().size()); });
+                       [](Minimap& m) { return static_cast<int>(m.markers().size()); })
+        .help("the live markers, hidden ones included");
 }
 
 std::vector<MinimapMarker*> Minimap::markers() const {
@@ -50,10 +54,15 @@ void MinimapMarker::describe(engine::meta::TypeBuilder<MinimapMarker>& t) {
     t.computed<bool>(
          "enabled", [](MinimapMarker& m) { return m.enabled(); },
          [](MinimapMarker& m, bool on) { m.setEnabled(on); })
+        .help("the component's own switch")
         .property("hidden", &MinimapMarker::hidden)
+        .help("the icon is hidden from the map")
         .op("Hide", &MinimapMarker::hide)
+        .help("hides the icon")
         .op("Show", &MinimapMarker::show)
-        .op("Remove", &MinimapMarker::remove);
+        .help("shows the icon again")
+        .op("Remove", &MinimapMarker::remove)
+        .help("takes the icon off the map at once");
 }
 
 void MinimapMarker::remove() {

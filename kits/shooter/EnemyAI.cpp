@@ -62,14 +62,23 @@ bool walkerAhead(engine::Vec3 from, engine::Vec3 goal) {
 
 void EnemyAI::describe(engine::meta::TypeBuilder<EnemyAI>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .help("the component's own switch; off, the enemy stands still")
         .field("huntPlayer", &EnemyAI::huntPlayer)
+        .help("the enemy walks for the player on foot")
         .field("attacking", &EnemyAI::attacking)
+        .help("the attack is on: blows are dealt while the player is in reach")
         .field("playerCharacter", &EnemyAI::playerCharacter)
+        .help("the player fought; the registry's player when unset at start")
         .field("walkSpeed", &EnemyAI::walkSpeed)
+        .help("metres a second while hunting")
         .property("stopDistance", &EnemyAI::stopDistance)
+        .help("how near the hunt comes, on the ground plane: a little inside the attack's reach")
         .property("isWalking", &EnemyAI::isWalking)
+        .help("the enemy is walking for the player")
         .op("AttackInBetween", &EnemyAI::AttackInBetween)
-        .op("StopAttack", &EnemyAI::StopAttack);
+        .help("starts the attack on the player, hunting from now on; nothing for a dead enemy")
+        .op("StopAttack", &EnemyAI::StopAttack)
+        .help("ends the attack; the hunt goes on");
 }
 
 void EnemyAI::start() {

@@ -25,10 +25,15 @@ constexpr float kChest = 1.2f;         // metres above the feet: where a shot st
 
 void EnemyAttack::describe(engine::meta::TypeBuilder<EnemyAttack>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .help("the component's own switch; off, no blows")
         .field("damage", &EnemyAttack::damage)
+        .help("hit points a blow takes from the player")
         .field("interval", &EnemyAttack::interval)
+        .help("seconds of game time between blows, the first after a full interval")
         .field("range", &EnemyAttack::range)
-        .field("melee", &EnemyAttack::melee);
+        .help("metres within which the blows reach")
+        .field("melee", &EnemyAttack::melee)
+        .help("blows by hand rather than shots (a shot goes through no solid body)");
 }
 
 namespace {

@@ -12,13 +12,21 @@ namespace kits::shooter {
 
 void EnemyCharacter::describe(engine::meta::TypeBuilder<EnemyCharacter>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .help("the component's own switch; off (a gangster still riding), it takes no damage")
         .field("hitPoints", &EnemyCharacter::hitPoints)
+        .help("hit points left; at 0 the enemy dies")
         .field("ragdollOnDeath", &EnemyCharacter::ragdollOnDeath)
+        .help("the enemy goes limp when it dies, which counts as an objective")
         .field("dead", &EnemyCharacter::dead)
+        .help("the enemy is dead")
         .field("ragdolled", &EnemyCharacter::ragdolled)
+        .help("the enemy has gone limp (reported once)")
         .field("npcRegistry", &EnemyCharacter::npcRegistry)
+        .help("the registry it joins at start, if any")
         .op("ApplyDamage", &EnemyCharacter::ApplyDamage)
-        .op("BecomeRagdoll", &EnemyCharacter::BecomeRagdoll);
+        .help("takes the hit points given, from the attacker given (true: a melee blow)")
+        .op("BecomeRagdoll", &EnemyCharacter::BecomeRagdoll)
+        .help("goes limp and dies if alive; reported the first time only");
 }
 
 void EnemyCharacter::start() {

@@ -8,7 +8,9 @@ namespace kits::shooter {
 
 void HealthDisplay::describe(engine::meta::TypeBuilder<HealthDisplay>& t) {
     t.field("playerCharacter", &HealthDisplay::playerCharacter)
-        .field("displayedHitPoints", &HealthDisplay::displayedHitPoints);
+        .help("the player followed; the first in the scene when unset")
+        .field("displayedHitPoints", &HealthDisplay::displayedHitPoints)
+        .help("the hit points shown");
 }
 
 void HealthDisplay::start() {

@@ -10,10 +10,15 @@ namespace kits::shooter {
 
 void NpcRegistry::describe(engine::meta::TypeBuilder<NpcRegistry>& t) {
     t.field("playerCharacter", &NpcRegistry::playerCharacter)
+        .help("the player the enemies fight; enemies without one take this")
         .field("npcs", &NpcRegistry::npcs)
+        .help("the registered enemies")
         .op("Register", &NpcRegistry::Register)
+        .help("adds the enemy given")
         .op("Unregister", &NpcRegistry::Unregister)
-        .op("AliveCount", &NpcRegistry::AliveCount);
+        .help("removes the enemy given")
+        .op("AliveCount", &NpcRegistry::AliveCount)
+        .help("registered enemies that still exist and are not dead");
 }
 
 void NpcRegistry::Register(engine::Ref<EnemyCharacter> npc) {

@@ -10,13 +10,21 @@ namespace kits::shooter {
 
 void PlayerCharacter::describe(engine::meta::TypeBuilder<PlayerCharacter>& t) {
     t.field("hitPoints", &PlayerCharacter::hitPoints)
+        .help("hit points left; at 0 the player dies and the level hears it once")
         .field("maximumHitPoints", &PlayerCharacter::maximumHitPoints)
+        .help("hit points at full health")
         .field("dead", &PlayerCharacter::dead)
+        .help("the player is dead")
         .field("restarting", &PlayerCharacter::restarting)
+        .help("the player's restart is in progress; input is ignored meanwhile")
         .field("crosshairImage", &PlayerCharacter::crosshairImage)
+        .help("the crosshair image, shown while the player is up on foot")
         .field("crosshairSprite", &PlayerCharacter::crosshairSprite)
+        .help("the crosshair's sprite: red over an enemy, white otherwise")
         .op("ApplyDamage", &PlayerCharacter::ApplyDamage)
-        .op("UpdateCrosshair", &PlayerCharacter::UpdateCrosshair);
+        .help("takes the hit points given, from the attacker given (true: a melee blow)")
+        .op("UpdateCrosshair", &PlayerCharacter::UpdateCrosshair)
+        .help("turns the crosshair red (true, an enemy under it) or white");
 }
 
 void PlayerCharacter::ApplyDamage(float amount, engine::Ref<engine::GameObject> attacker,

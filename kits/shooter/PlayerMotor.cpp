@@ -14,6 +14,7 @@ namespace kits::shooter {
 
 void PlayerMotor::describe(engine::meta::TypeBuilder<PlayerMotor>& t) {
     t.property("enabled", &engine::Component::enabled, &engine::Component::setEnabled)
+        .help("the component's own switch; off, no headless walk")
         .field("walkSpeed", &PlayerMotor::walkSpeed)
         .help("metres a second of a headless walk")
         .field("stopDistance", &PlayerMotor::stopDistance)

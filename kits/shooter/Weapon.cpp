@@ -13,16 +13,27 @@ namespace kits::shooter {
 
 void Weapon::describe(engine::meta::TypeBuilder<Weapon>& t) {
     t.field("displayName", &Weapon::displayName)
+        .help("what the HUD calls the gun")
         .field("owned", &Weapon::owned)
+        .help("the player owns it and can fire it")
         .field("ammoInMagazine", &Weapon::ammoInMagazine)
+        .help("cartridges in the magazine")
         .field("spareAmmo", &Weapon::spareAmmo)
+        .help("cartridges in reserve, for reloads")
         .field("magazineSize", &Weapon::magazineSize)
+        .help("cartridges a full magazine holds")
         .field("damage", &Weapon::damage)
+        .help("hit points a shot takes")
         .field("range", &Weapon::range)
+        .help("metres a shot reaches")
         .field("hitMask", &Weapon::hitMask)
+        .help("the layers a shot can hit")
         .field("cameraObject", &Weapon::cameraObject)
+        .help("where shots start and which way they go; the main camera when unset")
         .op("Fire", &Weapon::Fire)
-        .op("Reload", &Weapon::Reload);
+        .help("one shot, if owned and loaded; true when it hit a living enemy")
+        .op("Reload", &Weapon::Reload)
+        .help("tops the magazine up from the reserve");
 }
 
 bool Weapon::Fire() {

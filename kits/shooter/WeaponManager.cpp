@@ -11,10 +11,15 @@ namespace kits::shooter {
 
 void WeaponManager::describe(engine::meta::TypeBuilder<WeaponManager>& t) {
     t.field("weaponOrder", &WeaponManager::weaponOrder)
+        .help("one object per weapon slot, in slot order")
         .field("isSniperLevel", &WeaponManager::isSniperLevel)
+        .help("the level starts the rack on the sniper's slot 6; set before the rig starts")
         .field("currentWeapon", &WeaponManager::currentWeapon)
+        .help("the slot in hand; -1 until the rack starts")
         .op("SelectWeapon", &WeaponManager::SelectWeapon)
-        .op("FireCurrent", &WeaponManager::FireCurrent);
+        .help("owns and takes the slot given in hand, hiding the others; false outside the rack")
+        .op("FireCurrent", &WeaponManager::FireCurrent)
+        .help("fires the weapon in hand");
 }
 
 void WeaponManager::start() {

@@ -29,6 +29,7 @@ void AIDriver::describe(engine::meta::TypeBuilder<AIDriver>& t) {
         .computed<bool>(
             "enabled", [](AIDriver& d) { return d.enabled(); },
             [](AIDriver& d, bool on) { d.setEnabled(on); })
+        .help("the component's own switch; off, the driver lets go of the vehicle")
         .field("waypoints", &AIDriver::waypoints)
         .help("the objects it heads for in turn")
         .field("reachDistance", &AIDriver::reachDistance)

@@ -11,6 +11,7 @@ void FollowCamera::describe(engine::meta::TypeBuilder<FollowCamera>& t) {
     t.computed<bool>(
          "enabled", [](FollowCamera& c) { return c.enabled(); },
          [](FollowCamera& c, bool on) { c.setEnabled(on); })
+        .help("the component's own switch; off, the camera stays where it is")
         .field("target", &FollowCamera::target)
         .help("the object it follows")
         .field("offset", &FollowCamera::offset)

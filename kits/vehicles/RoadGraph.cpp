@@ -25,11 +25,17 @@ engine::Vec3 flat(engine::Vec3 v) {
 } // namespace
 
 void RoadLane::describe(engine::meta::TypeBuilder<RoadLane>& t) {
-    t.field("from", &RoadLane::from).field("to", &RoadLane::to);
+    t.field("from", &RoadLane::from)
+        .help("the point the lane starts at, by its place in the points")
+        .field("to", &RoadLane::to)
+        .help("the point the lane ends at");
 }
 
 void RoadGraph::describe(engine::meta::TypeBuilder<RoadGraph>& t) {
-    t.field("points", &RoadGraph::points).field("lanes", &RoadGraph::lanes);
+    t.field("points", &RoadGraph::points)
+        .help("the junctions, in the object's local space")
+        .field("lanes", &RoadGraph::lanes)
+        .help("the directed lanes between junctions; a two-way street has one each way");
 }
 
 RoadGraph* RoadGraph::find(engine::World& world) {

@@ -146,6 +146,8 @@ void VehicleController::playSounds(bool on) {
 template <class T> void VehicleController::describeVehicle(engine::meta::TypeBuilder<T>& t) {
     t.template computed<bool>(
          "enabled", [](T& c) { return c.enabled(); }, [](T& c, bool on) { c.setEnabled(on); })
+        .help(
+            "the component's own switch; off, the vehicle halts, falls silent and drops any drive")
         .field("throttle", &VehicleController::throttle)
         .help("the pedal, -1 (full reverse) to 1 (full ahead)")
         .field("steer", &VehicleController::steer)

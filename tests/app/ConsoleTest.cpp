@@ -65,8 +65,10 @@ TEST(Console, RunsCommandsShowsTheScreenAndGoesOnAfterErrors) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("> input:3: unknown command \"frobnicate\"\n> "), std::string::npos) << out;
-    EXPECT_NE(out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\"?\n> "),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("> input:4: GameData has no member \"Coinz\", did you mean \"Coins\" (the "
+                 "player's stored coin balance; menus and levels add and spend through it)?\n> "),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("> FAIL press Play\n  no button \"Play\" in the loaded scenes (screen lists "
                        "what shows)\n" +
@@ -109,7 +111,7 @@ TEST(Console, HelpListsTheCommandsAndDetailsOne) {
 TEST(Console, HelpPrintAndAMisspeltMemberShowTheRegisteredHelpTexts) {
     const std::string out =
         session("help CarController\nhelp CarController.DriveTo\nhelp CarController.nothing\n"
-                "play 1 1\nprint /Cars/Car1:CarController\n"
+                "help GameManager.GameStatus\nplay 1 1\nprint /Cars/Car1:CarController\n"
                 "expect /Cars/Car1:CarController.throttl == 0\n");
     for (const char* line :
          {"CarController (component)\n  fields:\n",
@@ -117,6 +119,8 @@ TEST(Console, HelpPrintAndAMisspeltMemberShowTheRegisteredHelpTexts) {
           "\n    speed (float, read only)  signed speed along the heading",
           "\n  operations:\n    DriveTo(Vector3)  drives for the point",
           "CarController has no member \"nothing\"",
+          // A text that may be null is named so, not by its C++ type.
+          "\n    GameStatus (string or null)  the level's status",
           "\n  throttle: 0  # the pedal, -1 (full reverse) to 1 (full ahead)\n",
           "did you mean \"throttle\" (the pedal, -1 (full reverse) to 1 (full ahead))?"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
@@ -188,7 +192,9 @@ TEST(Console, LsFindPrintAndPressByLabelShowTheWayAround) {
              "\n  components: GameData\n",
              "> FAIL press Get off\n  the button \"Get off\" (/Canvas/BikeExit) is hidden: it "
              "cannot be pressed until it shows\n",
-             "> input:12: GameManager has no member \"level\", did you mean \"CurrentLevel\"?\n",
+             "> input:12: GameManager has no member \"level\", did you mean \"CurrentLevel\" (the "
+             "chosen "
+             "level number, from 1; the next-level button raises it)?\n",
          })
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n---\n" << out;
     // Both presses of the shown button, by label and in another case, work.

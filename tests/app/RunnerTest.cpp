@@ -52,13 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"expect GameDat.Coins == 1",
                   {"bad.scn:1: unknown type \"GameDat\", did you mean \"GameData\"?"}},
         BadScript{"expect GameData.Coinz == 1",
-                  {"bad.scn:1: GameData has no member \"Coinz\", did you mean \"Coins\"?"}},
+                  {"bad.scn:1: GameData has no member \"Coinz\", did you mean \"Coins\" (the "
+                   "player's stored coin balance; menus and levels add and spend through it)?"}},
         BadScript{"expect GameManager.CurrentLvl == 1",
                   {"bad.scn:1: GameManager has no member \"CurrentLvl\", did you mean "
-                   "\"CurrentLevel\"?"}},
+                   "\"CurrentLevel\" (the chosen level number, from 1; the next-level button "
+                   "raises it)?"}},
         BadScript{"set GameManager.Chapter 1",
                   {"bad.scn:1: GameManager has no member \"Chapter\", did you mean "
-                   "\"currentChapter\"?"}},
+                   "\"currentChapter\" (the chapter being played or browsed, 0 to 3 (3 is free "
+                   "play); set "
+                   "in level selection)?"}},
         BadScript{"expect GameData.GetUnlockedLevels == 1",
                   {"bad.scn:1: GameData.GetUnlockedLevels is an operation: call it as "
                    "GetUnlockedLevels(...)"}},
@@ -66,9 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"call GameData.Unlock(1)",
                   {"bad.scn:1: GameData has no operation \"Unlock\", did you mean \"UnlockLevel\", "
                    "\"UnlockChapter\" or \"GetUnlockedLevels\"?"}},
-        BadScript{
-            "call GameData.UnlockLevl(1, 2)",
-            {"bad.scn:1: GameData has no operation \"UnlockLevl\", did you mean \"UnlockLevel\"?"}},
+        BadScript{"call GameData.UnlockLevl(1, 2)",
+                  {"bad.scn:1: GameData has no operation \"UnlockLevl\", did you mean "
+                   "\"UnlockLevel\" (stores "
+                   "the number of open levels of the chapter given, as given (it can lower it))?"}},
         BadScript{"call GameData.UnlockLevel(0)",
                   {"bad.scn:1: GameData.UnlockLevel takes 2 arguments, got 1"}},
         BadScript{"expect GameData.GetCarStatus(1, 2) == 1",
@@ -130,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Several errors come in line order, parse errors among them.
         BadScript{"expect Nope == 1\nboot\nfrobnicate\nexpect GameData.Coinz == 1",
                   {"bad.scn:1: unknown type \"Nope\"", "bad.scn:3: unknown command \"frobnicate\"",
-                   "bad.scn:4: GameData has no member \"Coinz\", did you mean \"Coins\"?"}}));
+                   "bad.scn:4: GameData has no member \"Coinz\", did you mean \"Coins\" (the "
+                   "player's stored coin balance; menus and levels add and spend through it)?"}}));
 
 // ---- running scripts ------------------------------------------------------------------------
 
@@ -225,7 +231,8 @@ TEST_F(RunnerTest, RunTimeErrorsFailTheScriptWithAClearMessage) {
          "expected GameManager.GameStatus == \"Loose\" within 0s, found null after 0 frame(s)"},
         // A member known only at run time lists the near names too.
         {"expect /Store:GameData.coins == 1",
-         "GameData has no member \"coins\", did you mean \"Coins\"?"},
+         "GameData has no member \"coins\", did you mean \"Coins\" (the player's stored coin "
+         "balance; menus and levels add and spend through it)?"},
         // Values of different kinds are named.
         {"expect GameManager.CurrentLevel == \"1\"",
          "expected GameManager.CurrentLevel == \"1\" (text), found 1 (number)"},
@@ -309,9 +316,11 @@ TEST_F(RunnerTest, BindErrorsAreListedAndNothingRuns) {
     const std::string bad = write("bad.scn", "print GameData.Coins\nexpect GameData.Coinz == 1\n");
     const Run r = run({good, bad});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, bad + ":2: GameData has no member \"Coinz\", did you mean \"Coins\"?\n"
-                           "nothing was run: 1 script(s) have errors\n"
-                           "0 passed, 1 failed\n");
+    EXPECT_EQ(r.out,
+              bad + ":2: GameData has no member \"Coinz\", did you mean \"Coins\" (the player's "
+                    "stored coin balance; menus and levels add and spend through it)?\n"
+                    "nothing was run: 1 script(s) have errors\n"
+                    "0 passed, 1 failed\n");
 }
 
 TEST_F(RunnerTest, TwoRunsOfTheSameScriptsPrintTheSame) {
