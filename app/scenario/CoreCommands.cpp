@@ -10,6 +10,7 @@
 #include "app/scenario/Excerpt.h"
 #include "app/scenario/ScriptTerms.h"
 #include "engine/core/WallClock.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectPath.h"
@@ -193,7 +194,13 @@ Outcome call(Session& s, const Call& c) {
 
 Outcome set(Session& s, const Set& c) {
     const std::optional<std::string> error = s.queries().assign(c.query, c.value);
-    return error ? Outcome::failed(*error) : Outcome::done();
+    if (error)
+        return Outcome::failed(*error);
+    // A collider's centre, size or trigger flag may have been written: the physics keeps the
+    // scenery's shapes between steps, so it looks at them again.
+    if (auto* physics = engine::physics::PhysicsWorld::of(s.app().engine().world()))
+        physics->fieldsWritten();
+    return Outcome::done();
 }
 
 // A placement, not a push: the bodies that move with the object are left at rest there, so

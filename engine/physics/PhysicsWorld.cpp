@@ -157,6 +157,12 @@ void PhysicsWorld::colliderChanged(Collider& collider) {
         queue(collider);
 }
 
+void PhysicsWorld::fieldsWritten() {
+    for (const ScenerySlot& s : scenery_)
+        if (Collider* c = s.collider.get(); c && c->listedIn_ == this)
+            queue(*c);
+}
+
 void PhysicsWorld::bodyAdded(Rigidbody& body) {
     bodiesChanged();
     newBodies_.emplace_back(body);

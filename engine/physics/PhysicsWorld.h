@@ -129,6 +129,9 @@ class PhysicsWorld : public EngineSystem {
     void colliderDisabled(Collider& collider);
     // A listed collider's own fields changed (Collider::shapeChanged).
     void colliderChanged(Collider& collider);
+    // Fields were written that nobody named to the physics (a script's or the console's `set`):
+    // every piece of scenery is looked at again before the next step or query.
+    void fieldsWritten();
     // A rigid body came or went: the colliders look up which body they belong to again.
     void bodiesChanged() { ++bodyEpoch_; }
     // A body came: the scenery on its object and below it belongs to it from now on.
