@@ -9,6 +9,8 @@
 //                              "pursuit-web: exit N"; with prefs=PATH every script runs on
 //                              that store, as `pursuit run --prefs PATH` (the player's is
 //                              /pursuit/prefs.db, kept in localStorage)
+//   play=FILE                  a test's script played on the live game (app/web/PageScript.h),
+//                              on a store in memory, or with prefs=PATH on that one
 //   bench=CHAPTER.LEVEL        that level played into as the frame benchmark does on the
 //                              desktop (bench/bench_gameplay_frame.cpp), then each animation
 //                              frame's game frame and drawing timed with performance.now;
@@ -23,6 +25,7 @@
 #include "app/GameApp.h"
 #include "app/scenario/Runner.h"
 #include "app/web/CanvasBackend.h"
+#include "app/web/PageScript.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
 #include "engine/audio/AudioSystem.h"
@@ -187,6 +190,11 @@ class WebGame {
         view_.keyHint = !touch;
     }
 
+    // A test's script, played between the frames from now on.
+    void play(const std::string& file) {
+        script_ = std::make_unique<PageScript>(app_, file, std::cout, std::cerr);
+    }
+
     // The frame's changes on their way to the page's store now (the tab is going away).
     void flush() { app_.prefs().commit(); }
 
@@ -212,6 +220,8 @@ class WebGame {
         noticeLevel();
         const double built = draw();
         const double drawn = emscripten_get_now();
+        if (script_)
+            script_->afterFrame(std::clamp(delta, 0.0, kMaxDelta));
         return {played - now, built - played, drawn - built, view_.list().commands().size()};
     }
 
@@ -405,6 +415,7 @@ class WebGame {
 #endif
 
     GameApp app_;
+    std::unique_ptr<PageScript> script_;
     std::unique_ptr<InputMap> keys_;
     const engine::Engine* engineOfKeys_ = nullptr;
     std::map<int, Finger> fingers_;
@@ -531,6 +542,7 @@ struct PageArguments {
     std::vector<std::string> scripts;
     std::optional<std::string> prefs;
     std::optional<std::string> bench;
+    std::optional<std::string> play;
     int benchFrames = 600;
 };
 
@@ -545,6 +557,8 @@ PageArguments pageArguments(int argc, char** argv) {
             out.prefs = std::string(value);
         else if (name == "bench")
             out.bench = std::string(value);
+        else if (name == "play")
+            out.play = std::string(value);
         else if (name == "frames")
             std::from_chars(value.data(), value.data() + value.size(), out.benchFrames);
     }
@@ -731,12 +745,17 @@ int main(int argc, char** argv) {
         return app::web::runScenarios(page);
     if (page.bench)
         return app::web::runBench(page);
-    engine::PrefsOpening opened = engine::Prefs::open(app::web::kStore);
+    // A test's script plays on a store in memory unless it names one.
+    engine::PrefsOpening opened = page.play && !page.prefs
+                                      ? engine::PrefsOpening{engine::Prefs::inMemory(), {}}
+                                      : engine::Prefs::open(page.prefs.value_or(app::web::kStore));
     if (!opened.report.empty())
         std::cerr << opened.report << "\n";
     // The game lives as long as the page; the browser's loop calls it back every frame.
     static app::web::WebGame theGame(std::move(opened.prefs));
     app::web::game = &theGame;
+    if (page.play)
+        theGame.play(*page.play);
     emscripten_set_main_loop(app::web::frame, 0, false);
     return 0;
 }
