@@ -73,6 +73,8 @@ constexpr double kMaxDelta = 0.1;
 constexpr float kMinTouchTarget = 44.f;
 constexpr float kMinText = 16.f;
 constexpr int kLevelScene = 6; // the build index of the scene every level is played in
+// A frame's share of the sounds' rendering after the first screen (at least one clip).
+constexpr double kSynthesisMsPerFrame = 4.0;
 
 // clang-format off
 EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
@@ -209,7 +211,8 @@ class WebGame {
         keys.sync();
         run.frame();
         lastDelta_ = std::clamp(delta, 0.0, kMaxDelta);
-        audio_.update(run);
+        if (audio_)
+            audio_->update(run);
         const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
@@ -222,6 +225,8 @@ class WebGame {
         const double drawn = emscripten_get_now();
         if (script_)
             script_->afterFrame(std::clamp(delta, 0.0, kMaxDelta));
+        if (soundsPending_ && framesDrawn_++ > 0)
+            soundsPending_ = sound().renderPending(kSynthesisMsPerFrame);
         return {played - now, built - played, drawn - built, view_.list().commands().size()};
     }
 
@@ -295,7 +300,9 @@ class WebGame {
 
     // Hidden: no frames and nothing held; shown again: the next frame starts from now.
     void visibility(bool hidden) {
-        audio_.setSilenced(hidden); // a hidden tab is silent
+        silenced_ = hidden;
+        if (audio_)
+            audio_->setSilenced(hidden); // a hidden tab is silent
         if (hidden) {
             input().releaseAll();
             for (auto& [id, finger] : fingers_)
@@ -323,7 +330,20 @@ class WebGame {
     // Whether the mouse is held for looking: on foot with a gun, in play, in the 3D view.
     bool wantsPointer();
 
-    view::audio::AudioOutput audio_{std::string(PURSUIT_CONTENT_DIR) + "/sounds"};
+    // The sound out loud, opened once the first screen is up (nothing can be heard before
+    // the first tap; what already sounds then is picked up), its clips rendered a few a
+    // frame, one asked for sooner at once.
+    view::audio::AudioOutput& sound() {
+        if (!audio_) {
+            audio_ = std::make_unique<view::audio::AudioOutput>(
+                std::string(PURSUIT_CONTENT_DIR) + "/sounds", view::audio::Synthesis::Later);
+            audio_->setSilenced(silenced_);
+        }
+        return *audio_;
+    }
+    std::unique_ptr<view::audio::AudioOutput> audio_;
+    bool soundsPending_ = true;
+    bool silenced_ = false;
     struct Finger {
         std::unique_ptr<InputMap> map;
         Point at;
@@ -425,6 +445,7 @@ class WebGame {
     double last_ = 0.0;
     double lastDelta_ = 0.0; // the last frame's, for the view's animations
     int scene_ = -1;         // the build index of the scene last drawn
+    int framesDrawn_ = 0;    // until the sounds are all rendered
     bool mapView_ = false;   // the world from above instead of through the game's camera
     bool held_ = false;      // the mouse held for looking (wantsPointer) as last told the page
     bool view3d_ = false;    // the canvas is WebGL 2's (lost for a while or not)

@@ -415,7 +415,7 @@ def view3d(out_dir):
         menu = Screen(tab, "no-webgl-menu.png", out_dir)
         menu.expect_button_drawn("Play")
         check(not tab.errors, "no WebGL 2: page errors: %s" % tab.errors)
-    print("view3d: the 3D view at the wheel and on foot on a desktop and a phone; the map without WebGL 2")
+    print("view3d: the fixture's box, shadow and gun; the 3D view at the wheel and on foot on a desktop and a phone; the map without WebGL 2")
     return 0
 
 
