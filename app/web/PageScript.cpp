@@ -5,6 +5,7 @@
 #include "app/window/ScriptNumbers.h"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -39,23 +40,69 @@ void PageScript::afterFrame(double delta) {
     waitSeconds_ -= delta;
     if (waitFrames_ > 0)
         --waitFrames_;
-    while (!ended_ && waitFrames_ <= 0 && waitSeconds_ <= 0.0 && next_ < lines_.size())
+    if (stillWaiting(delta))
+        return;
+    const auto ready = [&] {
+        return !ended_ && waitFrames_ <= 0 && waitSeconds_ <= 0.0 && until_.empty();
+    };
+    while (ready() && next_ < lines_.size())
         if (!line(lines_[next_++]))
             return;
-    if (!ended_ && waitFrames_ <= 0 && waitSeconds_ <= 0.0 && next_ >= lines_.size())
+    if (ready() && next_ >= lines_.size())
         end(0);
+}
+
+bool PageScript::fail(const std::string& why) {
+    err_ << file_ << ":" << next_ << ": " << why << "\n";
+    end(1);
+    return false;
+}
+
+bool PageScript::startUntil(const std::string& text) {
+    const std::size_t from = text.find("until") + 5, within = text.rfind(" within ");
+    const std::vector<std::string> after =
+        within == std::string::npos ? std::vector<std::string>{} : words(text.substr(within + 8));
+    std::string why;
+    const std::optional<double> limit =
+        after.size() == 1 ? window::scriptWait(after.front(), &why) : std::nullopt;
+    if (within == std::string::npos || within < from || !limit)
+        return fail("until QUERY OP VALUE within 10s");
+    const scenario::Runner runner(scenario::RunOptions{std::nullopt, app_.settings().contentRoot});
+    const scenario::Script s = runner.prepare("expect " + text.substr(from, within - from), file_);
+    if (!s.errors.empty())
+        return fail(s.errors.front());
+    until_ = s.commands;
+    untilLine_ = text;
+    untilLeft_ = *limit;
+    return true;
+}
+
+bool PageScript::stillWaiting(double delta) {
+    if (until_.empty())
+        return false;
+    std::string detail;
+    for (const scenario::Command& c : until_)
+        if (scenario::Outcome o = session_.run(c); !o.ok)
+            detail = o.detail;
+    if (detail.empty()) {
+        until_.clear();
+        return false;
+    }
+    untilLeft_ -= delta;
+    if (untilLeft_ > 0)
+        return true;
+    until_.clear();
+    fail(untilLine_ + ": " + detail);
+    return true;
 }
 
 bool PageScript::line(const std::string& raw) {
     const std::string text = raw.substr(0, raw.find('#'));
     const std::vector<std::string> w = words(text);
-    auto fail = [&](const std::string& why) {
-        err_ << file_ << ":" << next_ << ": " << why << "\n";
-        end(1);
-        return false;
-    };
     if (w.empty())
         return true;
+    if (w[0] == "until")
+        return startUntil(text);
     std::string why;
     if (w[0] == "wait" && w.size() == 2) {
         const std::optional<double> t = window::scriptWait(w[1], &why);

@@ -1,8 +1,9 @@
 #pragma once
 // A test's script played on the live page (?play=FILE): the game runs in real time and is
 // drawn as a player sees it, and between two animation frames the script's next lines run.
-// `wait 1.5s` and `frames N` let the game play on for that long; every other line is a
-// scenario command, run between frames as the window's --script runs it. Its end is one line
+// `wait 1.5s` and `frames N` let the game play on for that long, `until QUERY OP VALUE
+// within 10s` until what it says holds (a failure past that); every other line is a scenario
+// command, run between frames as the window's --script runs it. Its end is one line
 // on the console, "pursuit-web: script ended N" (0: every line held), and the game plays on
 // for the test to look at and touch.
 
@@ -30,6 +31,11 @@ class PageScript {
   private:
     // One line; false on a failure (reported, and the script ends).
     bool line(const std::string& text);
+    bool startUntil(const std::string& text);
+    // Whether an `until` still waits after a frame of `delta` seconds (false once it holds;
+    // past its time the script fails).
+    bool stillWaiting(double delta);
+    bool fail(const std::string& why);
     void end(int status);
 
     GameApp& app_;
@@ -42,6 +48,9 @@ class PageScript {
     std::size_t next_ = 0;
     int waitFrames_ = 0;
     double waitSeconds_ = 0.0;
+    std::vector<scenario::Command> until_; // the condition waited for, if any
+    std::string untilLine_;
+    double untilLeft_ = 0.0;
     bool ended_ = false;
 };
 

@@ -755,16 +755,28 @@ def claim_bonus_on_page(session, tab):
     tab.tap(day["x"], day["y"])
 
 
+def bonus_counted(tab, seconds):
+    return seconds > 4  # the count-up has paid long since
+
+
 def win_on_page(session, tab):
     # Opened, not awaited: the record is watched while the script plays the win.
     tab.open(session.server.url("?play=tests/web/scenarios/win_live.wscn&prefs=" + STORE))
 
 
+def win_played(tab, seconds):
+    """The script's end (its last lines wait for the count-up), or a time far past it."""
+    ended = [l for l in tab.lines if l.startswith("pursuit-web: script ended")]
+    if ended:
+        check(ended == ["pursuit-web: script ended 0"], "the win's script failed: %s" % tab.lines[-5:])
+    return ended or seconds > 150
+
+
 # A reward and what earned it, each stored in one write: (what, how the page gets there, the
-# key that records it, its value once earned, the coins once paid, the seconds to watch).
+# key that records it, its value once earned, the coins once paid, when the watch is over).
 REWARDS = (
-    ("the daily bonus's claim", claim_bonus_on_page, "DAILY_BONUS_NUMBER_", 1, DEFAULT_COINS + 100, 4),
-    ("a won level's unlock", win_on_page, "UnlockedLevels_2", 3, 1500, 15),
+    ("the daily bonus's claim", claim_bonus_on_page, "DAILY_BONUS_NUMBER_", 1, DEFAULT_COINS + 100, bonus_counted),
+    ("a won level's unlock", win_on_page, "UnlockedLevels_2", 3, 1500, win_played),
 )
 
 # Every text the module hands the page's store for the player's record (web/store.js), kept:
@@ -786,14 +798,14 @@ def together():
     """A reward and its coins reach the store in one write: every text the page was given to
     write, and the IndexedDB record looked at through the daily bonus's count-up and through a
     won level's result and count-up, never hold one without the other."""
-    for what, reach, key, earned, paid, seconds in REWARDS:
+    for what, reach, key, earned, paid, over in REWARDS:
         with Session() as session:
             tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
             tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_WRITES})
             reach(session, tab)
             looks = []
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline and not tab.errors:
+            started = time.monotonic()
+            while not over(tab, time.monotonic() - started) and not tab.errors:
                 values = stored(tab)
                 looks.append((values.get(key), values.get("Coins")))
                 tab.pump(0.02)
