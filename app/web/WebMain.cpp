@@ -767,9 +767,10 @@ int main(int argc, char** argv) {
     if (page.bench)
         return app::web::runBench(page);
     // A test's script plays on a store in memory unless it names one.
-    engine::PrefsOpening opened = page.play && !page.prefs
-                                      ? engine::PrefsOpening{engine::Prefs::inMemory(), {}}
-                                      : engine::Prefs::open(page.prefs.value_or(app::web::kStore));
+    engine::PrefsOpening opened =
+        page.play && !page.prefs
+            ? engine::PrefsOpening{engine::Prefs::inMemory(), engine::PrefsStatus::Opened, {}}
+            : engine::Prefs::open(page.prefs.value_or(app::web::kStore));
     if (!opened.report.empty())
         std::cerr << opened.report << "\n";
     // The game lives as long as the page; the browser's loop calls it back every frame.
