@@ -143,11 +143,7 @@ bool Renderer::build() {
     particleViewProjection_ = gl_.GetUniformLocation(particles_, "uViewProjection");
     particleRound_ = gl_.GetUniformLocation(particles_, "uRound");
 
-    gl_.GenBuffers(1, &instanceBuffer_);
-    for (std::size_t k = 0; k < kMeshKinds; ++k)
-        meshes_[k] = upload(shapeFor(static_cast<MeshKind>(k)));
-    for (std::size_t k = 0; k < kWeaponKinds; ++k)
-        guns_[k] = upload(gunShape(k));
+    gl_.GenBuffers(1, &instanceBuffer_); // the models are made as frames first draw them
 
     gl_.GenVertexArrays(1, &emptyVao_);
     gl_.GenVertexArrays(1, &particleVao_);
@@ -310,10 +306,28 @@ void Renderer::setWorldUniforms(const FrameScene& scene, const glm::mat4& viewPr
     gl_.Uniform1i(u_.unlit, 0);
 }
 
+// Each model is made the first time a frame draws it, so that a screen with no world (the
+// first one a player meets) waits for none of them.
+void Renderer::makeModels(const FrameScene& scene) {
+    for (const DrawCall& call : plan_) {
+        if (call.mesh == MeshKind::Count)
+            continue;
+        Mesh& mesh = meshes_[static_cast<std::size_t>(call.mesh)];
+        if (!mesh.vao)
+            mesh = upload(shapeFor(call.mesh));
+    }
+    if (scene.weapon.empty())
+        return;
+    const auto slot = static_cast<std::size_t>(scene.feedback.weaponSlot) % kWeaponKinds;
+    if (!guns_[slot].vao)
+        guns_[slot] = upload(gunShape(slot));
+}
+
 void Renderer::render(const FrameScene& scene, int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     planFrame(scene, plan_);
+    makeModels(scene);
     worldCalls_ = 0;
     const CameraView& c = scene.camera;
     viewProjection_ =

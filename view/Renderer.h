@@ -58,6 +58,7 @@ class Renderer {
     bool build();
     Mesh upload(const struct Shape& shape);
     void bindInstances(const Mesh& mesh, std::size_t firstInstance);
+    void makeModels(const FrameScene& scene);
     void uploadInstances(const FrameScene& scene);
     void shadowPass(const FrameScene& scene);
     void skyPass(const FrameScene& scene);

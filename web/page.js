@@ -2,7 +2,7 @@
 // through WebGL 2 with the interface's glyphs drawn here, or, where the browser gives no
 // WebGL 2, the game's draw list on a 2D context), the keys, mouse and touches passed to the
 // module, the mouse held by the canvas (Pointer Lock) while playing, the tab's visibility, and the address's
-// query (?run=FILE&run=FILE&prefs=PATH, ?bench=CHAPTER.LEVEL&frames=N) passed as the
+// query (?run=FILE&run=FILE&prefs=PATH, ?play=FILE, ?bench=CHAPTER.LEVEL&frames=N) passed as the
 // module's arguments (app/web/WebMain.cpp says what they do). The store is web/store.js.
 //
 // On a phone held upright the menus are drawn upright, in their portrait layouts (the module
@@ -20,9 +20,11 @@
   const query = new URLSearchParams(window.location.search);
   const args = [];
   for (const file of query.getAll("run")) args.push("run", file);
-  for (const name of ["prefs", "bench", "frames"])
+  for (const name of ["prefs", "play", "bench", "frames"])
     if (query.has(name)) args.push(name, query.get(name));
   const playing = !args.length;
+  // A test's script on the live game (?play=FILE) takes the keys and touches as play does.
+  const live = playing || query.has("play");
   const STORE = "/pursuit/prefs.db"; // the player's store (WebMain.cpp)
   const coarse = window.matchMedia("(pointer: coarse)").matches;
   const hint = document.getElementById("turn");
@@ -268,7 +270,7 @@
   };
 
   const call = (name, types, values) => {
-    if (Module.calledRun && playing) Module.ccall(name, null, types, values);
+    if (Module.calledRun && live) Module.ccall(name, null, types, values);
   };
   // A page point in the game's CSS pixels.
   const where = (e) => {
@@ -339,9 +341,13 @@
     asked = true;
     const root = document.documentElement;
     if (!root.requestFullscreen || document.fullscreenElement) return;
-    root.requestFullscreen({ navigationUI: "hide" })
-      .then(lockAsWanted)
-      .catch(() => {}); // refused (a desktop, an iPhone): the page plays as it is
+    // Refused (a desktop, an iPhone) or thrown: the page plays as it is. An older browser
+    // answers with no promise at all.
+    try {
+      Promise.resolve(root.requestFullscreen({ navigationUI: "hide" })).then(lockAsWanted).catch(() => {});
+    } catch (e) {
+      // the same: no full screen here
+    }
   };
   canvas.addEventListener("touchend", fullScreen);
   canvas.addEventListener("touchstart", touches(0), { passive: false });
@@ -378,14 +384,18 @@
         window.pursuitStore.load(path).then(() => Module.removeRunDependency("store"));
       },
     ],
+    // The start's steps, as marks for the load time's breakdown (web_tests.py loadtime).
     onRuntimeInitialized() {
+      performance.mark("pursuit-runtime");
       status.style.display = "none";
       canvas.focus();
     },
     postRun: [
       () => {
-        if (!playing) return;
+        performance.mark("pursuit-main");
+        if (!live) return;
         Module.ccall("web_touch_device", null, ["number"], [coarse ? 1 : 0]);
+        if (!playing) return;
         // The moment the first screen has a button to press (the load time's end).
         const ready = () => {
           if (!window.pursuit.buttons().length) {
@@ -408,7 +418,7 @@
     script.async = false; // in order
     document.body.appendChild(script);
   };
-  if (query.has("run")) load("tests.data.js");
+  if (query.has("run") || query.has("play")) load("tests.data.js");
   load("pursuit.js");
 
   // Offline play and the installed app: the service worker keeps the module and its data

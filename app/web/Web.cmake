@@ -10,9 +10,9 @@ list(APPEND APP_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/web/StoreKeysWeb.cpp)
 list(REMOVE_ITEM WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/web/StoreKeysWeb.cpp)
 add_library(pursuit_app STATIC ${APP_SOURCES})
 target_link_libraries(pursuit_app PUBLIC pursuit_game)
-# The content is packed into the module's file system at /content; the scenario scripts and
-# their fixture scenes go into a package of their own (tests.data), which the page loads only
-# to run scripts (?run=), so that a player downloads none of them.
+# The content is packed into the module's file system at /content; the scenario scripts, their
+# fixture scenes and the 3D view's fixtures go into a package of their own (tests.data), which
+# the page loads only to run scripts (?run=, ?play=), so that a player downloads none of them.
 target_compile_definitions(pursuit_app PUBLIC PURSUIT_CONTENT_DIR="/content")
 
 # The 3D view through WebGL 2 (emscripten's own GL library): the window's renderer and its
@@ -45,7 +45,8 @@ target_link_options(
 file(GLOB_RECURSE PURSUIT_PACKED_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
 set_property(TARGET pursuit_web APPEND PROPERTY LINK_DEPENDS ${PURSUIT_PACKED_FILES})
 file(GLOB_RECURSE PURSUIT_TEST_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scenarios/*
-     ${PROJECT_SOURCE_DIR}/tests/web/scenarios/* ${PROJECT_SOURCE_DIR}/tests/data/scenes/*)
+     ${PROJECT_SOURCE_DIR}/tests/web/scenarios/* ${PROJECT_SOURCE_DIR}/tests/data/scenes/*
+     ${PROJECT_SOURCE_DIR}/tests/view/data/*)
 find_program(PURSUIT_FILE_PACKAGER file_packager.py
              HINTS ${EMSCRIPTEN_ROOT_PATH}/tools /usr/share/emscripten/tools REQUIRED)
 add_custom_command(
@@ -53,7 +54,8 @@ add_custom_command(
   COMMAND python3 ${PURSUIT_FILE_PACKAGER} tests.data
           --preload ${PROJECT_SOURCE_DIR}/tests/scenarios@/tests/scenarios
           ${PROJECT_SOURCE_DIR}/tests/web/scenarios@/tests/web/scenarios
-          ${PROJECT_SOURCE_DIR}/tests/data/scenes@/tests/data/scenes --js-output=tests.data.js
+          ${PROJECT_SOURCE_DIR}/tests/data/scenes@/tests/data/scenes
+          ${PROJECT_SOURCE_DIR}/tests/view/data@/tests/view/data --js-output=tests.data.js
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS ${PURSUIT_TEST_FILES})
 add_custom_target(pursuit_test_data ALL DEPENDS ${CMAKE_BINARY_DIR}/tests.data

@@ -9,6 +9,8 @@
 //                              "pursuit-web: exit N"; with prefs=PATH every script runs on
 //                              that store, as `pursuit run --prefs PATH` (the player's is
 //                              /pursuit/prefs.db, kept in localStorage)
+//   play=FILE                  a test's script played on the live game (app/web/PageScript.h),
+//                              on a store in memory, or with prefs=PATH on that one
 //   bench=CHAPTER.LEVEL        that level played into as the frame benchmark does on the
 //                              desktop (bench/bench_gameplay_frame.cpp), then each animation
 //                              frame's game frame and drawing timed with performance.now;
@@ -23,6 +25,7 @@
 #include "app/GameApp.h"
 #include "app/scenario/Runner.h"
 #include "app/web/CanvasBackend.h"
+#include "app/web/PageScript.h"
 #include "app/window/FrameView.h"
 #include "app/window/InputMap.h"
 #include "app/window/LookHold.h"
@@ -72,6 +75,8 @@ constexpr double kMaxDelta = 0.1;
 constexpr float kMinTouchTarget = 44.f;
 constexpr float kMinText = 16.f;
 constexpr int kLevelScene = 6; // the build index of the scene every level is played in
+// A frame's share of the sounds' rendering after the first screen (at least one clip).
+constexpr double kSynthesisMsPerFrame = 4.0;
 
 // clang-format off
 EM_JS(void, canvasBegin, (), { Module.canvas2d.begin(); });
@@ -240,6 +245,11 @@ class WebGame {
         view_.keyHint = !touch;
     }
 
+    // A test's script, played between the frames from now on.
+    void play(const std::string& file) {
+        script_ = std::make_unique<PageScript>(app_, file, std::cout, std::cerr);
+    }
+
     // The frame's changes on their way to the page's store now (the tab is going away).
     void flush() { app_.prefs().commit(); }
 
@@ -254,7 +264,8 @@ class WebGame {
         keys.sync();
         run.frame();
         lastDelta_ = std::clamp(delta, 0.0, kMaxDelta);
-        audio_.update(run);
+        if (audio_)
+            audio_->update(run);
         const double played = emscripten_get_now();
         if (run.quitRequested()) {
             app_.quit();
@@ -265,6 +276,10 @@ class WebGame {
         noticeLevel();
         const double built = draw();
         const double drawn = emscripten_get_now();
+        if (script_)
+            script_->afterFrame(std::clamp(delta, 0.0, kMaxDelta));
+        if (soundsPending_ && framesDrawn_++ > 0)
+            soundsPending_ = sound().renderPending(kSynthesisMsPerFrame);
         return {played - now, built - played, drawn - built, view_.list().commands().size()};
     }
 
@@ -338,7 +353,9 @@ class WebGame {
 
     // Hidden: no frames and nothing held; shown again: the next frame starts from now.
     void visibility(bool hidden) {
-        audio_.setSilenced(hidden); // a hidden tab is silent
+        silenced_ = hidden;
+        if (audio_)
+            audio_->setSilenced(hidden); // a hidden tab is silent
         if (hidden) {
             input().releaseAll();
             for (auto& [id, finger] : fingers_)
@@ -366,7 +383,20 @@ class WebGame {
     // Whether the mouse is held for looking: on foot with a gun, in play, in the 3D view.
     bool wantsPointer();
 
-    view::audio::AudioOutput audio_{std::string(PURSUIT_CONTENT_DIR) + "/sounds"};
+    // The sound out loud, opened once the first screen is up (nothing can be heard before
+    // the first tap; what already sounds then is picked up), its clips rendered a few a
+    // frame, one asked for sooner at once.
+    view::audio::AudioOutput& sound() {
+        if (!audio_) {
+            audio_ = std::make_unique<view::audio::AudioOutput>(
+                std::string(PURSUIT_CONTENT_DIR) + "/sounds", view::audio::Synthesis::Later);
+            audio_->setSilenced(silenced_);
+        }
+        return *audio_;
+    }
+    std::unique_ptr<view::audio::AudioOutput> audio_;
+    bool soundsPending_ = true;
+    bool silenced_ = false;
     struct Finger {
         std::unique_ptr<InputMap> map;
         Point at;
@@ -463,6 +493,7 @@ class WebGame {
 #endif
 
     GameApp app_;
+    std::unique_ptr<PageScript> script_;
     std::unique_ptr<InputMap> keys_;
     const engine::Engine* engineOfKeys_ = nullptr;
     std::map<int, Finger> fingers_;
@@ -472,6 +503,7 @@ class WebGame {
     double last_ = 0.0;
     double lastDelta_ = 0.0; // the last frame's, for the view's animations
     int scene_ = -1;         // the build index of the scene last drawn
+    int framesDrawn_ = 0;    // until the sounds are all rendered
     bool mapView_ = false;   // the world from above instead of through the game's camera
     bool upright_ = false;   // the screen has an upright layout, as last told the page
     bool held_ = false;      // the mouse held for looking (wantsPointer) as last told the page
@@ -584,6 +616,7 @@ struct PageArguments {
     std::vector<std::string> scripts;
     std::optional<std::string> prefs;
     std::optional<std::string> bench;
+    std::optional<std::string> play;
     int benchFrames = 600;
 };
 
@@ -598,6 +631,8 @@ PageArguments pageArguments(int argc, char** argv) {
             out.prefs = std::string(value);
         else if (name == "bench")
             out.bench = std::string(value);
+        else if (name == "play")
+            out.play = std::string(value);
         else if (name == "frames")
             std::from_chars(value.data(), value.data() + value.size(), out.benchFrames);
     }
@@ -784,12 +819,18 @@ int main(int argc, char** argv) {
         return app::web::runScenarios(page);
     if (page.bench)
         return app::web::runBench(page);
-    engine::PrefsOpening opened = engine::Prefs::open(app::web::kStore);
+    // A test's script plays on a store in memory unless it names one.
+    engine::PrefsOpening opened =
+        page.play && !page.prefs
+            ? engine::PrefsOpening{engine::Prefs::inMemory(), engine::PrefsStatus::Opened, {}}
+            : engine::Prefs::open(page.prefs.value_or(app::web::kStore));
     if (!opened.report.empty())
         std::cerr << opened.report << "\n";
     // The game lives as long as the page; the browser's loop calls it back every frame.
     static app::web::WebGame theGame(std::move(opened.prefs));
     app::web::game = &theGame;
+    if (page.play)
+        theGame.play(*page.play);
     emscripten_set_main_loop(app::web::frame, 0, false);
     return 0;
 }

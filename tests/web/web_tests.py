@@ -6,9 +6,10 @@
   web_tests.py screens [DIR]      the game played from a new profile by clicks: the main menu
                                   and a level in play captured and checked (the 3D view, the
                                   map on M); a phone held upright answered by a tap
-  web_tests.py view3d [DIR]       the 3D view at the wheel and on foot, on a desktop and on a
-                                  phone held sideways: sky, ground, the player's car low in the
-                                  middle, on foot; the map without WebGL 2
+  web_tests.py view3d [DIR]       the 3D view: the window's fixture scene (the box at the
+                                  centre, a shadow, the gun in hand); at the wheel and on foot
+                                  on a desktop and on a phone held sideways: sky, ground, the
+                                  player's car low in the middle; the map without WebGL 2
   web_tests.py reload             a won level's coins and unlock kept over a reload and a
                                   browser started again on the same profile
   web_tests.py phone [DIR]        a phone in both orientations played by taps, each screen's
@@ -16,7 +17,10 @@
   web_tests.py storage [DIR]      saves refused (storage full, storage unavailable): the notice,
                                   then nothing lost once storage comes back
   web_tests.py carried            the older page's localStorage store carried over, once
-  web_tests.py together           a daily bonus's claim never stored without its coins
+  web_tests.py together           a daily bonus's claim, a won level's unlock, never stored
+                                  without their coins (nor the coins without them)
+  web_tests.py firsttap           the first tap asks for the full screen and a landscape
+                                  lock on a touch screen; a refusal leaves the game playing
   web_tests.py offline            a second visit with the server gone (the service worker)
   web_tests.py install            the manifest as Chromium reads it, installable
   web_tests.py audio              the sound through Web Audio: started at the first tap, the
@@ -30,6 +34,7 @@ the browser is missing, which ctest reports as skipped.
 """
 
 import json
+import math
 import os
 import shutil
 import sys
@@ -259,13 +264,84 @@ def start_level(tab, chapter, level="Level 1", touch=False):
     raise Failure("%s: no level in play; shown: %s" % (chapter, sorted(labels)))
 
 
+def play_script(session, tab, script, prefs=None):
+    """Opens the live game playing a test's script (?play=, app/web/PageScript.h) and waits for
+    its end; fails unless every line held. The game plays on afterwards."""
+    start = len(tab.lines)
+    tab.open(session.server.url("?play=" + script + ("&prefs=" + prefs if prefs else "")))
+    ended = lambda: [l for l in tab.lines[start:] if l.startswith("pursuit-web: script ended")]
+    tab.wait_for(lambda: ended() or tab.errors, 120)
+    check(ended() == ["pursuit-web: script ended 0"], "%s: %s" % (script, tab.lines[start:][-5:] + tab.errors))
+
+
+# The 3D view's fixture as the window's tests see it (tests/view/ViewPixelsTest.cpp): a camera
+# at eye height (1.6 m) at the origin looking along +z with the default 60-degree field of view.
+FIXTURE_SIZE = (640, 360)
+FIXTURE_EYE_HEIGHT = 1.6
+
+
+def on_screen(x, y, z, size=FIXTURE_SIZE):
+    """A world point of the fixture in the screenshot's pixels."""
+    w, h = size
+    half_height = math.tan(math.radians(30)) * z
+    ndc_x = x / (half_height * w / h)
+    ndc_y = (y - FIXTURE_EYE_HEIGHT) / half_height
+    return (ndc_x * 0.5 + 0.5) * w, (0.5 - ndc_y * 0.5) * h
+
+
+def mean(image, x, y, radius=3):
+    """The mean colour of a square of pixels around (x, y)."""
+    pixels = [image.pixel(min(max(px, 0), image.width - 1), min(max(py, 0), image.height - 1))
+              for py in range(int(y) - radius, int(y) + radius + 1) for px in range(int(x) - radius, int(x) + radius + 1)]
+    return tuple(sum(p[i] for p in pixels) // len(pixels) for i in range(3))
+
+
+def count(image, x0, y0, x1, y1, test):
+    return sum(test(image.pixel(x, y)) for y in range(int(y0), int(y1)) for x in range(int(x0), int(x1)))
+
+
+def view_fixture(out_dir):
+    """The window's fixture scene on the page, drawn through WebGL 2: the red box at the
+    centre, the ground in the second box's shadow darker than beside it in the sun, and the
+    gun in hand low on the right."""
+    w, h = FIXTURE_SIZE
+    with Session() as session:
+        tab = session.browser.new_page(w, h)
+        play_script(session, tab, "tests/web/scenarios/view_box.wscn")
+        shot = Screen(tab, "fixture-box.png", out_dir).image
+        check((shot.width, shot.height) == FIXTURE_SIZE, "fixture-box.png: %dx%d" % (shot.width, shot.height))
+        centre = mean(shot, w / 2, h / 2)
+        check(centre[0] > centre[1] + 25 and centre[0] > centre[2] + 25, "fixture: no red box at the centre (%s)" % (centre,))
+        sky = mean(shot, w / 2, 10)
+        check(sky[2] > sky[0] + 20 and sum(sky) > 300, "fixture: no sky above the horizon (%s)" % (sky,))
+        ground = mean(shot, w / 4, h - 60)
+        check(ground[1] >= ground[2] and sum(ground) < sum(sky) - 60, "fixture: no ground below (%s)" % (ground,))
+        # The right-hand box (2 m wide at x 6, z 14) casts its shadow toward the camera and
+        # left, the sun being high behind on the right: seen at a grazing angle it is a thin
+        # band, so the darkest ground just in front of the box's base, from x 3.5 to 6 m,
+        # against the ground beside it in the sun.
+        left, top = on_screen(3.5, 0, 12.5)[0], on_screen(5, 0, 13)[1] + 2
+        right, bottom = on_screen(6, 0, 12.5)[0], on_screen(5, 0, 11)[1]
+        dark = min((mean(shot, x, y, radius=1) for y in range(int(top), int(bottom)) for x in range(int(left), int(right))), key=sum)
+        lit = mean(shot, *on_screen(8.5, 0, 12.5), radius=2)
+        check(sum(dark) * 10 < sum(lit) * 8, "fixture: no shadow (%d in the shade, %d in the sun)" % (sum(dark), sum(lit)))
+        # The gun: dark metal low on the right of the crosshair, where the sunlit land would be.
+        metal = lambda p: sum(p) < 150
+        gun = count(shot, w * 11 / 20, h * 3 / 5, w * 19 / 20, h, metal)
+        beside = count(shot, w / 20, h * 3 / 5, w * 9 / 20, h, metal)
+        check(gun > 800, "fixture: no gun in hand (%d dark pixels low on the right)" % gun)
+        check(beside < gun / 4, "fixture: the gun is not on the right (%d dark on the left, %d right)" % (beside, gun))
+        check(not tab.errors, "fixture: page errors: %s" % tab.errors)
+
+
 def view3d(out_dir):
-    """The 3D view as a player meets it: the car tutorial's follow camera (the player's car low
-    in the middle, sky above, ground below) and zombie mode on foot (the weapon in hand), on a
-    desktop and on a phone held sideways; and the map drawn on a 2D canvas when the browser
-    has no WebGL 2, said once."""
+    """The 3D view as a player meets it: the fixture scene's box, shadow and gun; the car
+    tutorial's follow camera (the player's car low in the middle, sky above, ground below) and
+    zombie mode on foot (the weapon in hand), on a desktop and on a phone held sideways; and
+    the map drawn on a 2D canvas when the browser has no WebGL 2, said once."""
     if out_dir:
         os.makedirs(out_dir, exist_ok=True)
+    view_fixture(out_dir)
     for name, width, height, scale, mobile in (("desktop", 1280, 720, 1.0, False), ("phone", 844, 390, 3.0, True)):
         with Session() as session:
             tab = session.browser.new_page(width, height, scale=scale, mobile=mobile)
@@ -339,7 +415,7 @@ def view3d(out_dir):
         menu = Screen(tab, "no-webgl-menu.png", out_dir)
         menu.expect_button_drawn("Play")
         check(not tab.errors, "no WebGL 2: page errors: %s" % tab.errors)
-    print("view3d: the 3D view at the wheel and on foot on a desktop and a phone; the map without WebGL 2")
+    print("view3d: the fixture's box, shadow and gun; the 3D view at the wheel and on foot on a desktop and a phone; the map without WebGL 2")
     return 0
 
 
@@ -659,9 +735,13 @@ window.pursuitBlocked = true;
 })();
 """
 
+# A look that never makes the database itself (its creation aborted), which would leave the
+# page's own opening with no object store to write to.
 STORED = """new Promise((resolve, reject) => {
   const r = indexedDB.open("pursuit");
-  r.onerror = () => reject(r.error);
+  let none = false;
+  r.onupgradeneeded = () => { none = true; r.transaction.abort(); };
+  r.onerror = () => none ? resolve(null) : reject(r.error);
   r.onsuccess = () => {
     const db = r.result;
     if (!db.objectStoreNames.contains("stores")) { db.close(); resolve(null); return; }
@@ -771,23 +851,163 @@ def carried():
     return 0
 
 
+def claim_bonus_on_page(session, tab):
+    open_game(session, tab)
+    press(tab, "Yes, I agree", touch=True)
+    tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+    # Tapped, not awaited: the record is watched from the tap on.
+    day = [b for b in tab.evaluate("pursuit.buttons()") if b["label"] == "Day 1"][0]
+    tab.tap(day["x"], day["y"])
+
+
+def bonus_counted(tab, seconds):
+    return seconds > 4  # the count-up has paid long since
+
+
+def win_on_page(session, tab):
+    # Opened, not awaited: the record is watched while the script plays the win.
+    tab.open(session.server.url("?play=tests/web/scenarios/win_live.wscn&prefs=" + STORE))
+
+
+def win_played(tab, seconds):
+    """The script's end (its last lines wait for the count-up), or a time far past it."""
+    ended = [l for l in tab.lines if l.startswith("pursuit-web: script ended")]
+    if ended:
+        check(ended == ["pursuit-web: script ended 0"], "the win's script failed: %s" % tab.lines[-5:])
+    return ended or seconds > 150
+
+
+# A reward and what earned it, each stored in one write: (what, how the page gets there, the
+# key that records it, its value once earned, the coins once paid, when the watch is over).
+REWARDS = (
+    ("the daily bonus's claim", claim_bonus_on_page, "DAILY_BONUS_NUMBER_", 1, DEFAULT_COINS + 100, bonus_counted),
+    ("a won level's unlock", win_on_page, "UnlockedLevels_2", 3, 1500, win_played),
+)
+
+# Every text the module hands the page's store for the player's record (web/store.js), kept:
+# each may be the last to reach the disk before the page is closed.
+WATCH_WRITES = """
+window.pursuitWrites = [];
+Object.defineProperty(window, "pursuitStore", { configurable: true, get() { return this.pursuitStoreKept; }, set(store) {
+  const write = store.write;
+  store.write = function (path, text) {
+    if (path === "%s" && text !== null) window.pursuitWrites.push(text);
+    return write.apply(this, arguments);
+  };
+  this.pursuitStoreKept = store;
+} });
+""" % STORE
+
+
 def together():
-    """The daily bonus's claim and its coins reach IndexedDB in one write: watching the stored
-    record through the count-up never finds the claim without the coins."""
-    with Session() as session:
-        tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
-        open_game(session, tab)
-        claim_first_bonus(tab)
-        seen = []
-        deadline = time.monotonic() + 4
-        while time.monotonic() < deadline:
-            values = stored(tab)
-            seen.append((values.get("DAILY_BONUS_NUMBER_"), values.get("Coins")))
-        claimed = [coins for number, coins in seen if number == 1]
-        check(claimed, "the claim was never written")
-        check(all(c == DEFAULT_COINS + 100 for c in claimed), "the claim was stored without its coins: %s" % sorted(set(seen), key=str))
-        check(any(number != 1 for number, _ in seen) or len(set(seen)) == 1, "nothing seen before the claim")
-    print("together: %d looks at the store, the claim always with its 100 coins" % len(seen))
+    """A reward and its coins reach the store in one write: every text the page was given to
+    write, and the IndexedDB record looked at through the daily bonus's count-up and through a
+    won level's result and count-up, never hold one without the other."""
+    for what, reach, key, earned, paid, over in REWARDS:
+        with Session() as session:
+            tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
+            tab.call("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_WRITES})
+            reach(session, tab)
+            looks = []
+            started = time.monotonic()
+            while not over(tab, time.monotonic() - started) and not tab.errors:
+                values = stored(tab)
+                looks.append((values.get(key), values.get("Coins")))
+                tab.pump(0.02)
+            tab.wait_until_true("pursuitStore.unsaved() === 0", 20)
+            looks.append((stored(tab).get(key), stored(tab).get("Coins")))
+            writes = [(w.get(key, [0, None])[1], w.get("Coins", [0, None])[1])
+                      for w in map(json.loads, tab.evaluate("pursuitWrites"))]
+            check(not tab.errors, "%s: page errors: %s" % (what, tab.errors))
+            for name, seen in (("written", writes), ("stored", looks)):
+                states = sorted(set(seen), key=str)
+                check(all(coins == paid for value, coins in seen if value == earned),
+                      "%s: %s without its coins: %s" % (what, name, states))
+                check(all(value == earned for value, coins in seen if coins == paid),
+                      "%s: its coins %s without it: %s" % (what, name, states))
+            check(looks[-1] == (earned, paid), "%s: not stored with its coins at the end: %s" % (what, looks[-1]))
+            check(any(value != earned for value, _ in writes), "%s: nothing written before it: %s" % (what, writes))
+        print("together: %s always with its coins (%d writes, %d looks at the record)" % (what, len(writes), len(looks)))
+    return 0
+
+
+# ---- the first tap: full screen and a landscape lock ---------------------------------------
+
+# Every call of requestFullscreen and screen.orientation.lock recorded, each answered as the
+# case says: "browser" (the browser's own answer), "grant" (done) or "refuse" (a rejected
+# promise, as a desktop or an iPhone answers).
+WATCH_FIRST_TAP = """
+window.pursuitAsked = [];
+((fullscreen, lock) => {
+  const answer = (how, plain) => function (...args) {
+    if (how === "refuse") return Promise.reject(new DOMException("Refused for the test", "NotAllowedError"));
+    if (how === "grant") {
+      if (this instanceof Element)  // full screen as granted: the page sees it so
+        Object.defineProperty(document, "fullscreenElement", { configurable: true, get: () => this });
+      return Promise.resolve();
+    }
+    return plain.apply(this, args);
+  };
+  const ask = (what, how, plain) => function (...args) {
+    window.pursuitAsked.push([what, JSON.stringify(args)]);
+    return answer(how, plain).apply(this, args);
+  };
+  Element.prototype.requestFullscreen = ask("fullscreen", fullscreen, Element.prototype.requestFullscreen);
+  if (window.ScreenOrientation)
+    ScreenOrientation.prototype.lock = ask("lock", lock, ScreenOrientation.prototype.lock);
+})(%s, %s)
+"""
+
+# (what, a touch screen, how the full screen and the lock are answered, what the first tap
+# asks for, whether a level then locks the phone sideways). The menus have upright layouts,
+# so the first tap (on the consent question) asks for the full screen alone; a level, drawn
+# sideways only, asks for the landscape lock once the full screen is granted.
+FULL_SCREEN = ["fullscreen", '[{"navigationUI":"hide"}]']
+LANDSCAPE = ["lock", '["landscape"]']
+FIRST_TAPS = (
+    ("a phone, both granted", True, "grant", "grant", [FULL_SCREEN], True),
+    ("a phone, the full screen refused", True, "refuse", "grant", [FULL_SCREEN], False),
+    ("a phone, the lock refused", True, "grant", "refuse", [FULL_SCREEN], True),
+    ("a phone, as this browser answers", True, "browser", "browser", None, False),
+    ("a desktop's click", False, "grant", "grant", [], False),
+)
+
+
+def first_tap():
+    """The first tap (and only the first) asks for the full screen, on a touch screen only; a
+    level, once the full screen is granted, asks for a landscape lock; a refusal of either
+    leaves the game playing, no error on the page or on screen."""
+    for what, touch, fullscreen, lock, expected, level_locks in FIRST_TAPS:
+        with Session() as session:
+            tab = session.browser.new_page(844, 390, scale=3.0 if touch else 1.0, mobile=touch)
+            tab.call("Page.addScriptToEvaluateOnNewDocument",
+                     {"source": WATCH_FIRST_TAP % (json.dumps(fullscreen), json.dumps(lock))})
+            open_game(session, tab)
+            check(tab.evaluate("pursuitAsked.length") == 0, "%s: asked before any tap" % what)
+            press(tab, "Yes, I agree", touch=touch)
+            tab.pump(0.5)
+            asked = tab.evaluate("pursuitAsked")
+            if expected is None:  # the browser's own answer: the lock only after the full screen
+                check(asked[:1] == [FULL_SCREEN], "%s: asked %s" % (what, asked))
+                check(asked[1:] in ([], [LANDSCAPE]), "%s: asked %s" % (what, asked))
+            else:
+                check(asked == expected, "%s: asked %s, not %s" % (what, asked, expected))
+            # The game plays on: the bonus is claimed by the next tap, which asks nothing more.
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Day 1' && b.pressable)", 30)
+            press(tab, "Day 1", touch=touch)
+            tab.wait_until_true("pursuit.buttons().some(b => b.label == 'Play' && b.pressable)", 10)
+            check(tab.evaluate("pursuitAsked.length") == len(asked), "%s: asked again at the next tap: %s"
+                  % (what, tab.evaluate("pursuitAsked")))
+            if level_locks:
+                start_level(tab, "Chapter 1: On the bike", touch=touch)
+                locks = [a for a in tab.evaluate("pursuitAsked") if a[0] == "lock"]
+                check(locks == [LANDSCAPE], "%s: a level asked %s, not a landscape lock" % (what, locks))
+                asked = tab.evaluate("pursuitAsked")
+            check(not tab.errors, "%s: page errors: %s" % (what, tab.errors))
+            check(notice(tab) == "", "%s: a notice on screen: %r" % (what, notice(tab)))
+            errors = [l for l in tab.lines if "error" in l.lower()]
+            check(not errors, "%s: errors on the console: %s" % (what, errors))
+        print("first tap: %s: asked %s" % (what, [a[0] for a in asked] or "nothing"))
     return 0
 
 
@@ -1006,9 +1226,13 @@ def loadtime(runs=3):
     """Not a test (figures for the README): a first visit (new profile, nothing cached, no
     service worker yet) on a phone in landscape with the network and the CPU slowed as
     Chromium's DevTools do, timed from the navigation to the first frame with a button to
-    press (the consent question). The median of `runs` loads a network."""
+    press (the consent question). The median of `runs` loads a network, and where the time
+    went in the median load: each file's arrival, the module ready to run (compiled, its data
+    and the store read), its start done (the game and its view made), the first screen."""
+    steps = ("pursuit.js", "pursuit.wasm", "pursuit.data", "runtime", "main")
     for name, down, up, latency in NETWORKS:
         times = []
+        breakdowns = []
         for _ in range(runs):
             with Session() as session:
                 tab = session.browser.new_page(844, 390, scale=3.0, mobile=True)
@@ -1020,12 +1244,18 @@ def loadtime(runs=3):
                 tab.open(session.server.url())
                 tab.wait_until_true("typeof pursuit !== 'undefined' && pursuit.interactiveAt > 0", 120)
                 times.append(tab.evaluate("pursuit.interactiveAt") / 1000)
+                breakdowns.append((times[-1], json.loads(tab.evaluate(
+                    "JSON.stringify(Object.fromEntries(performance.getEntriesByType('resource')"
+                    ".map(e => [e.name.split('/').pop(), e.responseEnd])"
+                    ".concat(performance.getEntriesByType('mark').map(m => [m.name.replace('pursuit-', ''), m.startTime]))))"))))
                 sent = tab.evaluate(
                     "performance.getEntriesByType('resource').concat(performance.getEntriesByType('navigation'))"
                     ".reduce((n, e) => n + (e.transferSize || 0), 0)")
         times.sort()
         print("loadtime %s (CPU %dx slower): first screen %.2f s (median of %s), %.0f KB transferred"
               % (name, CPU_SLOWDOWN, times[len(times) // 2], ", ".join("%.2f" % t for t in times), sent / 1024))
+        median = sorted(breakdowns, key=lambda b: b[0])[len(breakdowns) // 2][1]
+        print("  " + ", ".join("%s %.2f s" % (step, median[step] / 1000) for step in steps if step in median))
     return 0
 
 
@@ -1076,7 +1306,7 @@ def bench(levels):
 
 def main(argv):
     if len(argv) < 2 or argv[1] not in (
-        "scenario", "fails", "screens", "view3d", "phone", "reload", "storage", "carried", "together", "offline", "install", "audio", "loadtime", "bench"
+        "scenario", "fails", "screens", "view3d", "phone", "reload", "storage", "carried", "together", "firsttap", "offline", "install", "audio", "loadtime", "bench"
     ):
         print(__doc__.strip())
         return 2
@@ -1105,6 +1335,8 @@ def main(argv):
             return storage(rest[0] if rest else None)
         if command == "together":
             return together()
+        if command == "firsttap":
+            return first_tap()
         if command == "carried":
             return carried()
         if command == "offline":

@@ -53,20 +53,48 @@ engine::Ref<kits::vehicles::VehicleController> vehicleOf(const engine::GameObjec
 
 } // namespace
 
-AudioOutput::AudioOutput(const std::filesystem::path& soundsDir)
+AudioOutput::AudioOutput(const std::filesystem::path& soundsDir, Synthesis synthesis)
     : device_(std::make_unique<AudioDevice>(kMaxVoices)) {
     if (!device_->ok())
         error_ = device_->error();
-    const auto started = std::chrono::steady_clock::now();
     bank_ = engine::audio::synth::SoundBank::load(soundsDir, soundErrors_);
-    if (device_->ok()) // without a device there is nothing to render for
-        for (const SoundInfo& s : bank_.sounds())
-            device_->addClip(s.name, engine::audio::synth::render(s.sound));
-    synthesisMs_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
+    if (!device_->ok()) // without a device there is nothing to render for
+        nextToRender_ = bank_.sounds().size();
+    if (synthesis == Synthesis::AtOnce)
+        while (renderPending(1e9)) {
+        }
     if (const char* path = std::getenv("PURSUIT_AUDIO_TRACE"); path && *path)
         trace_.open(path);
+}
+
+bool AudioOutput::renderPending(double budgetMs) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    };
+    const std::vector<SoundInfo>& sounds = bank_.sounds();
+    // Past those already asked for.
+    const auto skipRendered = [&] {
+        while (nextToRender_ < sounds.size() && rendered_.count(sounds[nextToRender_].name))
+            ++nextToRender_;
+        return nextToRender_ < sounds.size();
+    };
+    while (skipRendered()) {
+        renderClip(sounds[nextToRender_++]);
+        if (spent() >= budgetMs)
+            break;
+    }
+    return skipRendered();
+}
+
+void AudioOutput::renderClip(const SoundInfo& sound) {
+    rendered_.insert(sound.name);
+    const auto started = std::chrono::steady_clock::now();
+    device_->addClip(sound.name, engine::audio::synth::render(sound.sound));
+    synthesisMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
 }
 
 AudioOutput::~AudioOutput() {
@@ -165,7 +193,10 @@ void AudioOutput::startVoices(engine::Engine& run) {
 }
 
 bool AudioOutput::knows(engine::Engine& run, const std::string& clip) {
-    if (bank_.find(clip) && device_->buffer(clip))
+    const SoundInfo* sound = bank_.find(clip);
+    if (sound && device_->ok() && !rendered_.count(sound->name)) // not yet: its turn now
+        renderClip(*sound);
+    if (sound && device_->buffer(clip))
         return true;
     if (unknownClips_.insert(clip).second)
         run.log().warning("sound: no sound for the clip \"" + clip + "\"");

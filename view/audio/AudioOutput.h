@@ -10,8 +10,11 @@
 // and "SoundVolume"; every other source is scaled here by the stored volume of its sound's
 // group, so the two sliders govern all that is heard, at once.
 //
-// Clips are rendered from content/sounds/*.json once, at construction. A clip with no sound
-// is skipped with one log line (`pursuit check` reports it as an error).
+// Clips are rendered from content/sounds/*.json once, at construction, or (Synthesis::Later,
+// the page's choice: its first screen should not wait for sounds that no one can hear before
+// the first tap) a few at a time by renderPending() between frames, any clip asked for before
+// its turn rendered at once. A clip with no sound is skipped with one log line (`pursuit
+// check` reports it as an error).
 //
 // PURSUIT_AUDIO_TRACE=FILE writes a line per voice started, stopped, paused and resumed,
 // timed by the device's clock in seconds (what a test of a recording lines up with).
@@ -54,12 +57,15 @@ struct VoiceView {
     bool spatial = false, looping = false, held = false, oneShot = false;
 };
 
+enum class Synthesis { AtOnce, Later };
+
 class AudioOutput {
   public:
     static constexpr std::size_t kMaxVoices = 32;
 
-    // Opens the default device and renders every sound of `soundsDir`.
-    explicit AudioOutput(const std::filesystem::path& soundsDir);
+    // Opens the default device and renders every sound of `soundsDir`, now or later.
+    explicit AudioOutput(const std::filesystem::path& soundsDir,
+                         Synthesis synthesis = Synthesis::AtOnce);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -71,6 +77,9 @@ class AudioOutput {
     const std::vector<std::string>& soundErrors() const { return soundErrors_; }
     double synthesisMilliseconds() const { return synthesisMs_; }
     std::size_t clipCount() const;
+    // Synthesis::Later: renders clips not yet rendered, one at least, until `budgetMs` is
+    // spent; false once none is left.
+    bool renderPending(double budgetMs);
 
     // After every engine frame.
     void update(engine::Engine& run);
@@ -87,6 +96,7 @@ class AudioOutput {
     void startCue(engine::Engine& run, const Cue& cue);
     ALuintLike takeSource();
     bool knows(engine::Engine& run, const std::string& clip);
+    void renderClip(const engine::audio::synth::SoundInfo& sound);
     void followVoices(engine::Engine& run);
     void followVoice(Voice& voice);
     void followCue(Voice& voice);
@@ -104,6 +114,8 @@ class AudioOutput {
     std::string error_;
     std::vector<std::string> soundErrors_;
     double synthesisMs_ = 0.0;
+    std::size_t nextToRender_ = 0; // the bank's sounds before it are rendered
+    std::set<std::string> rendered_;
     std::vector<std::unique_ptr<Voice>> voices_;
     const engine::Engine* run_ = nullptr;
     const void* audioSystem_ = nullptr;

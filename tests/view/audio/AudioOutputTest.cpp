@@ -248,5 +248,34 @@ TEST_F(AudioOutputTest, AHelicopterIsHeardFlyingFromWhereItIsAndThenExploding) {
     EXPECT_TRUE(playing("explosion")[0].spatial);
 }
 
+// Rendered later (the page's first screen does not wait for its sounds): nothing at first, a
+// clip the game plays before its turn at once, and every other one by the steps between
+// frames, each once.
+TEST(AudioOutputLater, AClipAskedForEarlyIsRenderedThenAndTheRestByTheSteps) {
+    ASSERT_TRUE(nullDevice);
+    AudioOutput later(std::filesystem::path(PURSUIT_CONTENT) / "sounds", Synthesis::Later);
+    ASSERT_TRUE(later.ok()) << later.error();
+    EXPECT_EQ(later.clipCount(), 0u);
+    EXPECT_EQ(later.synthesisMilliseconds(), 0.0);
+
+    auto app = std::make_unique<app::GameApp>(app::AppSettings{}, engine::Prefs::inMemory(),
+                                              engine::WallClock::fixed(0, 0));
+    ASSERT_FALSE(app->loadScene(1)); // the menu music starts as the scene wakes
+    app->engine().frame();
+    later.update(app->engine());
+    EXPECT_EQ(later.clipCount(), 1u) << "the menu music, asked for before its turn";
+    ASSERT_EQ(later.voiceCount(), 1u);
+    EXPECT_EQ(later.voices()[0].clip, "menu_music");
+
+    const AudioOutput atOnce(std::filesystem::path(PURSUIT_CONTENT) / "sounds");
+    for (bool more = true; more;) {
+        const std::size_t before = later.clipCount();
+        more = later.renderPending(0.0);
+        EXPECT_EQ(later.clipCount(), before + 1) << "one clip a step with no time to spare";
+    }
+    EXPECT_FALSE(later.renderPending(0.0));
+    EXPECT_EQ(later.clipCount(), atOnce.clipCount());
+}
+
 } // namespace
 } // namespace view::audio::test
