@@ -138,19 +138,20 @@ template <class V, class S> class Lane final : public LaneBase {
             const std::size_t n = std::min(total - b * kBlockSize, kBlockSize);
             for (std::size_t k = 0; k < n; ++k) {
                 Row& r = block.rows[k];
-                if (!(r.flags & kRunning))
+                const std::uint32_t f = r.flags;
+                if (!(f & kRunning))
                     continue;
-                r.elapsed += deltas[(r.flags & kRealtime) ? 1 : 0];
+                const double elapsed = r.elapsed + deltas[(f & kRealtime) ? 1 : 0];
+                r.elapsed = elapsed;
                 GameObject* object = nullptr;
                 float t = 0.f;
-                if (((r.flags & kTargeted) && !(object = block.sides[k].target.get())) ||
-                    !midPass(r, t)) {
-                    r.flags &= ~kRunning; // its end (or its silent death) is the general path's
-                    exit.leave(block.sides[k].slot, r.elapsed);
+                if (((f & kTargeted) && !(object = block.sides[k].target.get())) ||
+                    !midPass(elapsed, r.perSecond, t)) {
+                    r.flags = f & ~kRunning; // its end (or its silent death) is the general path's
+                    exit.leave(block.sides[k].slot, elapsed);
                     continue;
                 }
-                const float e =
-                    (r.flags & kCurved) && t > 0.f && t < 1.f ? block.sides[k].ease(t) : t;
+                const float e = (f & kCurved) && t > 0.f && t < 1.f ? block.sides[k].ease(t) : t;
                 give(r, object, mixValue<V>(r.from, r.to, e));
             }
         }
@@ -238,12 +239,14 @@ template <class V, class S> class Lane final : public LaneBase {
         Side sides[kBlockSize];
     };
 
-    // Whether the row is inside its pass, and where (0..1), computed exactly as the general
-    // path computes it (TweenManager::evaluate), so that moving it here changes no value.
-    static bool midPass(const Row& r, float& t) {
-        if (!((r.elapsed + kSlack) * r.perSecond < 1.0))
+    // Whether a row is inside its pass, and where (0..1), computed exactly as the general path
+    // computes it (TweenManager::evaluate), so that moving it here changes no value. Inside
+    // the pass the position stays below 1, so of that path's clamp only the floor is left.
+    static bool midPass(double elapsed, double perSecond, float& t) {
+        if (!((elapsed + kSlack) * perSecond < 1.0))
             return false;
-        t = static_cast<float>(std::clamp(r.elapsed * r.perSecond, 0.0, 1.0));
+        const double p = elapsed * perSecond;
+        t = static_cast<float>(p < 0.0 ? 0.0 : p);
         return true;
     }
 

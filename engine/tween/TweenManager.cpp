@@ -366,7 +366,7 @@ std::uint32_t TweenManager::resolve(const TweenHandle& handle) const {
 
 std::uint32_t TweenManager::resolveToChange(const TweenHandle& handle) {
     const std::uint32_t i = resolve(handle);
-    if (i != kNone)
+    if (i != kNone && (hot(i).flags & flag::kInLane))
         park(i);
     return i;
 }
