@@ -156,6 +156,8 @@ GameObject* findByReference(const RootIndex& roots, std::string_view path, const
             found.error = "names no object";
         else if (atScene)
             found = fromRoots(roots, rest);
+        else if (rest.empty())
+            return const_cast<GameObject*>(at); // "..", "." and the like: no name to follow
         else
             found = followPath({const_cast<GameObject*>(at)}, at->path(), rest);
     } else {
