@@ -264,7 +264,7 @@ class JsonBuilder {
         const std::size_t members = stack_.size() - first;
         if (members <= kScanned) {
             for (std::size_t i = first; i < stack_.size(); ++i)
-                if (stack_[i].keyText() == key)
+                if (stack_[i].keyLength_ == key.size() && sameKey(stack_[i].key_, key))
                     return true;
             return false;
         }
