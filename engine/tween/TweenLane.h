@@ -1,12 +1,12 @@
 #pragma once
 // Running tweens of one value type and one setter type, side by side: the frame advances a
-// whole lane in one loop that calls the setter directly (its type is known here), so a tween
-// in the middle of its pass costs a few arithmetic operations and a store, with no call
-// through a pointer. A lane holds each tween's setter for the tween's whole life; only while
-// the tween is "running" (started, one pass, no per-frame callback, mid-way) does
-// the lane also own its clock. Everything else about a tween stays in the manager's pool
-// record, which the lane hands the clock back to at the end of the pass or whenever the
-// tween is changed or killed.
+// whole lane in one loop that calls the setter directly (its type is known here), so a linear
+// tween in the middle of its pass costs a few arithmetic operations and a store, with no call
+// through a pointer (another curve is still called through its own). A lane holds each
+// tween's setter for the tween's whole life; only while the tween is "running" (started, one
+// pass, no per-frame callback, mid-way) does the lane also own its clock. Everything else
+// about a tween stays in the manager's pool record, which the lane hands the clock back to at
+// the end of the pass or whenever the tween is changed or killed.
 //
 // Rows sit in fixed blocks, so adding a row (a setter may start tweens) never moves another;
 // a row moves only when a dead tween's row is removed, at the start of a frame step, when no
