@@ -34,17 +34,23 @@ TypeInfo& Registry::slot(std::type_index id, const std::string& name, Kind kind)
 
 void Registry::nameType(TypeInfo& info, std::string name) {
     info.setName(name);
-    byName_[std::move(name)] = &info;
+    const auto [at, added] = byName_.insert_or_assign(std::move(name), &info);
+    byNameHashed_[at->first] = &info;
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    auto it = byNameHashed_.find(name);
+    return it == byNameHashed_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* Registry::findByTypeId(const std::type_info& id) const {
+    if (auto known = byIdAddress_.find(&id); known != byIdAddress_.end())
+        return known->second;
     auto it = byId_.find(std::type_index(id));
-    return it == byId_.end() ? nullptr : it->second;
+    if (it == byId_.end())
+        return nullptr; // not kept: a later registration may add it
+    byIdAddress_.emplace(&id, it->second);
+    return it->second;
 }
 
 std::vector<std::string> Registry::undefinedTypes() const {

@@ -72,7 +72,12 @@ class Registry {
 
     std::vector<std::unique_ptr<TypeInfo>> owned_;
     std::unordered_map<std::type_index, TypeInfo*> byId_;
-    std::map<std::string, TypeInfo*, std::less<>> byName_;
+    // A type_index hashes and compares the type's mangled name; the loader asks for the same
+    // few types thousands of times, so their answers are kept by the type_info's address.
+    mutable std::unordered_map<const std::type_info*, TypeInfo*> byIdAddress_;
+    std::map<std::string, TypeInfo*, std::less<>> byName_; // sorted, for namedTypes()
+    // The same names hashed, for find(); the views are byName_'s keys.
+    std::unordered_map<std::string_view, TypeInfo*> byNameHashed_;
 };
 
 // Registers the engine's own types (GameObject, Transform, Time...). Each layer has one.

@@ -5,6 +5,19 @@
 
 namespace engine::meta {
 
+namespace {
+// Names of one type mostly differ in length or first letter, which settles most lookups at
+// once; names are short, so the rest is compared in line rather than by a library call.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
 std::unique_ptr<Component> TypeInfo::create() const {
     return create_();
 }
@@ -76,7 +89,7 @@ const std::string* TypeInfo::enumName(int value) const {
 
 const int* TypeInfo::enumValue(std::string_view name) const {
     for (const auto& [n, v] : enumerators_)
-        if (n == name)
+        if (sameName(n, name))
             return &v;
     return nullptr;
 }
@@ -98,7 +111,7 @@ UpdatePhase TypeInfo::updatePhase() const {
 const FieldInfo* TypeInfo::field(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const FieldInfo& f : t->fields_)
-            if (f.name == name)
+            if (sameName(f.name, name))
                 return &f;
     return nullptr;
 }
@@ -106,7 +119,7 @@ const FieldInfo* TypeInfo::field(std::string_view name) const {
 const OpInfo* TypeInfo::op(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->base_)
         for (const OpInfo& o : t->ops_)
-            if (o.name == name)
+            if (sameName(o.name, name))
                 return &o;
     return nullptr;
 }

@@ -52,6 +52,17 @@ std::size_t Json::size() const {
     return is_null() ? 0 : 1;
 }
 
+namespace {
+// Keys are short: compared in line, the first letter mostly settling it, rather than by a
+// library call.
+bool sameKey(const char* a, std::string_view b) {
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+} // namespace
+
 Json::const_iterator Json::find(std::string_view key) const {
     if (!is_object())
         return end();
@@ -61,8 +72,7 @@ Json::const_iterator Json::find(std::string_view key) const {
     constexpr std::uint32_t kScanned = 8;
     if (count_ <= kScanned) {
         for (const Json* m = first; m != last; ++m)
-            if (m->keyLength_ == key.size() &&
-                (key.empty() || std::memcmp(m->key_, key.data(), key.size()) == 0))
+            if (m->keyLength_ == key.size() && sameKey(m->key_, key))
                 return const_iterator(m);
         return end();
     }
@@ -254,7 +264,7 @@ class JsonBuilder {
         const std::size_t members = stack_.size() - first;
         if (members <= kScanned) {
             for (std::size_t i = first; i < stack_.size(); ++i)
-                if (stack_[i].keyText() == key)
+                if (stack_[i].keyLength_ == key.size() && sameKey(stack_[i].key_, key))
                     return true;
             return false;
         }

@@ -99,16 +99,23 @@ GameObject* SceneFileBuilder::buildObject(const Json& object, const JsonSource& 
         expected("an object", object, source, at);
         return nullptr;
     }
-    if (object.contains("template"))
-        return buildInstance(object, source, at, parent);
+    // One look through the members for the two that decide what to build.
+    const Json* named = nullptr;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string_view key = it.key();
+        if (key == "template")
+            return buildInstance(object, source, at, parent);
+        if (key == "name")
+            named = &it.value();
+    }
     if (!mayBuildAnother(source, at))
         return nullptr;
     std::string name = "GameObject";
-    if (auto n = object.find("name"); n != object.end()) {
-        if (n->is_string())
-            name = n->get<std::string>();
+    if (named) {
+        if (named->is_string())
+            name = named->get<std::string>();
         else
-            expected("text", *n, source, at.child("name"));
+            expected("text", *named, source, at.child("name"));
     }
     GameObject& o =
         ctx_.world.createUnbuilt(std::move(name), parent, parent ? nullptr : ctx_.scene);

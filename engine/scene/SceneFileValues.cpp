@@ -53,10 +53,10 @@ bool readColor(const Json& v, Color& out) {
     }
     if (!v.is_string())
         return false;
-    const std::string& s = v.get<std::string>();
+    const std::string_view s = v.str();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
         return false;
-    const std::string_view hex = std::string_view(s).substr(1);
+    const std::string_view hex = s.substr(1);
     for (std::size_t i = 0; i < hex.size() / 2; ++i)
         if (!readHexByte(hex.substr(i * 2, 2), c[i]))
             return false;
@@ -156,6 +156,8 @@ GameObject* findByReference(const RootIndex& roots, std::string_view path, const
             found.error = "names no object";
         else if (atScene)
             found = fromRoots(roots, rest);
+        else if (rest.empty())
+            return const_cast<GameObject*>(at); // "..", "." and the like: no name to follow
         else
             found = followPath({const_cast<GameObject*>(at)}, at->path(), rest);
     } else {
@@ -346,8 +348,8 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
         return expected("\"path:Type\"", *target, targetAt, at);
     if (!opName->is_string())
         return expected("an operation name", *opName, opAt, at);
-    const std::string& text = target->get<std::string>();
-    const std::string& name = opName->get<std::string>();
+    const std::string_view text = target->str();
+    const std::string_view name = opName->str();
     const auto [path, typeName] = splitTypedPath(text);
     GameObject* object = resolveObject(text, path, targetAt, at);
     if (!object)
@@ -367,13 +369,13 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
             }
         if (!component) {
             fail(at, targetAt,
-                 "reference \"" + text + "\": no " + type->name() + " on \"" + object->path() +
-                     "\"");
+                 "reference " + inQuotes(text) + ": no " + type->name() + " on \"" +
+                     object->path() + "\"");
             return false;
         }
         op = type->op(name);
         if (!op) {
-            fail(at, opAt, "\"" + name + "\" is not an operation of " + type->name());
+            fail(at, opAt, inQuotes(name) + " is not an operation of " + type->name());
             return false;
         }
     } else {
@@ -388,18 +390,20 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
         }
         if (!component) {
             fail(at, opAt,
-                 "no component on \"" + object->path() + "\" has an operation \"" + name + "\"");
+                 "no component on \"" + object->path() + "\" has an operation " + inQuotes(name));
             return false;
         }
     }
     const std::size_t params = op->params.size();
-    const std::string callee = name + " of " + type->name() + " takes " + argumentCount(params);
+    const auto callee = [&] {
+        return std::string(name) + " of " + type->name() + " takes " + argumentCount(params);
+    };
     if (!arg && params != 0) {
-        fail(at, opAt, callee + ", the binding gives none");
+        fail(at, opAt, callee() + ", the binding gives none");
         return false;
     }
     if (arg && params != 1) {
-        fail(at, place.child("arg"), callee + ", the binding gives one");
+        fail(at, place.child("arg"), callee() + ", the binding gives one");
         return false;
     }
     if (arg) {
@@ -410,7 +414,11 @@ bool FieldWriter::writeBinding(const Json& binding, const JsonPlace& place, cons
     }
     out.target = Ref<Component>(component);
     out.op = op;
-    out.description = object->path() + ":" + type->name() + "." + name;
+    out.description = object->path();
+    out.description += ':';
+    out.description += type->name();
+    out.description += '.';
+    out.description += name;
     return true;
 }
 
@@ -502,7 +510,7 @@ bool FieldWriter::toValue(const TypeInfo& type, const Json& value, const JsonPla
             return out = Value(), true;
         if (!value.is_string())
             return expected("an object path or null", value, place, at);
-        const std::string& text = value.get<std::string>();
+        const std::string_view text = value.str();
         GameObject* object = resolveObject(text, text, place, at);
         if (!object)
             return false;
@@ -515,7 +523,7 @@ bool FieldWriter::toValue(const TypeInfo& type, const Json& value, const JsonPla
         if (!value.is_string())
             return expected("\"path:Type\" or null", value, place, at);
         Component* c = nullptr;
-        if (!resolveComponent(value.get<std::string>(), type.target(), place, at, c))
+        if (!resolveComponent(value.str(), type.target(), place, at, c))
             return false;
         out = Value(Ref<Component>(c));
         return true;
@@ -541,10 +549,10 @@ bool FieldWriter::toEnum(const TypeInfo& type, const Json& value, const JsonPlac
                          const At& at, Value& out) {
     int n = 0;
     if (value.is_string()) {
-        const std::string& name = value.get<std::string>();
+        const std::string_view name = value.str();
         const int* found = type.enumValue(name);
         if (!found) {
-            fail(at, place, "\"" + name + "\" is not a value of " + type.name() + enumList(type));
+            fail(at, place, inQuotes(name) + " is not a value of " + type.name() + enumList(type));
             return false;
         }
         n = *found;
@@ -575,13 +583,13 @@ GameObject* FieldWriter::resolveObject(std::string_view text, std::string_view p
 const TypeInfo* FieldWriter::componentType(std::string_view name, std::string_view text,
                                            const JsonPlace& place, const At& at) {
     const TypeInfo* type = ctx_.registry.find(name);
-    const std::string prefix = "reference \"" + std::string(text) + "\": ";
     if (!type) {
-        fail(at, place, prefix + "unknown type \"" + std::string(name) + "\"");
+        fail(at, place, "reference " + inQuotes(text) + ": unknown type " + inQuotes(name));
         return nullptr;
     }
     if (type->kind() != Kind::Component) {
-        fail(at, place, prefix + "\"" + std::string(name) + "\" is not a component type");
+        fail(at, place,
+             "reference " + inQuotes(text) + ": " + inQuotes(name) + " is not a component type");
         return nullptr;
     }
     return type;
@@ -602,15 +610,16 @@ bool FieldWriter::resolveComponent(std::string_view text, const TypeInfo* wanted
             out = c.get();
             break;
         }
-    const std::string prefix = "reference \"" + std::string(text) + "\": ";
     if (!out) {
         fail(at, place,
-             prefix + "no " + (lookFor ? lookFor->name() : std::string("component")) + " on \"" +
+             "reference " + inQuotes(text) + ": no " +
+                 (lookFor ? lookFor->name() : std::string("component")) + " on \"" +
                  object->path() + "\"");
         return false;
     }
     if (named && wanted && !wanted->isInstance(*out)) {
-        fail(at, place, prefix + named->name() + " is not a " + wanted->name());
+        fail(at, place,
+             "reference " + inQuotes(text) + ": " + named->name() + " is not a " + wanted->name());
         return false;
     }
     return true;

@@ -105,18 +105,16 @@ float mix(float a, float b, float e, double k) {
     return static_cast<float>(from * (1.0 - e) + (from + c) * e);
 }
 
-// Started, one pass, no target, no per-frame callback: only the setter to call.
-bool isPlainFloat(const Hot& h) {
-    constexpr std::uint16_t kMask = flag::kStarted | flag::kHasTarget | flag::kHasOnUpdate;
-    return h.kind == Kind::Float && h.prop == Prop::Custom && h.loops == 1 &&
-           (h.flags & kMask) == flag::kStarted;
-}
-
 constexpr auto kLowFirst = std::greater<std::uint32_t>();
 
-// A microsecond of slack on every start and end: float durations and float frame deltas
-// each round a little, and a tween meant to end exactly on a frame should end on it.
-constexpr double kSlack = 1e-6;
+// A transform property's setter in a lane: the lane hands it the live target.
+template <Prop P> struct PropWriter {
+    template <class V> void operator()(GameObject& object, const V& value) const {
+        float v[4] = {0.f, 0.f, 0.f, 0.f};
+        store(v, value);
+        writeProp(object, P, v);
+    }
+};
 
 } // namespace
 
@@ -154,6 +152,7 @@ void TweenManager::grow() {
     // Reserved to the pool's size, so neither list allocates while the pool holds.
     free_.reserve(capacity_);
     order_.reserve(capacity_);
+    listed_.reserve(capacity_);
     for (std::uint32_t i = base; i < capacity_; ++i) {
         hot(i).flags = flag::kFree;
         free_.push_back(i);
@@ -180,7 +179,7 @@ std::uint32_t TweenManager::allocate(Kind kind, Prop prop) {
     h.duration = 0.f;
     h.born = frameNow();
     h.loops = 1;
-    h.flags = 0;
+    h.flags = flag::kListed;
     h.kind = kind;
     h.prop = prop;
     h.v = {};
@@ -190,8 +189,101 @@ std::uint32_t TweenManager::allocate(Kind kind, Prop prop) {
     c.parent = c.firstChild = c.nextSibling = kNone;
     c.lastPass = 0;
     c.at = c.span = c.lastAt = 0.0;
+    c.lane = nullptr;
+    c.row = 0;
+    c.parkedIn = 0;
+    c.serial = ++serial_;
     order_.push_back(i);
+    listed_.push_back(i);
     return i;
+}
+
+template <class V, Prop P> void TweenManager::putPropInLane(std::uint32_t i) {
+    auto& lane = laneFor<Lane<V, PropWriter<P>>>();
+    Cold& c = cold(i);
+    c.lane = &lane;
+    c.row = lane.add(i, PropWriter<P>{});
+}
+
+void TweenManager::putPropInLane(std::uint32_t i, Prop prop) {
+    switch (prop) {
+    case Prop::Position:
+        return putPropInLane<Vec3, Prop::Position>(i);
+    case Prop::LocalPosition:
+        return putPropInLane<Vec3, Prop::LocalPosition>(i);
+    case Prop::Anchored:
+        return putPropInLane<Vec2, Prop::Anchored>(i);
+    case Prop::Anchored3D:
+        return putPropInLane<Vec3, Prop::Anchored3D>(i);
+    case Prop::Scale:
+        return putPropInLane<Vec3, Prop::Scale>(i);
+    case Prop::Rotation:
+        return putPropInLane<Vec3, Prop::Rotation>(i);
+    case Prop::LocalRotation:
+        return putPropInLane<Vec3, Prop::LocalRotation>(i);
+    case Prop::Custom:
+        return;
+    }
+}
+
+void TweenManager::park(std::uint32_t i) {
+    Hot& h = hot(i);
+    if (!(h.flags & flag::kInLane))
+        return;
+    Cold& c = cold(i);
+    h.elapsed = c.lane->stop(c.row);
+    h.flags &= ~flag::kInLane;
+    if (inFrame_)
+        c.parkedIn = step_; // it moved (or lost its move) in its lane this frame
+    if (!(h.flags & flag::kListed)) {
+        h.flags |= flag::kListed;
+        (inLanes_ ? leavers_ : rejoin_).push_back(i);
+    }
+}
+
+void TweenManager::leave(std::uint32_t slot, double elapsed) {
+    Hot& h = hot(slot);
+    h.elapsed = elapsed;
+    h.flags = static_cast<std::uint16_t>((h.flags & ~flag::kInLane) | flag::kAdvanced);
+    if (!(h.flags & flag::kListed)) {
+        h.flags |= flag::kListed;
+        leavers_.push_back(slot);
+    }
+}
+
+void TweenManager::rowMoved(std::uint32_t slot, std::uint32_t row) {
+    cold(slot).row = row;
+}
+
+void TweenManager::runInLane(std::uint32_t i) {
+    Hot& h = hot(i);
+    Cold& c = cold(i);
+    constexpr std::uint16_t kNot =
+        flag::kDead | flag::kNested | flag::kFree | flag::kHasOnUpdate | flag::kInLane;
+    if (!c.lane || (h.flags & kNot) || !(h.flags & flag::kStarted) || h.loops != 1 ||
+        !(h.duration > 0.f))
+        return;
+    const bool targeted = h.flags & flag::kHasTarget;
+    c.lane->run(c.row, LaneStart{h.elapsed, h.ease, h.duration, (h.flags & flag::kRealtime) != 0,
+                                 h.v.f[0], h.v.f[1], targeted ? &h.target : nullptr});
+    h.flags |= flag::kInLane;
+    needsCompact_ = true; // its entry in the general path's list goes
+}
+
+// Lists what lanes handed back, in creation order among the listed.
+void TweenManager::rejoin() {
+    leavers_.insert(leavers_.end(), rejoin_.begin(), rejoin_.end());
+    rejoin_.clear();
+    if (leavers_.empty())
+        return;
+    const auto bySerial = [this](std::uint32_t a, std::uint32_t b) {
+        return cold(a).serial < cold(b).serial;
+    };
+    std::sort(leavers_.begin(), leavers_.end(), bySerial);
+    const auto mid = static_cast<std::ptrdiff_t>(listed_.size());
+    listed_.insert(listed_.end(), leavers_.begin(), leavers_.end());
+    std::inplace_merge(listed_.begin(), listed_.begin() + mid, listed_.end(), bySerial);
+    leavers_.clear();
 }
 
 void TweenManager::markDead(std::uint32_t i) {
@@ -213,6 +305,10 @@ void TweenManager::release(std::uint32_t i) {
             ch = next;
         }
     }
+    if (c.lane) {
+        c.lane->drop(c.row);
+        c.lane = nullptr;
+    }
     h.setter.reset();
     c.getter.reset();
     c.onStart.reset();
@@ -232,6 +328,18 @@ void TweenManager::compact() {
     if (!needsCompact_)
         return;
     needsCompact_ = false;
+    // The lists first, while what is about to be freed still reads as dead.
+    constexpr std::uint16_t kGone = flag::kDead | flag::kNested | flag::kFree;
+    std::erase_if(listed_, [this](std::uint32_t i) {
+        Hot& h = hot(i);
+        if (h.flags & kGone)
+            return true;
+        if (!(h.flags & flag::kInLane))
+            return false;
+        h.flags &= ~flag::kListed;
+        return true;
+    });
+    std::erase_if(rejoin_, [this](std::uint32_t i) { return (hot(i).flags & kGone) != 0; });
     std::size_t kept = 0;
     for (std::size_t k = 0; k < order_.size(); ++k) {
         const std::uint32_t i = order_[k];
@@ -245,6 +353,8 @@ void TweenManager::compact() {
         order_[kept++] = i;
     }
     order_.resize(kept);
+    for (const auto& lane : lanes_)
+        lane->closeUp(*this);
 }
 
 std::uint32_t TweenManager::resolve(const TweenHandle& handle) const {
@@ -254,13 +364,20 @@ std::uint32_t TweenManager::resolve(const TweenHandle& handle) const {
     return (hot(i).flags & (flag::kDead | flag::kFree)) ? kNone : i;
 }
 
-TweenManager::Hot* TweenManager::hotOf(const TweenHandle& handle) const {
+std::uint32_t TweenManager::resolveToChange(const TweenHandle& handle) {
     const std::uint32_t i = resolve(handle);
+    if (i != kNone && (hot(i).flags & flag::kInLane))
+        park(i);
+    return i;
+}
+
+TweenManager::Hot* TweenManager::hotOf(const TweenHandle& handle) {
+    const std::uint32_t i = resolveToChange(handle);
     return i == kNone ? nullptr : &hot(i);
 }
 
-TweenManager::Cold* TweenManager::coldOf(const TweenHandle& handle) const {
-    const std::uint32_t i = resolve(handle);
+TweenManager::Cold* TweenManager::coldOf(const TweenHandle& handle) {
+    const std::uint32_t i = resolveToChange(handle);
     return i == kNone ? nullptr : &cold(i);
 }
 
@@ -275,6 +392,7 @@ Tween TweenManager::transformTween(TweenTarget target, Prop prop, Kind kind, con
     if (target.object()) {
         h.target = target.object();
         h.flags |= flag::kHasTarget;
+        putPropInLane(i, prop);
     } else {
         markDead(i); // nothing to animate: the handle reads as inactive at once
     }
@@ -404,7 +522,7 @@ Callback* TweenManager::callback(const TweenHandle& handle, int which) {
 
 void TweenManager::addChild(const TweenHandle& seqHandle, const TweenHandle& child, int where,
                             double at) {
-    const std::uint32_t s = resolve(seqHandle), ch = resolve(child);
+    const std::uint32_t s = resolveToChange(seqHandle), ch = resolveToChange(child);
     if (s == kNone || ch == kNone || s == ch)
         return;
     Hot& sh = hot(s);
@@ -455,28 +573,36 @@ void TweenManager::addInterval(const TweenHandle& seqHandle, double seconds, boo
 void TweenManager::frameStep(float gameDelta, float realDelta) {
     frameNow();
     frame_ = clock_ ? static_cast<std::uint32_t>(clock_->frameCount) : ++ownFrame_;
+    ++step_;
     compact();
     const double game = gameDelta, real = realDelta;
+    inFrame_ = inLanes_ = true;
+    // By index: a setter may start a tween of a kind that has no lane yet.
+    for (std::size_t l = 0; l < lanes_.size(); ++l)
+        lanes_[l]->step(game, real, *this);
+    inLanes_ = false;
+    rejoin();
     // Tweens made by callbacks during the walk land past `n`, and move from the next frame.
-    const std::size_t n = order_.size();
+    const std::size_t n = listed_.size();
     for (std::size_t k = 0; k < n; ++k) {
-        const std::uint32_t i = order_[k];
+        const std::uint32_t i = listed_[k];
         Hot& h = hot(i);
-        if ((h.flags & (flag::kDead | flag::kNested | flag::kFree)) || h.born == frame_)
+        if ((h.flags & (flag::kDead | flag::kNested | flag::kFree | flag::kInLane)) ||
+            h.born == frame_)
             continue;
-        h.elapsed += (h.flags & flag::kRealtime) ? real : game;
-        if (h.elapsed + kSlack < 0.0)
-            continue; // still in its delay
-        if (isPlainFloat(h) && h.elapsed + kSlack < h.duration) {
-            // The common case, a started one-pass float tween mid-way, without the general path.
-            const float t = static_cast<float>(std::max(0.0, h.elapsed / h.duration));
-            const float e = t > 0.f ? h.ease(t) : 0.f;
-            const float v = h.v.f[0][0] * (1.f - e) + h.v.f[1][0] * e;
-            h.setter(&v);
-            continue;
+        if (h.flags & flag::kAdvanced) {
+            h.flags &= ~flag::kAdvanced; // its lane gave it this frame's delta, then its end
+        } else {
+            if (cold(i).parkedIn == step_)
+                continue;
+            h.elapsed += (h.flags & flag::kRealtime) ? real : game;
+            if (h.elapsed + kSlack < 0.0)
+                continue; // still in its delay
         }
         stepTop(i);
+        runInLane(i);
     }
+    inFrame_ = false;
 }
 
 void TweenManager::stepTop(std::uint32_t i) {
@@ -759,6 +885,7 @@ void TweenManager::kill(std::uint32_t i, bool complete) {
     const std::uint16_t f = hot(i).flags;
     if (f & (flag::kDead | flag::kNested | flag::kFree))
         return;
+    park(i);
     if (complete)
         finish(i);
     else

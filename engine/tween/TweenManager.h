@@ -14,6 +14,13 @@
 //   the last one given (a frame that passes several integers gives only the newest).
 // - When several tweens complete in one frame their callbacks fire in creation order. A
 //   tween whose target object is destroyed dies silently (no onComplete).
+// - Tweens in the middle of a plain pass (started, one pass, no onUpdate) are moved first,
+//   kind by kind (TweenLane.h); then every other tween that moves this frame (starting,
+//   ending, looping, reporting each frame, in a sequence) moves in creation order, with its
+//   callbacks. So a callback sees every plain mid-pass tween already at this frame's value;
+//   among the tweens of one kind (one value type and setter, or one transform property) the
+//   newer still writes last. A tween changed or killed by a setter while the plain tweens
+//   move waits for the next frame.
 //
 // Starting a tween does not allocate once the pool has grown to the peak number of tweens:
 // records are reused through a free list, and callables up to 40 bytes (setters) or 48
@@ -25,6 +32,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +43,7 @@ struct Time;
 
 namespace engine::tween {
 
-class TweenManager final : public EngineSystem {
+class TweenManager final : public EngineSystem, private detail::LaneExit, private detail::RowMoved {
   public:
     // Follows the frame count of the engine running when it is first used (a manager used
     // with no engine counts its own frame steps).
@@ -118,10 +126,23 @@ class TweenManager final : public EngineSystem {
 
     // The record a handle names while it is live, else null.
     std::uint32_t resolve(const TweenHandle& h) const;
-    Hot* hotOf(const TweenHandle& h) const;
-    Cold* coldOf(const TweenHandle& h) const;
+    // As resolve(), and out of its lane, for a change.
+    std::uint32_t resolveToChange(const TweenHandle& h);
+    Hot* hotOf(const TweenHandle& h);
+    Cold* coldOf(const TweenHandle& h);
 
     std::uint32_t allocate(detail::Kind kind, detail::Prop prop);
+    template <class L> L& laneFor();
+    template <class V, class S> void putInLane(std::uint32_t i, S&& set);
+    template <class V, detail::Prop P> void putPropInLane(std::uint32_t i);
+    void putPropInLane(std::uint32_t i, detail::Prop prop);
+    // A lane-run tween handed back to the general path (its clock with it), before a change.
+    void park(std::uint32_t i);
+    // After the general path moved it: to its lane, when it can run there.
+    void runInLane(std::uint32_t i);
+    void rejoin();
+    void leave(std::uint32_t slot, double elapsed) override;
+    void rowMoved(std::uint32_t slot, std::uint32_t row) override;
     Tween transformTween(TweenTarget target, detail::Prop prop, detail::Kind kind, const float* end,
                          float duration);
     template <class V, class G, class S>
@@ -156,8 +177,19 @@ class TweenManager final : public EngineSystem {
 
     std::vector<std::unique_ptr<Hot[]>> hotBlocks_;
     std::vector<std::unique_ptr<Cold[]>> coldBlocks_;
-    std::vector<std::uint32_t> free_;  // sorted high to low, so new tweens take low slots
-    std::vector<std::uint32_t> order_; // top-level records in creation order
+    std::vector<std::uint32_t> free_;    // sorted high to low, so new tweens take low slots
+    std::vector<std::uint32_t> order_;   // top-level records in creation order
+    std::vector<std::uint32_t> listed_;  // those the general path steps, in creation order
+    std::vector<std::uint32_t> leavers_; // handed back this frame step, to list now
+    std::vector<std::uint32_t> rejoin_;  // handed back since, to list at the next step
+    std::vector<std::unique_ptr<detail::LaneBase>> lanes_; // in order of first use
+    std::unordered_map<const void*, detail::LaneBase*> laneByKey_;
+    const void* lastLaneKey_ = nullptr;
+    detail::LaneBase* lastLane_ = nullptr;
+    std::uint64_t serial_ = 0;
+    std::uint32_t step_ = 0; // frame steps so far
+    bool inFrame_ = false;   // within frameStep()
+    bool inLanes_ = false;   // while the lanes move their tweens
     std::uint32_t capacity_ = 0;
     bool needsCompact_ = false;
     bool freeUnsorted_ = false;
@@ -217,9 +249,39 @@ Tween TweenManager::custom(G&& get, S&& set, const V& end, float duration) {
     cold(i).getter.emplace([g = std::forward<G>(get)](void* out) mutable {
         *static_cast<V*>(out) = static_cast<V>(g());
     });
-    hot(i).setter.emplace(
-        [s = std::forward<S>(set)](const void* v) mutable { s(*static_cast<const V*>(v)); });
+    using Set = std::decay_t<S>;
+    // Integers give only changes, which the general path tracks; a setter that cannot move
+    // stays with it too.
+    if constexpr (!std::is_same_v<V, int> && std::is_nothrow_move_constructible_v<Set>)
+        putInLane<V>(i, std::forward<S>(set));
+    else
+        hot(i).setter.emplace(
+            [s = std::forward<S>(set)](const void* v) mutable { s(*static_cast<const V*>(v)); });
     return finishCustom<V>(i, end, duration);
+}
+
+template <class L> L& TweenManager::laneFor() {
+    const void* key = &detail::kLaneKey<L>;
+    if (key != lastLaneKey_) {
+        auto it = laneByKey_.find(key);
+        if (it == laneByKey_.end()) {
+            lanes_.push_back(std::make_unique<L>());
+            it = laneByKey_.emplace(key, lanes_.back().get()).first;
+        }
+        lastLaneKey_ = key;
+        lastLane_ = it->second;
+    }
+    return *static_cast<L*>(lastLane_);
+}
+
+template <class V, class S> void TweenManager::putInLane(std::uint32_t i, S&& set) {
+    auto& lane = laneFor<detail::Lane<V, std::decay_t<S>>>();
+    Cold& c = cold(i);
+    c.lane = &lane;
+    c.row = lane.add(i, std::forward<S>(set));
+    // The general path reaches the setter through the lane; the row may move, its number
+    // in the cold record follows it.
+    hot(i).setter.emplace([lane = c.lane, row = &c.row](const void* v) { lane->apply(*row, v); });
 }
 
 template <class V> Tween TweenManager::finishCustom(std::uint32_t i, const V& end, float duration) {

@@ -1,13 +1,16 @@
 #pragma once
-// The pooled record of one tween, split in a hot part (what every frame reads: 128 bytes,
-// two cache lines) and a cold part (callbacks, the getter, sequence links). Records sit in
-// fixed blocks that never move, so a callback may create tweens while its own record runs.
+// The pooled record of one tween, split in a hot part (what the general path reads: 128
+// bytes, two cache lines) and a cold part (callbacks, the getter, sequence links, its lane).
+// Records sit in fixed blocks that never move, so a callback may create tweens while its own
+// record runs. A tween in the middle of a plain pass is run by its lane instead (TweenLane.h),
+// which keeps the few numbers that takes side by side with the other tweens of its kind.
 
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/InlineFunction.h"
+#include "engine/tween/TweenLane.h"
 
 #include <cstdint>
 #include <type_traits>
@@ -40,7 +43,10 @@ inline constexpr std::uint16_t kCaptured = 1 << 7; // start value read (once per
 inline constexpr std::uint16_t kYoyo = 1 << 8;
 inline constexpr std::uint16_t kIncremental = 1 << 9;
 inline constexpr std::uint16_t kHasOnUpdate = 1 << 10;
-inline constexpr std::uint16_t kFree = 1 << 11; // back in the free list
+inline constexpr std::uint16_t kFree = 1 << 11;     // back in the free list
+inline constexpr std::uint16_t kInLane = 1 << 12;   // its lane runs it (TweenLane.h)
+inline constexpr std::uint16_t kListed = 1 << 13;   // in the manager's list of tweens it steps
+inline constexpr std::uint16_t kAdvanced = 1 << 14; // its lane already gave it this frame's delta
 } // namespace flag
 
 inline constexpr std::uint32_t kNone = 0xffffffffu;
@@ -75,10 +81,14 @@ struct Cold {
     std::uint32_t parent = kNone;
     std::uint32_t firstChild = kNone;
     std::uint32_t nextSibling = kNone;
-    std::int32_t lastPass = 0; // sequence: the pass its children last ran in
-    double at = 0.0;           // child: start within its sequence's pass
-    double span = 0.0;         // sequence: length of one pass
-    double lastAt = 0.0;       // sequence: start of the last appended child (join goes there)
+    std::int32_t lastPass = 0;  // sequence: the pass its children last ran in
+    double at = 0.0;            // child: start within its sequence's pass
+    double span = 0.0;          // sequence: length of one pass
+    double lastAt = 0.0;        // sequence: start of the last appended child (join goes there)
+    LaneBase* lane = nullptr;   // the lane holding its setter, if any
+    std::uint32_t row = 0;      // its row there
+    std::uint32_t parkedIn = 0; // the frame step it left its lane in, by a change or a kill
+    std::uint64_t serial = 0;   // creation order
     Getter getter;
     Callback onStart, onUpdate, onComplete;
 };
