@@ -188,7 +188,7 @@ void AudioOutput::startVoices(engine::Engine& run) {
         followVoice(*voices_.back());
         if (!voices_.back()->held)
             alSourcePlay(source);
-        trace("start", *voices_.back());
+        started(*voices_.back());
     }
 }
 
@@ -247,7 +247,7 @@ void AudioOutput::startCue(engine::Engine& run, const Cue& cue) {
     followVoice(*voices_.back());
     if (!voices_.back()->held)
         alSourcePlay(source);
-    trace("start", *voices_.back());
+    started(*voices_.back());
 }
 
 void AudioOutput::placeListener(engine::Engine& run) {
@@ -404,6 +404,11 @@ void AudioOutput::release(std::size_t index, const char* why) {
     trace(why, *voices_[index]);
     device_->giveBack(voices_[index]->source);
     voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void AudioOutput::started(const Voice& voice) {
+    ++starts_[voice.clip];
+    trace("start", voice);
 }
 
 void AudioOutput::trace(const std::string& what, const Voice& voice) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,6 +88,12 @@ class AudioOutput {
     void setSilenced(bool silenced);
     std::size_t voiceCount() const { return voices_.size(); }
     std::vector<VoiceView> voices() const;
+    // How many voices `clip` has started since the output opened: a short clip may be over
+    // before anyone looks at voices().
+    std::size_t starts(const std::string& clip) const {
+        const auto it = starts_.find(clip);
+        return it == starts_.end() ? 0 : it->second;
+    }
     // The device's clock, seconds since it opened.
     double deviceSeconds() const;
 
@@ -106,6 +113,7 @@ class AudioOutput {
     void stopAll();
     void release(std::size_t index, const char* why);
     void trace(const std::string& what, const Voice& voice);
+    void started(const Voice& voice);
 
     std::unique_ptr<AudioDevice> device_;
     WorldCues cues_;
@@ -124,6 +132,7 @@ class AudioOutput {
     bool silenced_ = false;
     float musicVolume_ = 1.f, soundVolume_ = 1.f; // the stored settings, read each frame
     std::set<std::string> unknownClips_;          // reported once each
+    std::map<std::string, std::size_t> starts_;   // voices started, by clip
     std::ofstream trace_;
 };
 

@@ -195,13 +195,16 @@ TEST_F(AudioOutputTest, TheKitsShotsReloadsEmptyClicksAndStepsAreHeard) {
         gun->gameObject().name().substr(1);
     rack->FireCurrent();
     frames(1);
-    EXPECT_EQ(playing(shot).size(), 1u) << shot;
+    EXPECT_EQ(output_.starts(shot), 1u) << shot;
     gun->Reload();
     frames(1);
-    EXPECT_EQ(playing("reload").size(), 1u);
+    EXPECT_EQ(output_.starts("reload"), 1u);
     gun->ammoInMagazine = 0;
     frames(1);
-    EXPECT_TRUE(playing("empty_click").empty()) << "an empty magazine alone clicks nothing";
+    // Counted as started: the click is a few milliseconds long, over before a loaded machine
+    // gets to look at what is playing.
+    const std::size_t clicks = output_.starts("empty_click");
+    EXPECT_EQ(clicks, 0u) << "an empty magazine alone clicks nothing";
     // The trigger pressed on it, as the frame's input left it: a click, once per press.
     auto* input = rack->gameObject().getComponentInParent<game::InputControl>();
     ASSERT_NE(input, nullptr);
@@ -210,7 +213,7 @@ TEST_F(AudioOutputTest, TheKitsShotsReloadsEmptyClicksAndStepsAreHeard) {
         input->firePress = true;
         output_.update(run());
     }
-    EXPECT_EQ(playing("empty_click").size(), 1u);
+    EXPECT_EQ(output_.starts("empty_click"), clicks + 1) << "one click for the press";
 
     // Two and a half metres walked: a step, heard as the player's own.
     engine::GameObject& player = rack->gameObject();

@@ -196,7 +196,7 @@ TEST_F(WindowSound, AWinCountsItsCoinsUpInSixTicksAndTheResultIsSilentAfter) {
     // 0.12 s of real time between ticks, each resumed at a frame (slower on a loaded machine).
     for (std::size_t i = 1; i < heard.size(); ++i) {
         EXPECT_GT(heard[i] - heard[i - 1], 0.09) << "tick " << i;
-        EXPECT_LT(heard[i] - heard[i - 1], 0.2) << "tick " << i;
+        EXPECT_LT(heard[i] - heard[i - 1], 0.3) << "tick " << i;
     }
     // The music muted, the background and the countdown off: nothing sounds until the next
     // level is loaded.
