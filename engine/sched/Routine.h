@@ -18,9 +18,8 @@
 //   with a named local (`Routine r = Child(); co_await r;`): GCC 12 destroys temporaries in a
 //   co_await expression twice, so the child is owned by the caller's frame.
 
-#include "engine/scene/World.h"
+#include "engine/scene/SceneLoad.h"
 #include "engine/sched/FramePool.h"
-#include "engine/time/Time.h"
 
 #include <coroutine>
 #include <cstdint>
