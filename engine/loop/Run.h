@@ -4,23 +4,10 @@
 // the log includes this and that part's own header (engine/time/Time.h, engine/core/Log.h)
 // rather than engine/loop/Engine.h, which brings the world, the scheduler and the store along.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 
 namespace engine {
-
-class Engine;
-class Log;
-class Prefs;
-class Random;
-class Records;
-class Scheduler;
-class Singletons;
-struct Time;
-class WallClock;
-class World;
-namespace meta {
-class Registry;
-}
 
 // The run in progress. Asserts that there is one; a hook or a kit always runs inside one.
 Engine& run();

@@ -2,6 +2,7 @@
 // A dynamically typed value: what the scene loader, click bindings, invocations by name and
 // the scenario language pass to and read from registered fields and operations.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
@@ -9,14 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Component;
-} // namespace engine
-
 namespace engine::meta {
-
-class TypeInfo;
 
 struct EnumValue {
     const TypeInfo* type = nullptr;

@@ -56,6 +56,7 @@
 // about. The bodied colliders are paired among themselves and each is looked up in that grid.
 // Which pairs are found is the same as looking at every pair, so results do not depend on it.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/ComponentKind.h"
@@ -68,12 +69,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-namespace engine {
-class World;
-class Rigidbody;
-class PhysicsGround;
-} // namespace engine
 
 namespace engine::physics {
 

@@ -19,6 +19,7 @@
 // records are reused through a free list, and callables up to 40 bytes (setters) or 48
 // bytes (getters and callbacks) are stored inside the record.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRecord.h"
@@ -27,11 +28,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Engine;
-struct Time;
-} // namespace engine
 
 namespace engine::tween {
 

@@ -6,19 +6,13 @@
 // objective count and what is still needed; hidden for a level without a unit). The same
 // progress line goes onto the result panels, so a finished level tells how far it got.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-namespace engine::ui {
-class Text;
-}
 
 namespace game {
 
