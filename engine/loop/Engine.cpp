@@ -1,6 +1,8 @@
 #include "engine/loop/Engine.h"
 
+#include "engine/core/WallClock.h"
 #include "engine/meta/Registry.h"
+#include "engine/prefs/Prefs.h"
 
 #include <cassert>
 

@@ -25,14 +25,13 @@
 //   8. late update (by phase, as update), then the inverse-kinematics pass
 //   9. deferred destroys, then one commit of the frame's store writes
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Records.h"
-#include "engine/core/WallClock.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/loop/Run.h"
 #include "engine/loop/Singletons.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/time/Time.h"
