@@ -9,6 +9,7 @@
 // RapidJSON's parse; the ratios are printed after the table (medians when repeated).
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/World.h"
 

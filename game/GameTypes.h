@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace game {
 // Registers every game type with the registry: the game layer's explicit list.

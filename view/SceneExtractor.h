@@ -5,6 +5,8 @@
 // (positions for the walk cycles, hit points and cartridges for the feedback, the effects
 // under way) is its own, and its random numbers are its own hash, never the engine's draws.
 
+#include "engine/EngineFwd.h"
+#include "game/GameFwd.h"
 #include "view/FrameScene.h"
 
 #include "view/Shapes.h"
@@ -16,21 +18,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace engine {
-class Component;
-class GameObject;
-class World;
-namespace meta {
-class TypeInfo;
-}
-namespace render {
-class Camera;
-}
-} // namespace engine
-namespace game {
-class SelectionHandler;
-}
 
 namespace view {
 

@@ -6,13 +6,10 @@
 // and commands whose subsystem has no handler yet. Errors read "FILE:LINE: message".
 
 #include "app/scenario/ScriptAst.h"
+#include "engine/EngineFwd.h"
 
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-class Registry;
-}
 
 namespace app::scenario {
 

@@ -18,6 +18,7 @@
 
 #include "app/scenario/QueryEval.h"
 #include "app/scenario/ScriptAst.h"
+#include "engine/EngineFwd.h"
 
 #include <atomic>
 #include <cstddef>
@@ -30,10 +31,6 @@
 
 namespace app {
 class GameApp;
-}
-
-namespace engine::meta {
-class Registry;
 }
 
 namespace app::scenario {

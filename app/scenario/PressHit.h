@@ -4,16 +4,10 @@
 // backdrop, a loading screen) takes the press, and the button is not reached.
 
 #include "app/window/InterfaceView.h"
+#include "engine/EngineFwd.h"
 
 #include <optional>
 #include <string>
-
-namespace engine {
-class World;
-}
-namespace engine::ui {
-class Button;
-}
 
 namespace app::scenario {
 

@@ -8,6 +8,7 @@
 // failed call comes back as an error text that the script's FAIL line shows.
 
 #include "app/scenario/ScriptAst.h"
+#include "engine/EngineFwd.h"
 #include "engine/meta/Value.h"
 
 #include <functional>
@@ -15,15 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Engine;
-class GameObject;
-namespace meta {
-class Registry;
-class TypeInfo;
-} // namespace meta
-} // namespace engine
 
 namespace app {
 class GameApp;

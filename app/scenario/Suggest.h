@@ -1,14 +1,12 @@
 #pragma once
 // Near-miss suggestions for misspelt names in scripts: `fram` -> "frames", `Coinz` -> "Coins".
 
+#include "engine/EngineFwd.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine::meta {
-class TypeInfo;
-}
 
 namespace app::scenario {
 

@@ -1,8 +1,10 @@
 #include "app/scenario/TraceHash.h"
 
+#include "engine/core/WallClock.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/meta/TypeInfo.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 
 #include <bit>

@@ -15,6 +15,8 @@
 //   frame 12 3f09c2d4a1b7e655
 //   final 77a0c1e9d2b3f418
 
+#include "engine/EngineFwd.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -25,10 +27,6 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-
-namespace engine {
-class Engine;
-}
 
 namespace app::scenario {
 

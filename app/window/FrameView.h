@@ -7,10 +7,7 @@
 #include "app/window/DrawList.h"
 #include "app/window/InterfaceView.h"
 #include "app/window/WorldView.h"
-
-namespace engine {
-class World;
-}
+#include "engine/EngineFwd.h"
 
 namespace app::window {
 

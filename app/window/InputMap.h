@@ -10,14 +10,11 @@
 
 #include "app/window/DrawList.h"
 #include "app/window/InterfaceView.h"
+#include "engine/EngineFwd.h"
 
 #include <set>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Engine;
-}
 
 namespace app::window {
 

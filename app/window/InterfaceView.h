@@ -23,25 +23,13 @@
 // views as an outline around their content.
 
 #include "app/window/DrawList.h"
+#include "engine/EngineFwd.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Component;
-class GameObject;
-class World;
-} // namespace engine
-
-namespace engine::ui {
-class Text;
-enum class Orientation;
-} // namespace engine::ui
-namespace kits::touch {
-class TouchJoystick;
-}
 
 namespace app::window {
 

@@ -8,12 +8,8 @@
 // the minimap's markers in their own corner. The colours are in Palette.h.
 
 #include "app/window/DrawList.h"
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
-
-namespace engine {
-class GameObject;
-class World;
-} // namespace engine
 
 namespace app::window {
 

@@ -1,8 +1,10 @@
 #include "engine/anim/Animation.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/time/Time.h"
 
 #include <algorithm>
 
@@ -46,7 +48,7 @@ void Animation::describe(meta::TypeBuilder<Animation>& t) {
 }
 
 double Animation::now() {
-    return engine::run().time().time;
+    return engine::runTime().time;
 }
 
 bool Animation::play() {
@@ -54,7 +56,7 @@ bool Animation::play() {
 }
 
 bool Animation::play(const std::string& name) {
-    Log& log = engine::run().log();
+    Log& log = engine::runLog();
     const AnimationClip* c = getClip(name);
     if (!c) {
         log.warning("animation: " + gameObject().path() + " has no clip \"" + name + "\"");

@@ -7,15 +7,12 @@
 // another clip replaces it. A clip the component does not hold is refused with a warning.
 // Playing needs the component enabled on an active object; disabling it stops the clip.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::anim {
 

@@ -7,14 +7,11 @@
 // animator's object, which the world runs in frame step 8, right after late update; those
 // components set goals here.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <array>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::anim {
 

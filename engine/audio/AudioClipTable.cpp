@@ -1,7 +1,7 @@
 #include "engine/audio/AudioClipTable.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 

@@ -3,14 +3,11 @@
 // table enters them into the run's AudioSystem when it wakes. Later entries for the same
 // name replace earlier ones.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::audio {
 

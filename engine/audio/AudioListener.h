@@ -3,11 +3,8 @@
 // the device: while set, every source holds where it is. The flag lives in the run's
 // AudioSystem, so a restart starts unpaused.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::audio {
 

@@ -95,7 +95,7 @@ void AudioSource::settle() {
 }
 
 bool AudioSource::refuse(const std::string& clipName) const {
-    Log& log = engine::run().log();
+    Log& log = engine::runLog();
     if (!isActiveAndEnabled()) {
         log.warning("sound: cannot play a disabled audio source " + gameObject().path());
         return true;
@@ -113,7 +113,7 @@ void AudioSource::note(const std::string& clipName, float scale, bool oneShot) c
         line += " (one-shot)";
     if (mute)
         line += " (muted)";
-    engine::run().log().debug(line);
+    engine::runLog().debug(line);
     if (AudioSystem* audio = engine::runSystem<engine::audio::AudioSystem>()) {
         SoundPlay p;
         p.clip = clipName;

@@ -14,15 +14,12 @@
 // then follows the source: stopCount() moves on at every stop (a disable stops too), and
 // pitch, volume, mute, loop and pause are read as they stand each frame.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::audio {
 

@@ -9,6 +9,7 @@
 // Sound plays on the audio clock: real time (the time scale does not slow sound), held still
 // while the listener is paused, so clips neither advance nor run out during a listener pause.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/scene/Ref.h"
 
@@ -18,13 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace engine {
-class Engine;
-}
-
 namespace engine::audio {
-
-class AudioSource;
 
 // One Play or PlayOneShot that reached a live source.
 struct SoundPlay {

@@ -11,6 +11,7 @@
 // The axes "Mouse X" / "Mouse Y" are the pointer's movement this frame in pixels times
 // kMouseAxisPerPixel (0.1, the usual mouse sensitivity): a drag of 20 pixels reads 2.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/input/InputCodes.h"
 #include "engine/loop/EngineSystem.h"
@@ -21,10 +22,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Engine;
-}
 
 namespace engine::input {
 

@@ -1,6 +1,8 @@
 #include "engine/loop/Engine.h"
 
+#include "engine/core/WallClock.h"
 #include "engine/meta/Registry.h"
+#include "engine/prefs/Prefs.h"
 
 #include <cassert>
 
@@ -33,6 +35,46 @@ Engine& run() {
 
 Engine* runOrNull() {
     return running;
+}
+
+World& runWorld() {
+    return run().world();
+}
+Scheduler& runScheduler() {
+    return run().scheduler();
+}
+Time& runTime() {
+    return run().time();
+}
+Random& runRandom() {
+    return run().random();
+}
+Singletons& runSingletons() {
+    return run().singletons();
+}
+Prefs& runPrefs() {
+    return run().prefs();
+}
+WallClock& runClock() {
+    return run().clock();
+}
+Log& runLog() {
+    return run().log();
+}
+Records& runRecords() {
+    return run().records();
+}
+const meta::Registry& runRegistry() {
+    return run().registry();
+}
+
+void* findRunSystem(void* (*matches)(EngineSystem&)) {
+    if (!running)
+        return nullptr;
+    for (const auto& s : running->systems_)
+        if (void* found = matches(*s))
+            return found;
+    return nullptr;
 }
 
 void Engine::physicsSteps() {

@@ -8,7 +8,9 @@
 // `engine::runSystem<T>()` where there may be none), a per-run singleton by
 // `run().singletons().get<T>()`. A type's own accessor (the game's `GameManager::Instance()`,
 // `SoundManager::Instance()`, a kit's `ShooterEvents::current()`) is one line on top of these;
-// handles resolve through the run's object table, which the run makes current.
+// handles resolve through the run's object table, which the run makes current. A file that
+// needs one part of the run and not the rest includes engine/loop/Run.h (`runTime()`,
+// `runLog()`, ...) and that part's own header.
 //
 // One frame, in order:
 //   1. clocks: real delta from the host, game delta = real delta x time scale, frame + 1
@@ -23,13 +25,13 @@
 //   8. late update (by phase, as update), then the inverse-kinematics pass
 //   9. deferred destroys, then one commit of the frame's store writes
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Records.h"
-#include "engine/core/WallClock.h"
 #include "engine/loop/EngineSystem.h"
+#include "engine/loop/Run.h"
 #include "engine/loop/Singletons.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/World.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/time/Time.h"
@@ -38,10 +40,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace meta {
-class Registry;
-}
 
 struct Device {
     Prefs& prefs;
@@ -94,6 +92,7 @@ class Engine {
     void shutdown();
 
   private:
+    friend void* findRunSystem(void* (*matches)(EngineSystem&));
     void physicsSteps();
 
     const meta::Registry& registry_;
@@ -110,16 +109,5 @@ class Engine {
     bool shutDown_ = false;
     Engine* previous_ = nullptr;
 };
-
-// The run in progress. Asserts that there is one; a hook or a kit always runs inside one.
-Engine& run();
-// The run in progress, or null: for code that may also be called outside a run.
-Engine* runOrNull();
-// The run's subsystem T, or null outside a run or when the run has none (a test installs only
-// the systems it needs).
-template <class T> T* runSystem() {
-    Engine* r = runOrNull();
-    return r ? r->system<T>() : nullptr;
-}
 
 } // namespace engine

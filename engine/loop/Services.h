@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/EngineFwd.h"
+
 namespace engine {
-class Engine;
 
 // Adds the engine's service systems to a run (input, physics, tweens, audio), in the order
 // the frame drives them. The app calls it for every run; tests add only what they need.

@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between C++ leaf values and Values, used by every field and argument.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Value.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -11,8 +12,6 @@
 #include <type_traits>
 
 namespace engine::meta {
-
-class TypeInfo;
 
 bool convertBool(const Value& v, bool& out, std::string& error);
 bool convertInt(const Value& v, int& out, std::string& error);

@@ -1,7 +1,9 @@
 #include "engine/meta/Registry.h"
 
 #include "engine/meta/TypeBuilder.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Prefab.h"
 
 namespace engine::meta {
 

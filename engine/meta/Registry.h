@@ -3,6 +3,7 @@
 // per layer. It serves the scene loader, click bindings, invocations and messages by name,
 // and the scenario language; nothing else re-invents field or operation lookup.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/TypeInfo.h"
 
 #include <array>
@@ -14,14 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Routine;
-} // namespace engine
-
 namespace engine::meta {
-
-template <class T> class TypeBuilder;
 
 template <class T> struct IsVector : std::false_type {};
 template <class E, class A> struct IsVector<std::vector<E, A>> : std::true_type {

@@ -5,10 +5,9 @@
 //       t.field("isSniper", &LevelData::isSniper).field("playerType", &LevelData::playerType);
 //   }
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Convert.h"
 #include "engine/meta/Registry.h"
-#include "engine/scene/Event.h"
-#include "engine/scene/Prefab.h"
 #include "engine/sched/Routine.h"
 
 #include <tuple>

@@ -2,6 +2,7 @@
 // What the registry knows of one C++ type: its kind, and for records, components and plain
 // types their fields, properties and operations by name.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Value.h"
 #include "engine/scene/UpdatePhase.h"
 
@@ -12,10 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Component;
-}
 
 namespace engine::meta {
 

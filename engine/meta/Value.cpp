@@ -8,6 +8,28 @@
 
 namespace engine::meta {
 
+Value::Value() = default;
+Value::Value(bool b) : data(b) {}
+Value::Value(int i) : data(i) {}
+Value::Value(float f) : data(static_cast<double>(f)) {}
+Value::Value(double d) : data(d) {}
+Value::Value(std::string s) : data(std::move(s)) {}
+Value::Value(const char* s) : data(std::string(s)) {}
+Value::Value(Vec2 v) : data(v) {}
+Value::Value(Vec3 v) : data(v) {}
+Value::Value(Vec4 v) : data(v) {}
+Value::Value(Color c) : data(c) {}
+// Placed by type: choosing among the alternatives would need the classes complete.
+Value::Value(Ref<GameObject> o) : data(std::in_place_type<Ref<GameObject>>, o) {}
+Value::Value(Ref<Component> c) : data(std::in_place_type<Ref<Component>>, c) {}
+Value::Value(EnumValue e) : data(e) {}
+Value::Value(List l) : data(std::move(l)) {}
+Value::Value(const Value& other) = default;
+Value::Value(Value&& other) noexcept = default;
+Value& Value::operator=(const Value& other) = default;
+Value& Value::operator=(Value&& other) noexcept = default;
+Value::~Value() = default;
+
 bool Value::isNull() const {
     if (is<std::monostate>())
         return true;

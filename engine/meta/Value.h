@@ -2,6 +2,7 @@
 // A dynamically typed value: what the scene loader, click bindings, invocations by name and
 // the scenario language pass to and read from registered fields and operations.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
 
@@ -9,14 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace engine {
-class GameObject;
-class Component;
-} // namespace engine
-
 namespace engine::meta {
-
-class TypeInfo;
 
 struct EnumValue {
     const TypeInfo* type = nullptr;
@@ -29,22 +23,28 @@ struct Value {
                               Color, Ref<GameObject>, Ref<Component>, EnumValue, List>;
     Data data;
 
-    Value() = default;
-    Value(bool b) : data(b) {}
-    Value(int i) : data(i) {}
-    Value(float f) : data(static_cast<double>(f)) {}
-    Value(double d) : data(d) {}
-    Value(std::string s) : data(std::move(s)) {}
-    Value(const char* s) : data(std::string(s)) {}
-    Value(Vec2 v) : data(v) {}
-    Value(Vec3 v) : data(v) {}
-    Value(Vec4 v) : data(v) {}
-    Value(Color c) : data(c) {}
-    // Placed by type: choosing among the alternatives would need the classes complete.
-    Value(Ref<GameObject> o) : data(std::in_place_type<Ref<GameObject>>, o) {}
-    Value(Ref<Component> c) : data(std::in_place_type<Ref<Component>>, c) {}
-    Value(EnumValue e) : data(e) {}
-    Value(List l) : data(std::move(l)) {}
+    // Out of line, with the copies and the destructor: each one instantiates the variant's
+    // machinery for every alternative, which would cost every file that includes this.
+    Value();
+    Value(bool b);
+    Value(int i);
+    Value(float f);
+    Value(double d);
+    Value(std::string s);
+    Value(const char* s);
+    Value(Vec2 v);
+    Value(Vec3 v);
+    Value(Vec4 v);
+    Value(Color c);
+    Value(Ref<GameObject> o);
+    Value(Ref<Component> c);
+    Value(EnumValue e);
+    Value(List l);
+    Value(const Value& other);
+    Value(Value&& other) noexcept;
+    Value& operator=(const Value& other);
+    Value& operator=(Value&& other) noexcept;
+    ~Value();
 
     template <class T> bool is() const { return std::holds_alternative<T>(data); }
     template <class T> const T* as() const { return std::get_if<T>(&data); }

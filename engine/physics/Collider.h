@@ -8,6 +8,7 @@
 // to the rigid body on its object or on its nearest parent (attachedRigidbody), if any.
 // Subclasses that override onEnable / onDisable must call these first.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Geometry.h"
 #include "engine/scene/Component.h"
@@ -16,15 +17,6 @@
 #include <optional>
 
 namespace engine {
-
-class Rigidbody;
-
-namespace meta {
-template <class T> class TypeBuilder;
-}
-namespace physics {
-class PhysicsWorld;
-}
 
 class Collider : public Component {
   public:

@@ -3,13 +3,10 @@
 // height is `height`, so falling bodies come to rest on it. A scene carries one; when it goes
 // away with its scene, the world has no ground again (unless another one took over).
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-namespace meta {
-template <class T> class TypeBuilder;
-}
 
 class PhysicsGround : public Component {
   public:

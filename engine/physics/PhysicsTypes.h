@@ -2,9 +2,7 @@
 // Registration of the physics types: Collider (base), BoxCollider, SphereCollider, Rigidbody,
 // PhysicsGround, the RaycastHit record and the Physics statics (gravity, Raycast, Linecast).
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace engine::physics {
 

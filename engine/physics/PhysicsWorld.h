@@ -57,6 +57,7 @@
 // is looked up in the grid; of the scenery a step sees only what lies near them. Which pairs
 // are found is the same as looking at every pair, so results do not depend on it.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/physics/BroadPhase.h"
 #include "engine/physics/ComponentKind.h"
@@ -70,12 +71,6 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-namespace engine {
-class World;
-class Rigidbody;
-class PhysicsGround;
-} // namespace engine
 
 namespace engine::physics {
 

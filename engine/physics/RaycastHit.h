@@ -3,13 +3,10 @@
 // there and the distance from the ray's origin. An empty record (no collider) is a miss; a
 // record whose collider has since been destroyed reads as empty too.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Ref.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::physics {
 

@@ -7,17 +7,11 @@
 // and two moving bodies push each other by their masses (see PhysicsWorld). A mass of zero
 // or less counts as 1.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
-
-namespace meta {
-template <class T> class TypeBuilder;
-}
-namespace physics {
-class PhysicsWorld;
-}
 
 class Rigidbody : public Component {
   public:

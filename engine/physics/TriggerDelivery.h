@@ -5,11 +5,8 @@
 // object active in the hierarchy gets the hook, in component order, with the OTHER collider
 // as its argument. The trigger's side goes first.
 
+#include "engine/EngineFwd.h"
 #include "engine/physics/Collider.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::physics {
 

@@ -1,9 +1,10 @@
 #include "engine/render/Camera.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +50,7 @@ void Camera::setFieldOfView(float degrees) {
 }
 
 Camera* Camera::main() {
-    for (GameObject* o : engine::run().world().findAllWithTag("MainCamera"))
+    for (GameObject* o : engine::runWorld().findAllWithTag("MainCamera"))
         for (Camera* c : o->getComponents<Camera>())
             if (c->isActiveAndEnabled())
                 return c;

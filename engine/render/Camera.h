@@ -9,12 +9,9 @@
 // z * tan(fieldOfView / 2) and whose half width is that times width / height. The camera's
 // world position and rotation place that plane; its scale is ignored.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::render {
 

@@ -2,12 +2,10 @@
 // A material as the game touches it: a name and float properties by name ("_Exposure",
 // "_Rotation"). A property never set reads 0.
 
+#include "engine/EngineFwd.h"
+
 #include <map>
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::render {
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 
@@ -13,7 +14,7 @@ void RenderSettings::describe(meta::TypeBuilder<RenderSettings>& t) {
 }
 
 RenderSettings& RenderSettings::current() {
-    return engine::run().singletons().get<RenderSettings>();
+    return engine::runSingletons().get<RenderSettings>();
 }
 
 } // namespace engine::render

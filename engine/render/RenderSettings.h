@@ -4,11 +4,8 @@
 // rest of the run, so the settings belong to the run (the engine's singletons), not to a
 // scene: a restart starts from defaults.
 
+#include "engine/EngineFwd.h"
 #include "engine/render/Material.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::render {
 

@@ -4,11 +4,9 @@
 // counted and written to the log at debug level ("render: discard contents of NAME"), so a
 // test can tell they happened.
 
-#include <string>
+#include "engine/EngineFwd.h"
 
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
+#include <string>
 
 namespace engine::render {
 

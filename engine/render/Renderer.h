@@ -2,13 +2,10 @@
 // Something drawn: switching it off hides its object without deactivating it (the object's
 // scripts, colliders and paths go on). `material` names the material it draws with.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace engine::render {
 

@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ struct ScreenSize {
     int height = Screen::kDefaultHeight;
 };
 ScreenSize& size() {
-    return engine::run().singletons().get<ScreenSize>();
+    return engine::runSingletons().get<ScreenSize>();
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 //   onDisable  whenever it stops being enabled on an active object (also before destroy)
 //   onDestroy  once, when the deferred destroy runs at the end of the frame, if it was awoken
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/UpdatePhase.h"
@@ -23,18 +24,6 @@
 #include <type_traits>
 
 namespace engine {
-
-class GameObject;
-class Transform;
-class World;
-class Collider;
-class Routine;
-class RoutineHandle;
-
-namespace meta {
-class TypeInfo;
-struct Value;
-} // namespace meta
 
 namespace hooks {
 inline constexpr std::uint8_t kUpdate = 1;

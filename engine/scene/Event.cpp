@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/meta/TypeInfo.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/sched/Scheduler.h"
 
 namespace engine {

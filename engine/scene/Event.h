@@ -4,6 +4,7 @@
 // Bindings are resolved when the scene loads; a binding that does not resolve is a load
 // error, never a failure at the click.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Signal.h"
 #include "engine/meta/Value.h"
 #include "engine/scene/Component.h"
@@ -15,10 +16,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace meta {
-struct OpInfo;
-}
 
 struct EventBinding {
     Ref<Component> target;

@@ -3,6 +3,7 @@
 // Ownership: an object owns its components and its children; destroying it destroys its
 // whole subtree. Root objects are owned by their scene.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -14,9 +15,6 @@
 #include <vector>
 
 namespace engine {
-
-class Scene;
-class World;
 
 class GameObject final : public Object {
   public:

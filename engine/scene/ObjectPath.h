@@ -5,14 +5,13 @@
 // object is the answer; none "names no object"; more than one "is ambiguous: N objects named
 // "X" under "/P"", an error where the path was written, never a silent first pick.
 
+#include "engine/EngineFwd.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
-
-class GameObject;
-class World;
 
 struct PathLookup {
     GameObject* object = nullptr; // null: `error` says why

@@ -2,13 +2,13 @@
 // A loaded scene: its root objects in order. The world also keeps one scene for the objects
 // that survive scene loads.
 
+#include "engine/EngineFwd.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
-
-class GameObject;
 
 class Scene {
   public:

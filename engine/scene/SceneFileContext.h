@@ -3,6 +3,7 @@
 // what absolute references search, the templates met so far, the field writes waiting for the
 // whole hierarchy to exist, and every error found (a build reports them all, not the first).
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/TemplateData.h"
 
@@ -17,16 +18,6 @@
 #include <vector>
 
 namespace engine {
-
-class Component;
-class GameObject;
-class Scene;
-class SceneLoader;
-class World;
-namespace meta {
-class Registry;
-class TypeInfo;
-} // namespace meta
 
 // The document a piece of JSON came from: `label` starts its messages, `scope` is the file
 // whose local templates its template names see first.

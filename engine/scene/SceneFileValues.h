@@ -2,6 +2,7 @@
 // The second pass of a scene build: field values written from JSON by the kind the registry
 // gives each field, and reference paths resolved against the finished hierarchy.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Event.h"
 #include "engine/scene/SceneFileContext.h"
 
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace meta {
-struct FieldInfo;
-struct Value;
-} // namespace meta
 
 // Root objects by name, for the first step of absolute references (a scene may have many
 // roots, and every absolute reference starts there). Valid while no root is added or renamed.

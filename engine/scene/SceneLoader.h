@@ -22,6 +22,7 @@
 // an error (ObjectPath.h: one rule for scene files, scripts and the world). Event bindings:
 // [ { "target": "path:Type", "op": "Name", "arg": literal } ]; a template field: its name.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneFile.h"
@@ -34,10 +35,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace meta {
-class Registry;
-}
 
 class SceneLoader {
   public:

@@ -2,6 +2,7 @@
 // What a Prefab points to: one <object> of a scene or template file, kept alive with the file
 // it came from, so a component can instantiate it long after the scene was loaded.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneFile.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace engine {
-
-class SceneLoader;
 
 struct TemplateData {
     std::string name;

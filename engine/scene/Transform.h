@@ -11,14 +11,13 @@
 // ancestor's, a new parent): something that caches a world-space value keyed on it (a
 // collider's shape) knows the value still holds while the count stands.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace engine {
-
-class GameObject;
 
 class Transform {
   public:

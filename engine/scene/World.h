@@ -5,6 +5,7 @@
 // Tree changes while a hook list is walked are safe: walks go over snapshots of handles or
 // bounded indices, and destroys wait in a queue flushed once, at the end of the frame.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -21,11 +22,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace meta {
-class Registry;
-}
-class Scheduler;
 
 class World {
   public:

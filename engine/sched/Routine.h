@@ -18,9 +18,9 @@
 //   with a named local (`Routine r = Child(); co_await r;`): GCC 12 destroys temporaries in a
 //   co_await expression twice, so the child is owned by the caller's frame.
 
-#include "engine/scene/World.h"
+#include "engine/EngineFwd.h"
+#include "engine/scene/SceneLoad.h"
 #include "engine/sched/FramePool.h"
-#include "engine/time/Time.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -28,8 +28,6 @@
 #include <memory>
 
 namespace engine {
-
-class Scheduler;
 
 enum class WaitKind : std::uint8_t {
     NextFrame, // also what a routine that made no wait of ours (a foreign awaitable) is taken for

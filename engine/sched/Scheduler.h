@@ -15,6 +15,8 @@
 // Routines look at their owners only in passes after the object table counted an ending (or a
 // routine was stopped): such a pass first ends every routine whose owner has ended.
 
+#include "engine/EngineFwd.h"
+#include "engine/scene/Component.h"
 #include "engine/sched/Routine.h"
 #include "engine/time/Time.h"
 
@@ -24,12 +26,6 @@
 #include <vector>
 
 namespace engine {
-
-class Log;
-
-namespace meta {
-struct OpInfo;
-}
 
 class Scheduler {
   public:

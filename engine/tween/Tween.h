@@ -9,6 +9,7 @@
 // A handle never owns its tween: it reads as inactive once the tween completed or was
 // killed, and stays safe to use (every call is then a no-op).
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -21,8 +22,6 @@
 #include <type_traits>
 
 namespace engine::tween {
-
-class TweenManager;
 
 // How a repeated tween runs its passes: from the start each time, back and forth, or on
 // from where the previous pass ended (each pass adds end - start again).

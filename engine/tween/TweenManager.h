@@ -26,6 +26,7 @@
 // records are reused through a free list, and callables up to 40 bytes (setters) or 48
 // bytes (getters and callbacks) are stored inside the record.
 
+#include "engine/EngineFwd.h"
 #include "engine/loop/EngineSystem.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenRecord.h"
@@ -35,11 +36,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Engine;
-struct Time;
-} // namespace engine
 
 namespace engine::tween {
 

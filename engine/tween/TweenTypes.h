@@ -2,9 +2,7 @@
 // Registers the tween engine's types: the Ease and LoopType enums, by name, so scene files
 // can set a component's easing and loop type fields.
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace engine::tween {
 

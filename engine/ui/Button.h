@@ -1,6 +1,7 @@
 #pragma once
 // A pressable control: its click runs the bindings the scene gave `onClick`.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Event.h"
@@ -8,13 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class World;
-}
-
 namespace engine::ui {
-
-class Text;
 
 class Button : public Component {
   public:

@@ -2,14 +2,11 @@
 // The root of an interface: how its elements are placed (over the screen, in front of a
 // camera, or in the world) and where it sorts among the other canvases.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::ui {
 

@@ -2,12 +2,9 @@
 // Fades and locks a whole subtree of an interface at once. Groups nest: the alphas multiply,
 // and one group that is not interactable locks every selectable below it.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::ui {
 

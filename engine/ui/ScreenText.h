@@ -19,16 +19,12 @@
 // (raycastTarget off), with no fill and no text, listed only for what is inside them. With no
 // canvas to show: "(nothing on screen)".
 
+#include "engine/EngineFwd.h"
+
 #include <functional>
 #include <string>
 
-namespace engine {
-class World;
-}
-
 namespace engine::ui {
-
-class Button;
 
 // `reachable`, when given, tells whether a press on a button would reach it (nothing drawn
 // over it): a button it refuses is listed [x].

@@ -3,6 +3,7 @@
 // sizes come from scene data: a SpriteTable component lists them. It is read where it sits
 // (active or not), so its place in the scene does not order it against the images' hooks.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
@@ -11,10 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine {
-class World;
-}
 
 namespace engine::ui {
 

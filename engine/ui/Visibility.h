@@ -5,19 +5,11 @@
 // them, inactive objects, disabled canvases and canvas groups at alpha 0 hide themselves and
 // everything below; disabled or fully transparent texts and images are not shown.
 
+#include "engine/EngineFwd.h"
+
 #include <vector>
 
-namespace engine {
-class GameObject;
-class World;
-} // namespace engine
-
 namespace engine::ui {
-
-class Button;
-class Canvas;
-class Image;
-class Text;
 
 // The object's own content is hidden, and everything under it too.
 bool hidesSubtree(const GameObject& o);

@@ -1,6 +1,8 @@
 #include "game/ads/AdsUtility.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 #include "kits/ads/AdSdk.h"
 #include "kits/device/Application.h"
@@ -21,7 +23,7 @@ struct AdsUtilityStatics {
     std::string storeHost = "https://play.google.com";
 };
 AdsUtilityStatics& statics() {
-    return engine::run().singletons().get<AdsUtilityStatics>();
+    return engine::runSingletons().get<AdsUtilityStatics>();
 }
 
 bool keptByFormEscape(unsigned char c) {
@@ -148,7 +150,7 @@ std::string AdsUtility::MyEscapeURL(const std::string& url) {
 }
 
 void AdsUtility::log(const std::string& msg) {
-    engine::run().log().info(msg);
+    engine::runLog().info(msg);
 }
 
 void AdsUtility::describe(engine::meta::TypeBuilder<AdsUtility>& t) {

@@ -7,19 +7,13 @@
 // progress line goes onto the result panels, so a finished level tells how far it got. The
 // kill counter is hidden in a level that counts none (a tutorial's "0 / 0" tells nothing).
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-namespace engine::ui {
-class Text;
-}
 
 namespace game {
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -39,9 +42,9 @@ engine::Ref<LevelManager> instanceRef() {
 } // namespace
 
 LevelManager* LevelManager::Instance() {
-    auto& recorded = engine::run().singletons().get<LevelManagerStatics>().instance;
+    auto& recorded = engine::runSingletons().get<LevelManagerStatics>().instance;
     if (!recorded)
-        recorded = engine::run().world().findFirst<LevelManager>(true);
+        recorded = engine::runWorld().findFirst<LevelManager>(true);
     return recorded.get();
 }
 
@@ -221,7 +224,7 @@ void LevelManager::InitializeObjective() {
     setActive(Game_Elements.objectiveDialog, true);
     if (objectiveText && currentLevel)
         objectiveText->text = currentLevel->ObjectiveString;
-    engine::run().time().timeScale = objectiveDialogTimeScale;
+    engine::runTime().timeScale = objectiveDialogTimeScale;
 }
 
 // ---------------------------------------------------------------------------- disable step
@@ -253,7 +256,7 @@ void LevelManager::scaleMusicVolume(float factor) const {
 }
 
 void LevelManager::note(const std::string& what) const {
-    engine::run().log().info("LevelManager: " + what);
+    engine::runLog().info("LevelManager: " + what);
 }
 
 void LevelManager::describe(engine::meta::TypeBuilder<LevelManager>& t) {

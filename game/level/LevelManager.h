@@ -4,11 +4,13 @@
 // the player in (or plays the intro); at start it logs the start event and starts the timer.
 // Mission objects, the shooter kit and the HUD reach it through Instance().
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
+#include "game/GameFwd.h"
 #include "game/level/LevelRecords.h"
 #include "game/level/PlayerType.h"
 #include "kits/shooter/Signal.h"
@@ -16,16 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace engine::ui {
-class Canvas;
-class Image;
-class Text;
-} // namespace engine::ui
-
 namespace game {
-
-class ChapterScript;
-class LevelData;
 
 class LevelManager : public engine::Component {
   public:

@@ -2,9 +2,10 @@
 // banner, and the kill-count report when a free-play level is left.
 
 #include "engine/audio/AudioListener.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sched/Routine.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsUtility.h"
 #include "game/level/LevelManager.h"
@@ -38,14 +39,14 @@ void setCountdown(const engine::Ref<engine::ui::Text>& text, const std::string& 
 } // namespace
 
 engine::Routine LevelManager::FreeModeAdManager() {
-    const double start = engine::run().time().time;
+    const double start = engine::runTime().time;
     engine::Ref<engine::ui::Text> countdown;
     if (freeModeAdLoader)
         countdown = freeModeAdLoader->getComponentInChildren<engine::ui::Text>(true);
     for (;;) {
         co_await engine::realtime(start + breakInterval);
         ispause = true;
-        engine::run().time().timeScale = slowedTimeScale;
+        engine::runTime().timeScale = slowedTimeScale;
         if (freeModeAdLoader)
             freeModeAdLoader->setActive(true);
         for (int shown = 3; shown >= 0; --shown) {
@@ -56,7 +57,7 @@ engine::Routine LevelManager::FreeModeAdManager() {
         setCountdown(countdown, "");
         co_await engine::realtime(1.0);
         ispause = false;
-        engine::run().time().timeScale = playTimeScale;
+        engine::runTime().timeScale = playTimeScale;
         engine::audio::AudioListener::setPaused(false);
         if (freeModeAdLoader)
             freeModeAdLoader->setActive(false);

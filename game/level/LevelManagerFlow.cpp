@@ -3,9 +3,13 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/sched/Routine.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -45,7 +49,7 @@ void logEvent(const std::string& name) {
 }
 
 void setTimeScale(float scale) {
-    engine::run().time().timeScale = scale;
+    engine::runTime().timeScale = scale;
 }
 
 // Mutes or unmutes every sound source below a vehicle that is in play.
@@ -111,7 +115,7 @@ engine::Routine LevelManager::hideAfterFrame(ObjectRef object) {
 // ------------------------------------------------------------------------------ crosshairs
 
 void LevelManager::crosshire(bool active) {
-    engine::run().log().info("crosss hire");
+    engine::runLog().info("crosss hire");
     startRoutine(changecrosshire(active));
 }
 
@@ -120,10 +124,10 @@ engine::Routine LevelManager::changecrosshire(bool active) {
     if (!isfirst) {
         co_await engine::seconds(crosshairLookup);
         cross.clear();
-        for (engine::GameObject* object : engine::run().world().findAllWithTag(crosshairTag))
+        for (engine::GameObject* object : engine::runWorld().findAllWithTag(crosshairTag))
             cross.emplace_back(object);
         isfirst = true;
-        engine::run().log().info("crosss hire first-----");
+        engine::runLog().info("crosss hire first-----");
     }
     setCrosshairs(active);
 }
@@ -180,7 +184,7 @@ void LevelManager::RetryLevel() {
                  std::to_string(Current));
     setActive(Game_Elements.LoadingScreen, true);
     AdsUtility::showBanner(playBannerPlacement);
-    const engine::Scene* scene = engine::run().world().activeScene();
+    const engine::Scene* scene = engine::runWorld().activeScene();
     startRoutine(AdWait(scene ? scene->buildIndex() : scenes::startUp));
 }
 
@@ -194,7 +198,7 @@ void LevelManager::NextLevel() {
         state.SessionStatus = 1;
         setActive(Game_Elements.LoadingScreen, true);
         startRoutine(AdWait(scenes::levelSelection));
-        engine::run().prefs().setInt(keys::BackFromGP, 1);
+        engine::runPrefs().setInt(keys::BackFromGP, 1);
     }
     AdsUtility::showBanner(playBannerPlacement);
 }
@@ -223,7 +227,7 @@ engine::Routine LevelManager::AdWait(int no) {
 engine::Routine LevelManager::WaitForNativeAd(int no) {
     co_await engine::realtime(nativeAdDelay);
     kits::ads::AdSdk::Instance().hideNativeAd(nativeAdPlacement);
-    engine::run().world().loadScene(no);
+    engine::runWorld().loadScene(no);
 }
 
 // ---------------------------------------------------------------------------------- audio
@@ -235,7 +239,7 @@ void LevelManager::VehicleAudioSourceManager(bool value) {
 
 void LevelManager::StopAllSounds() {
     allAudioSource.clear();
-    for (auto* source : engine::run().world().findAll<engine::audio::AudioSource>()) {
+    for (auto* source : engine::runWorld().findAll<engine::audio::AudioSource>()) {
         allAudioSource.emplace_back(source);
         source->setEnabled(false);
     }

@@ -1,11 +1,13 @@
 // The level controller's player modes: the stages of a level, the switches between on foot,
 // the kept car and the kept bike, and the buttons the trigger zones offer.
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/sched/Routine.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -145,7 +147,7 @@ engine::Routine LevelManager::DelayedKinematica(float delay) {
 }
 
 engine::Routine LevelManager::DelayedEnabler() {
-    const float oneFrame = engine::run().time().deltaTime;
+    const float oneFrame = engine::runTime().deltaTime;
     co_await engine::realtime(oneFrame);
     if (ShooterObject) {
         // The rack picks its first weapon when the rig first starts.
@@ -317,7 +319,7 @@ engine::GameObject* LevelManager::keptCar() const {
 
 // The scene's one minimap, found also while its object is off.
 void LevelManager::setMinimapTarget(engine::GameObject* target) const {
-    if (auto* minimap = engine::run().world().findFirst<kits::minimap::Minimap>(false))
+    if (auto* minimap = engine::runWorld().findFirst<kits::minimap::Minimap>(false))
         minimap->target = target;
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/sched/Routine.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsUtility.h"
@@ -174,7 +176,7 @@ engine::Routine LevelManager::OnLevelStatus() {
         co_await engine::realtime(wonInterstitialDelay);
 
     AdsUtility::showAd(resultInterstitialPlacement);
-    engine::run().time().timeScale = slowedTimeScale; // the result panel's buttons take over
+    engine::runTime().timeScale = slowedTimeScale; // the result panel's buttons take over
 }
 
 void LevelManager::showResult(bool lost) {
@@ -184,7 +186,7 @@ void LevelManager::showResult(bool lost) {
         return;
     }
     // The unlock waits for the coins paid next frame: a page closed between keeps both or neither.
-    engine::run().prefs().holdCommits(coins::rewardCommitHold);
+    engine::runPrefs().holdCommits(coins::rewardCommitHold);
     UpdateLevel();
     if (completeCoinsText)
         completeCoinsText->text = std::to_string(GameData::Coins());
@@ -211,7 +213,7 @@ void LevelManager::UpdateLevel() {
     if (unlocked != Current)
         return; // an earlier level replayed unlocks nothing
     if (unlocked < levels) {
-        engine::run().prefs().setInt(keys::LevelCardAnimation, 1);
+        engine::runPrefs().setInt(keys::LevelCardAnimation, 1);
         GameData::UnlockLevel(chapter, unlocked + 1);
     } else {
         GameData::UnlockChapter(chapter);
@@ -228,7 +230,7 @@ engine::Routine LevelManager::CoinsAnimator(int coinsAmount) {
     co_await engine::nextFrame();
     const int before = GameData::Coins();
     GameData::setCoins(before + coinsAmount); // paid at once; the count-up only shows it
-    engine::run().prefs().releaseCommits();
+    engine::runPrefs().releaseCommits();
     startRoutine(DelayedSoundFX(countUpDelay));
     const engine::Ref<engine::ui::Text> shown = completeCoinsText;
     const engine::Ref<engine::ui::Text> reward = completeRewardText;

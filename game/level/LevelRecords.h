@@ -1,14 +1,11 @@
 #pragma once
 // The editor-set groups of dialogs and sounds the level controller holds.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
-
-namespace engine::audio {
-class AudioSource;
-}
 
 namespace game {
 

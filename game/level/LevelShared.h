@@ -3,8 +3,6 @@
 // the free-play chapter, the ad placements of play, the lose status and
 // the time scales of the one pause mechanism.
 
-#include "engine/loop/Engine.h"
-
 namespace game::level {
 
 inline constexpr int freePlayChapter = 3;

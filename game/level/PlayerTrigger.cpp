@@ -1,6 +1,7 @@
 #include "game/level/PlayerTrigger.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
@@ -15,7 +16,7 @@ struct PlayerTriggerStatics {
 };
 
 engine::Ref<PlayerTrigger>& recorded() {
-    return engine::run().singletons().get<PlayerTriggerStatics>().current;
+    return engine::runSingletons().get<PlayerTriggerStatics>().current;
 }
 
 // The on-foot player and the car carry "Player"; the bike carries "Bike".

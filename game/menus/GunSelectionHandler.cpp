@@ -1,7 +1,8 @@
 #include "game/menus/GunSelectionHandler.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdsUtility.h"
@@ -13,7 +14,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 } // namespace
 

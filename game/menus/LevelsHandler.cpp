@@ -1,11 +1,13 @@
 #include "game/menus/LevelsHandler.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
@@ -20,7 +22,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 
 // The row of level buttons of a chapter's scroll view, or null when the scene lacks it.
@@ -37,7 +39,7 @@ void resetNativeSize(const engine::Ref<engine::ui::Button>& button) {
 } // namespace
 
 void LevelsHandler::onEnable() {
-    engine::run().time().timeScale = 1.f;
+    engine::runTime().timeScale = 1.f;
     menus::unmuteMusic();
     const engine::Ref<LevelsHandler> self(this);
     rewarded_.subscribe([self] {

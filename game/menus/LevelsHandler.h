@@ -5,6 +5,7 @@
 // in piece by piece. A rewarded video unlocks the next level. Choosing a level records it and
 // leaves, behind the loading overlay, for the first selection screen of the chapter's route.
 
+#include "engine/EngineFwd.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -16,10 +17,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -2,9 +2,12 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/time/Time.h"
 #include "game/ads/AdsUtility.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/GameData.h"
@@ -29,12 +32,12 @@ engine::Ref<MainMenuHandler> recordedInstance() {
 }
 
 void storeIsDirect(int value) {
-    engine::run().prefs().setInt(keys::IsDirect, value);
+    engine::runPrefs().setInt(keys::IsDirect, value);
 }
 } // namespace
 
 engine::Ref<MainMenuHandler>& MainMenuHandler::instance() {
-    return engine::run().singletons().get<MainMenuStatics>().instance;
+    return engine::runSingletons().get<MainMenuStatics>().instance;
 }
 
 void MainMenuHandler::onEnable() {
@@ -51,7 +54,7 @@ void MainMenuHandler::onEnable() {
 void MainMenuHandler::onDisable() {
     rewarded_.unsubscribe();
     owed_.settle(); // a count-up cut short by leaving still pays in full
-    engine::run().prefs().releaseCommits();
+    engine::runPrefs().releaseCommits();
 }
 
 void MainMenuHandler::start() {
@@ -62,7 +65,7 @@ void MainMenuHandler::start() {
         manager->MMBgSound();
     }
     engine::input::Application::setTargetFrameRate(frameRateCap);
-    engine::run().time().timeScale = 1.f;
+    engine::runTime().timeScale = 1.f;
     engine::audio::AudioListener::setPaused(false);
 }
 
@@ -161,7 +164,7 @@ engine::Routine MainMenuHandler::CoinsAnimator(int coinsAmount) {
             self->showCoins(value);
             self->owed_.setOwed(ticket, target - value);
             if (value == target) // the daily bonus's claim and its coins commit now, together
-                engine::run().prefs().releaseCommits();
+                engine::runPrefs().releaseCommits();
         });
     owed_.track(ticket, countUp);
 }

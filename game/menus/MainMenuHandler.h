@@ -3,6 +3,7 @@
 // more games, privacy and exit; the coin balance, the daily bonus's countdown labels, and the
 // count-up when the daily bonus pays coins. The Android back key asks for the exit dialog.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
@@ -11,10 +12,6 @@
 #include "game/menus/MenuShared.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

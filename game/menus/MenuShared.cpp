@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/presentation/SoundManager.h"
@@ -34,7 +34,7 @@ bool backKeyWentDown() {
 }
 
 void loadScene(int buildIndex) {
-    engine::run().world().loadScene(buildIndex);
+    engine::runWorld().loadScene(buildIndex);
 }
 
 void show(const ObjectRef& object, bool shown) {

@@ -3,16 +3,13 @@
 // sound manager's click and music, the native ad they hide, the Android back key and the
 // rewarded-video subscription each screen holds while it is enabled.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Ref.h"
 #include "game/state/SceneIndex.h"
 #include "kits/ads/SdkEvent.h"
 
 #include <functional>
 #include <string_view>
-
-namespace engine {
-class GameObject;
-}
 
 namespace game::menus {
 

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace game {
 // Registers the menu screens' types, and the start-up scene's consent dialogs.

@@ -1,6 +1,7 @@
 #include "game/menus/SelectionHandler.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/AdsUtility.h"
 #include "game/presentation/SoundManager.h"
@@ -133,7 +134,7 @@ engine::Routine SelectionHandler::CoinsAnimator(int coinsAmount) {
     const engine::Ref<SelectionHandler> self(this);
     engine::tween::Tween countUp =
         coins::countUp(from, from + coinsAmount, countUpDelay, [label](const int& value) {
-            engine::run().log().info(std::to_string(value));
+            engine::runLog().info(std::to_string(value));
             if (label)
                 label->text = std::to_string(value);
         }).onComplete([self, ticket, coinsAmount] {

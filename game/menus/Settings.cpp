@@ -1,8 +1,9 @@
 #include "game/menus/Settings.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "game/presentation/SoundManager.h"
 #include "game/state/PrefKeys.h"
@@ -15,7 +16,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 
 void storeVolume(std::string_view key, const engine::Ref<engine::ui::Slider>& slider) {

@@ -2,15 +2,12 @@
 // The settings dialog: music and effects volume sliders, stored as they move and applied to
 // the sound manager at once; the control-style highlight pair; privacy and close.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "game/menus/MenuShared.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

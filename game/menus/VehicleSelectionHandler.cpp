@@ -2,9 +2,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 
@@ -56,7 +57,7 @@ void VehicleSelectionHandler::update() {
     engine::render::Camera* camera = engine::render::Camera::main();
     if (!camera)
         return;
-    const float delta = static_cast<float>(engine::run().time().deltaTime);
+    const float delta = static_cast<float>(engine::runTime().deltaTime);
     if (Input::getMouseButtonDown(0) || Input::getMouseButtonUp(0)) {
         timeSpent = 0.f;
         isUIFadeSet = false;

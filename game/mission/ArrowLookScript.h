@@ -1,11 +1,8 @@
 #pragma once
 // A direction arrow's marker: it only marks the arrow object, with no behaviour of its own.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/mission/BikeDrop.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -27,7 +28,7 @@ void BikeDrop::onEnable() {
 
 void BikeDrop::GetIn() {
     startRoutine(In());
-    engine::run().log().info("show");
+    engine::runLog().info("show");
 }
 
 engine::Routine BikeDrop::Act() {

@@ -2,14 +2,11 @@
 // On the level controller's object: brings the level's bike into play beside the current
 // level's spawn point, on whichever side is free, and then presses the bike "enter" button.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Ref.h"
 #include "game/level/BikeStage.h"
-
-namespace engine::ui {
-class Button;
-}
 
 namespace game {
 

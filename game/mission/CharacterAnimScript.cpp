@@ -2,7 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
@@ -75,7 +76,7 @@ engine::Routine CharacterAnimScript::DestroyChar() {
     if (pathMover)
         pathMover->Resume(); // walks on unseen
     applyLossRule();
-    const int back = engine::run().random().range(returnMin, returnMax + 1);
+    const int back = engine::runRandom().range(returnMin, returnMax + 1);
     co_await engine::realtime(back);
     for (const auto& r : hidden)
         if (r)

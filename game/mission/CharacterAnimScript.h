@@ -5,30 +5,15 @@
 // free-play chapter three of them (or one of an `instantFail` civilian) lose the level; in
 // free play each one is the score and drops a coin.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
+#include "kits/KitsFwd.h"
 #include "kits/shooter/Damageable.h"
 
 #include <vector>
-
-namespace engine {
-class Collider;
-namespace audio {
-class AudioSource;
-}
-namespace meta {
-template <class T> class TypeBuilder;
-}
-namespace render {
-class Renderer;
-}
-} // namespace engine
-
-namespace kits::path {
-class PathMover;
-}
 
 namespace game {
 

@@ -1,6 +1,8 @@
 #include "game/mission/CheckDistance.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Queries.h"
 #include "engine/scene/GameObject.h"
@@ -154,8 +156,7 @@ void CheckDistance::ShootGunHelicopter() {
         cancelInvoke("ShootGunHelicopter");
     if (!helicopterChase || !HelicopterGun || !Player)
         return;
-    engine::Engine& engine = engine::run();
-    const int draw = engine.random().range(1, 3);
+    const int draw = engine::runRandom().range(1, 3);
     const engine::Vec3 from = HelicopterGun->transform().position();
     const engine::Vec3 toward = Player->transform().position() - from;
     if (glm::length(toward) <= 0.f)
@@ -165,9 +166,9 @@ void CheckDistance::ShootGunHelicopter() {
     if (draw == 1 || !hit)
         return;
     engine::GameObject& struck = hit->collider->gameObject();
-    engine.log().info(struck.name() + "------->>>>>>>> Player name");
+    engine::runLog().info(struck.name() + "------->>>>>>>> Player name");
     if (struck.compareTag("Player")) {
-        engine.log().info("Hit the Player---->>>>>2");
+        engine::runLog().info("Hit the Player---->>>>>2");
         const float damage = shotDamage(GameManager::Instance().CurrentChracter);
         if (damage > 0.f) {
             if (auto* player = struck.getComponent<kits::shooter::PlayerCharacter>())

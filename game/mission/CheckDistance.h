@@ -5,14 +5,11 @@
 // riders under "Gangsters" come alive 5 s later as the shooter kit's enemies; a helicopter
 // turns to the player and fires every 2 s.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 #include "game/mission/EnemyVehicalType.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

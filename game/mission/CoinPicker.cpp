@@ -3,6 +3,7 @@
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/sched/Scheduler.h"
 #include "game/level/LevelManager.h"
 #include "game/presentation/SoundManager.h"

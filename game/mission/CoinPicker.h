@@ -3,14 +3,8 @@
 // the level controller when its HUD travel ends) and plays the coin sound; left alone it is
 // removed after `autoVanishTime` seconds of game time from its enabling, picked up or not.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
-
-namespace engine {
-class Collider;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
 
 namespace game {
 

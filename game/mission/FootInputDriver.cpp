@@ -1,12 +1,13 @@
 #include "game/mission/FootInputDriver.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PrimitiveColliders.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "game/mission/InputControl.h"
 #include "kits/shooter/PlayerMotor.h"
 #include "kits/shooter/Weapon.h"
@@ -25,7 +26,7 @@ constexpr float kStillVertical = 0.05f;     // metres a second: not rising or fa
 constexpr float kFooting = 0.05f;           // metres between the feet and what they stand on
 
 float gameTime() {
-    return static_cast<float>(engine::run().time().time);
+    return static_cast<float>(engine::runTime().time);
 }
 } // namespace
 

@@ -11,22 +11,16 @@
 // changes the velocity it gave (a placement, a stop) that wins until the player works the
 // controls anew, so a player put somewhere by the game stays there.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace kits::shooter {
-class WeaponManager;
-}
-namespace engine::render {
-class Camera;
-}
+#include "game/GameFwd.h"
+#include "kits/KitsFwd.h"
 
 namespace game {
-
-class InputControl;
 
 class FootInputDriver : public engine::Component {
   public:

@@ -1,9 +1,10 @@
 #include "game/mission/GameTutorial.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/level/LevelManager.h"
 
 namespace game {
@@ -26,7 +27,7 @@ void GameTutorial::ShowInstruction(int count) {
     if (!nextMsg || x != count)
         return;
     x = count + 1;
-    engine::run().time().timeScale = 1.f;
+    engine::runTime().timeScale = 1.f;
     engine::setActive(MsgPanel, false);
     if (count >= 1 && count <= static_cast<int>(Instruction.size()))
         engine::setActive(Instruction[static_cast<std::size_t>(count - 1)], false);

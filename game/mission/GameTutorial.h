@@ -4,16 +4,13 @@
 // speed, and 3 s later the next one shows. After the last one the tutorial counts one
 // objective done and asks the level controller to check the level.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

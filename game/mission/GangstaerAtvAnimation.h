@@ -2,14 +2,11 @@
 // A gangster riding an all-terrain vehicle: each inverse-kinematics pass pins his hands and
 // feet to the handlebars and footrests. With `ikActive` off only the right hand is let go.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::anim {
-class Animator;
-}
 
 namespace game {
 

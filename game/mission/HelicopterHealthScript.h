@@ -4,14 +4,11 @@
 // the wreck falls and burns, and 3 s later the kill is reported to the level controller and
 // to the wave counter; the wreck is removed 4 s after the destruction.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 #include "kits/shooter/Damageable.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,8 +1,9 @@
 #include "game/mission/InputControl.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "kits/shooter/PlayerCharacter.h"
 #include "kits/touch/TouchInput.h"
 
@@ -59,7 +60,7 @@ void readDpadAxis(float value, DpadDirection negative, DpadDirection positive) {
 } // namespace
 
 float InputControl::AccelerateInput(float input) const {
-    const float frameTime = engine::run().time().smoothDeltaTime;
+    const float frameTime = engine::runTime().smoothDeltaTime;
     return input * kAccelerationGain * (std::fabs(input) * kAccelerationSlope) * frameTime *
            kReferenceFps;
 }

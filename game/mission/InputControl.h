@@ -12,10 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
-
-namespace kits::shooter {
-class PlayerCharacter;
-}
+#include "kits/KitsFwd.h"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 #include "game/mission/LevelsScript.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -28,7 +29,7 @@ void LevelsScript::start() {
 }
 
 void LevelsScript::inIt() {
-    engine::run().log().info("Car active.");
+    engine::runLog().info("Car active.");
     switchOnNextWave();
     if (isBusLevel && Bus) {
         Bus->setActive(true);

@@ -1,7 +1,8 @@
 #include "game/mission/SetGuns.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "game/state/GameData.h"
 #include "kits/shooter/Weapon.h"
@@ -37,7 +38,7 @@ void SetGuns::describe(engine::meta::TypeBuilder<SetGuns>& t) {
 }
 
 void SetWeapon::awake() {
-    const engine::Prefs& prefs = engine::run().prefs();
+    const engine::Prefs& prefs = engine::runPrefs();
     for (int i = 0; i < maxWeapon && i < static_cast<int>(wB.size()); ++i)
         if (prefs.getInt("Gun" + std::to_string(i + 1), 0) == kOwned)
             if (kits::shooter::Weapon* weapon = wB[static_cast<std::size_t>(i)].get())

@@ -6,13 +6,9 @@
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <vector>
-
-namespace kits::shooter {
-class Weapon;
-class WeaponManager;
-} // namespace kits::shooter
 
 namespace game {
 

@@ -2,19 +2,13 @@
 // HUD set-up of the level scene: the health bar that follows the shooter kit's health
 // display, and the crosshair that turns red over an enemy.
 
+#include "engine/EngineFwd.h"
 #include "engine/meta/Registry.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::ui {
-class Image;
-}
-namespace kits::shooter {
-class HealthDisplay;
-class PlayerCharacter;
-} // namespace kits::shooter
+#include "kits/KitsFwd.h"
 
 namespace game {
 

@@ -3,12 +3,9 @@
 // else on foot) comes within 50 units, every active enemy of the group starts hunting and
 // attacking, and this component switches itself off.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

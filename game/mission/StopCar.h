@@ -2,12 +2,9 @@
 // Stops a scripted vehicle (`Player`) once `target` comes within `Dis`; the helicopter variant
 // also turns the vehicle to the target and shows its muzzle flash every 2 s from then on.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -6,12 +6,9 @@
 
 #include "engine/meta/Registry.h"
 #include "engine/scene/Component.h"
+#include "kits/KitsFwd.h"
 
 #include <string>
-
-namespace kits::vehicles {
-class VehicleController;
-}
 
 namespace game {
 

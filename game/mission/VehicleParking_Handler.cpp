@@ -1,6 +1,7 @@
 #include "game/mission/VehicleParking_Handler.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -67,7 +68,7 @@ void VehicleParking_Handler::onTriggerStay(engine::Collider& other) {
     engine::ui::Image* fill = filler();
     if (!fill)
         return;
-    engine::Log& log = engine::run().log();
+    engine::Log& log = engine::runLog();
     log.info(LevelManager::Instance()->gameObject().name());
     log.info(fill->gameObject().name());
     fill->gameObject().setActive(true);

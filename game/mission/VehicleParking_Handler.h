@@ -9,18 +9,12 @@
 // A level's bays come one at a time: every bay after the first starts switched off and the bay
 // before it names it (`nextBay`), so the player cannot park in a later bay first.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 
 #include <vector>
-
-namespace engine {
-class Collider;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
 
 namespace game {
 

@@ -2,9 +2,7 @@
 // Stopping and releasing a car-controller vehicle as the mission objects do: the body frozen
 // (kinematic), the car controller and the AI driver switched off; released, all three back.
 
-namespace engine {
-class GameObject;
-}
+#include "engine/EngineFwd.h"
 
 namespace game {
 

@@ -1,11 +1,13 @@
 #include "game/mission/ZombieWaves.h"
 
 #include "engine/core/Math.h"
-#include "engine/loop/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/level/LevelManager.h"
 #include "kits/shooter/EnemyAI.h"
 #include "kits/shooter/EnemyCharacter.h"
@@ -25,7 +27,7 @@ constexpr float kTurn = 6.28318531f;
 constexpr float kRowStep = 1.5f; // metres between zombies rising one behind the other
 
 float gameTime() {
-    return static_cast<float>(engine::run().time().time);
+    return static_cast<float>(engine::runTime().time);
 }
 
 const kits::shooter::PlayerCharacter* player() {
@@ -79,10 +81,9 @@ void ZombieWaves::NextWave() {
     const engine::Vec3 middle = centre ? centre->transform().position() : transform().position();
     const kits::shooter::PlayerCharacter* p = player();
     const engine::Vec3 away = p ? p->transform().position() : middle;
-    engine::Engine& run = engine::run();
     // Evenly round the ring from a drawn start, skipping the places next to the player; when
     // fewer places are left than zombies, the rest rise a step further out behind them.
-    const float start = run.random().range(0.f, kTurn);
+    const float start = engine::runRandom().range(0.f, kTurn);
     std::vector<engine::Vec3> outward;
     for (int i = 0; i < count; ++i) {
         const float angle = start + kTurn * static_cast<float>(i) / static_cast<float>(count);
@@ -104,7 +105,7 @@ void ZombieWaves::NextWave() {
             return;
         z->setName("Wave" + std::to_string(wave) + "Zombie" + std::to_string(i + 1));
         if (auto* ai = z->getComponent<kits::shooter::EnemyAI>())
-            ai->walkSpeed = run.random().range(minPace, maxPace);
+            ai->walkSpeed = engine::runRandom().range(minPace, maxPace);
     }
 }
 

@@ -5,14 +5,11 @@
 // places of the ring away from the player, each zombie at its own pace drawn from the run's
 // seeded random; the fallen of earlier waves are cleared away as it rises.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

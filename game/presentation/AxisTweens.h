@@ -4,13 +4,10 @@
 // scale (x and y; z is held at 0, as the flat interface draws it). An axis left unticked keeps
 // the value the element has when it is enabled.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

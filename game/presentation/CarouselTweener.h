@@ -4,15 +4,12 @@
 // middle, shown as its slide begins. The slides are game-time tweens (they stand still while a
 // level is paused); the rhythm goes on.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/presentation/CoinAnimationManager.h"
 
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/render/Camera.h"
@@ -25,7 +25,7 @@ engine::Ref<CoinAnimationManager> recordedInstance() {
 } // namespace
 
 engine::Ref<CoinAnimationManager>& CoinAnimationManager::instance() {
-    return engine::run().singletons().get<CoinAnimationStatics>().instance;
+    return engine::runSingletons().get<CoinAnimationStatics>().instance;
 }
 
 void CoinAnimationManager::awake() {

@@ -5,15 +5,12 @@
 //
 // `instance` is the most recently created manager of the run, never cleared.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Canvas.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -2,14 +2,11 @@
 // The simple consent dialog: the privacy-policy and terms links, and two answers that only
 // close it (neither is stored nor passed on).
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

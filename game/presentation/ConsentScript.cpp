@@ -1,8 +1,9 @@
 #include "game/presentation/ConsentScript.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/AdsUtility.h"
 #include "game/menus/MenuShared.h"
@@ -14,7 +15,7 @@ namespace game {
 
 namespace {
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 } // namespace
 

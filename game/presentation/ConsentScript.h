@@ -6,15 +6,12 @@
 // "ConsentAccepted" = 1 records that the question was answered, "ConsentGiven" the answer
 // (1 yes, 0 no; absent reads as no), so a declined consent stays declined on later starts.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "kits/ads/SdkEvent.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
@@ -39,13 +39,13 @@ void CurrencyTweener::AddCurrency() {
     }
     const engine::GameObject* target = targetTransform.get();
     const engine::Vec2 at = target ? target->transform().anchoredPosition() : engine::Vec2(0.f);
-    engine::run().log().info(vectorText(at));
+    engine::runLog().info(vectorText(at));
     startRoutine(Fly());
 }
 
 engine::Routine CurrencyTweener::Fly() {
     co_await engine::realtime(kFlyDelay);
-    engine::Random& random = engine::run().random();
+    engine::Random& random = engine::runRandom();
     const engine::ui::Canvas* canvas = engine::ui::canvasOf(gameObject());
     for (std::size_t i = 0; i < currencyPool.size(); ++i) {
         const engine::GameObject* target = targetTransform.get();

@@ -3,16 +3,13 @@
 // object and, after a second of real time, flies every coin made so far towards the target,
 // one a frame. Coins stay where they land, so a second burst flies the earlier ones again.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

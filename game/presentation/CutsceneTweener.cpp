@@ -1,9 +1,10 @@
 #include "game/presentation/CutsceneTweener.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 
 namespace game {
@@ -33,7 +34,7 @@ void CutsceneTweener::onDisable() {
 void CutsceneTweener::update() {
     if (CameraTransform.empty())
         return;
-    const double now = engine::run().time().time;
+    const double now = engine::runTime().time;
     engine::render::RenderSettings::current().skybox.setFloat(
         "_Rotation", kSkyDegreesPerSecond * static_cast<float>(now));
 }

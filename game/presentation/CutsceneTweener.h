@@ -5,16 +5,13 @@
 // time. It runs whenever its object is enabled; re-enabling restarts at shot 0. With no shots
 // it does nothing.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
 #include "engine/tween/Tween.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

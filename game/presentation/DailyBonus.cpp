@@ -1,6 +1,7 @@
 #include "game/presentation/DailyBonus.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/WallClock.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -125,7 +126,7 @@ void DailyBonus::SetupBonus(int bonusNumber) {
 
 void DailyBonus::ResetDailyBonus() {
     Constants::SetDailyBonusNumber(0);
-    engine::run().prefs().deleteKey(keys::DailyBonusLastTime);
+    engine::runPrefs().deleteKey(keys::DailyBonusLastTime);
     startRoutine(StartTheProcess());
 }
 
@@ -153,7 +154,7 @@ void DailyBonus::SetColor(int index, engine::Color newColor) {
 void DailyBonus::payCoins(const Bonus& bonus) const {
     if (MainMenuHandler* menu = world().findFirst<MainMenuHandler>()) {
         // The claim written next waits for the count-up's last coins: one commit holds both.
-        engine::run().prefs().holdCommits(coins::rewardCommitHold);
+        engine::runPrefs().holdCommits(coins::rewardCommitHold);
         menu->AddCoins(bonus.integer);
     }
     CoinAnimationManager* coins = CoinAnimationManager::instance().get();
@@ -182,7 +183,7 @@ void DailyBonus::GiveBonus(int bonusID) {
         payCoins(bonus);
     setPressable(bonusID, false);
     Constants::SetDailyBonusDontShowAgain(0);
-    Constants::SetDailyBonusLastTime(lastclaim::encode(engine::run().clock()));
+    Constants::SetDailyBonusLastTime(lastclaim::encode(engine::runClock()));
     // The last reward keeps its moment and sends the cycle back to its start, a day later.
     Constants::SetDailyBonusNumber(bonusID + 1 < cycleLength() ? bonusID + 1 : 0);
     if (TimeManagement* keeper = TimeManagement::instance().get())

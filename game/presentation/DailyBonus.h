@@ -9,6 +9,7 @@
 // After the last reward of the cycle has been claimed, the claim's moment is kept and the next
 // number goes back to 0, so the day after it offers the first reward again.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -18,10 +19,6 @@
 
 #include <cstdint>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/presentation/DailyBonusRecords.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/PrefKeys.h"
@@ -13,7 +13,7 @@ constexpr int kDontShowAgainDefault = 1;
 constexpr int kNumberDefault = 0;
 
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 
 } // namespace

@@ -2,14 +2,11 @@
 // The daily bonus's stored state and editor records: `Constants` names the three keys and
 // reads and writes them; a `Bonus` is one day of the cycle.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Button.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -3,14 +3,11 @@
 // turns to its rotation, each step taking `tweenDuration` and waiting `tweenDuration` x i
 // before it (i the marker's place), in game time.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -3,9 +3,7 @@
 // animations, the cutscene camera, the daily bonus's records and time keeper, the rate-us
 // dialog.
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace game {
 

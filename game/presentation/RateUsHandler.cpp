@@ -1,6 +1,6 @@
 #include "game/presentation/RateUsHandler.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -20,7 +20,7 @@ constexpr int kVisitsAfterLater = 3;
 constexpr int kVisitsAfterNo = 6;
 
 engine::Prefs& prefs() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 
 void click() {

@@ -4,6 +4,7 @@
 // the 10th after a rating, counting again from each showing. Four or five stars open the
 // store page; fewer open the feedback e-mail.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/state/PrefKeys.h"
@@ -11,10 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,8 +1,11 @@
 #include "game/presentation/SoundManager.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/state/PrefKeys.h"
@@ -41,7 +44,7 @@ SoundManager* findFirstActive(const engine::World& world) {
 AudioSource* source(const engine::Ref<AudioSource>& ref, const char* field) {
     AudioSource* s = ref.get();
     if (!s)
-        engine::run().log().warning(std::string("SoundManager: no ") + field + " source");
+        engine::runLog().warning(std::string("SoundManager: no ") + field + " source");
     return s;
 }
 
@@ -52,22 +55,21 @@ void enable(AudioSource& s) {
 } // namespace
 
 engine::Ref<SoundManager>& SoundManager::_instance() {
-    return engine::run().singletons().get<SoundManagerStatics>().instance;
+    return engine::runSingletons().get<SoundManagerStatics>().instance;
 }
 
 engine::Ref<SoundManager> SoundManager::Instance() {
     engine::Ref<SoundManager>& recorded = _instance();
     if (!recorded) {
-        engine::Engine& e = engine::run();
-        recorded = findFirstActive(e.world());
+        recorded = findFirstActive(engine::runWorld());
         if (SoundManager* found = recorded.get())
-            e.world().dontDestroyOnLoad(found->gameObject());
+            engine::runWorld().dontDestroyOnLoad(found->gameObject());
     }
     return recorded;
 }
 
 void SoundManager::awake() {
-    engine::run().log().info("Awake called !" + gameObject().name());
+    engine::runLog().info("Awake called !" + gameObject().name());
     engine::Ref<SoundManager>& recorded = _instance();
     if (!recorded) {
         recorded = this;
@@ -80,7 +82,7 @@ void SoundManager::awake() {
 }
 
 void SoundManager::UpdateComponents() {
-    const engine::Prefs& prefs = engine::run().prefs();
+    const engine::Prefs& prefs = engine::runPrefs();
     musicVolume = prefs.getFloat(keys::MusicVolume, kMusicVolumeDefault);
     soundVolume = prefs.getFloat(keys::SoundVolume, kSoundVolumeDefault);
     if (AudioSource* s = source(MyaudioSource, "MyaudioSource"))

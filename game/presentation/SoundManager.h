@@ -9,15 +9,12 @@
 //
 // The recorded instance belongs to the run, not the process: a restart forgets it.
 
+#include "engine/EngineFwd.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -1,8 +1,9 @@
 #include "game/presentation/SpriteAnimationManager.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ engine::Routine SpriteAnimationManager::Animate() {
         if (engine::ui::Image* image = targetImage.get())
             image->sprite = sprites[index];
         index = (index + 1) % sprites.size();
-        const double wait = kFrameFactor * engine::run().time().deltaTime;
+        const double wait = kFrameFactor * engine::runTime().deltaTime;
         co_await engine::realtime(wait);
     }
 }

@@ -4,6 +4,7 @@
 // last frame's game delta, so at normal speed a picture stays about two frames and at a time
 // scale near zero the picture changes every frame.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/sched/Routine.h"
@@ -11,10 +12,6 @@
 
 #include <string>
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -2,11 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/presentation/DailyBonusRecords.h"
 #include "game/presentation/LastClaimTime.h"
@@ -40,7 +42,7 @@ void appendComponent(std::string& out, std::int64_t value) {
 }
 
 std::string isoOf(std::int64_t utcMicros) {
-    const engine::WallClock& clock = engine::run().clock();
+    const engine::WallClock& clock = engine::runClock();
     return engine::WallClock::fixed(utcMicros, clock.tzOffsetMinutes()).formatIso();
 }
 
@@ -51,7 +53,7 @@ double secondsOf(std::int64_t micros) {
 } // namespace
 
 engine::Ref<TimeManagement>& TimeManagement::instance() {
-    return engine::run().singletons().get<TimeManagementStatics>().instance;
+    return engine::runSingletons().get<TimeManagementStatics>().instance;
 }
 
 void TimeManagement::awake() {
@@ -66,31 +68,30 @@ void TimeManagement::awake() {
 }
 
 std::optional<std::int64_t> TimeManagement::storedLastClaim(bool report) {
-    engine::Engine& e = engine::run();
-    if (!e.prefs().hasKey(keys::DailyBonusLastTime))
+    if (!engine::runPrefs().hasKey(keys::DailyBonusLastTime))
         return std::nullopt;
     const std::string text = Constants::GetDailyBonusLastTime();
     std::string why;
-    std::optional<std::int64_t> moment = lastclaim::decode(text, e.clock().tzOffsetMinutes(), &why);
+    std::optional<std::int64_t> moment =
+        lastclaim::decode(text, engine::runClock().tzOffsetMinutes(), &why);
     if (!moment && report) {
         const std::string shown =
             text.size() > kLoggedTextLimit ? text.substr(0, kLoggedTextLimit) + "..." : text;
-        e.log().warning("TimeManagement: stored last claim \"" + shown + "\" does not read (" +
-                        why + "); taken as no claim");
+        engine::runLog().warning("TimeManagement: stored last claim \"" + shown +
+                                 "\" does not read (" + why + "); taken as no claim");
     }
     return moment;
 }
 
 void TimeManagement::GetTheTimeDifference() {
-    engine::Engine& e = engine::run();
-    currentDate = e.clock().utcMicros();
+    currentDate = engine::runClock().utcMicros();
     // A copy about to remove itself measures too, but only the kept one reports a bad value.
     const std::optional<std::int64_t> claim = storedLastClaim(instance().get() == this);
     bonusTimeDifference = currentDate - claim.value_or(currentDate);
     if (claim) {
         isNotFirstTime = true;
         // One second back, so the countdown refreshes on the next frame.
-        timespent = static_cast<float>(e.time().time) - kRefreshSeconds;
+        timespent = static_cast<float>(engine::runTime().time) - kRefreshSeconds;
     }
     if (wholeDays(bonusTimeDifference) > 0)
         Constants::SetDailyBonusDontShowAgain(1);
@@ -99,15 +100,14 @@ void TimeManagement::GetTheTimeDifference() {
 void TimeManagement::update() {
     if (!isNotFirstTime)
         return;
-    engine::Engine& e = engine::run();
-    const float now = static_cast<float>(e.time().time);
+    const float now = static_cast<float>(engine::runTime().time);
     if (now - timespent < kRefreshSeconds)
         return;
     timespent = now;
     const std::optional<std::int64_t> claim = storedLastClaim(false);
     if (!claim)
         return;
-    bonusTime = *claim + kMicrosPerDay - e.clock().utcMicros();
+    bonusTime = *claim + kMicrosPerDay - engine::runClock().utcMicros();
     nextBonusTimer = countdownText(bonusTime);
     if (const MainMenuHandler* menu = MainMenuHandler::instance().get())
         for (const engine::Ref<engine::ui::Text>& label : menu->remainingTimeText)

@@ -8,16 +8,13 @@
 // between two of them is the time that passed, whatever the zone's offset did meanwhile. A
 // stored moment that does not read (see LastClaimTime.h) counts as none, with one log line.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -6,14 +6,11 @@
 //
 // Named as the scenes know it; the engine's tween engine is engine::tween::TweenManager.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -3,13 +3,10 @@
 // and grows from its start scale to unit scale, in game time (it stands still while a level is
 // paused). Unlike the panel tween it does not cancel an entrance still running.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Ease.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

@@ -3,12 +3,9 @@
 // while its scale breathes up to `targetScale` and back once a second each way. Game time, so
 // it rests while a level is paused; disabling the object stops it, wiggles in waiting too.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace game {
 

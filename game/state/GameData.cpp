@@ -1,14 +1,15 @@
 #include "game/state/GameData.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/prefs/Prefs.h"
 #include "game/state/PrefKeys.h"
 
 namespace game {
 
 namespace {
 engine::Prefs& store() {
-    return engine::run().prefs();
+    return engine::runPrefs();
 }
 
 // Item 0 of every kind is owned from the start.

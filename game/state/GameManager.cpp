@@ -1,6 +1,7 @@
 #include "game/state/GameManager.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 #include "engine/meta/TypeBuilder.h"
 
 namespace game {
@@ -19,11 +20,11 @@ void setChapter(int c) {
 } // namespace
 
 GameManager& GameManager::Instance() {
-    return engine::run().singletons().get<GameManager>();
+    return engine::runSingletons().get<GameManager>();
 }
 
 int& GameManager::currentChapter() {
-    return engine::run().singletons().get<GameManagerStatics>().currentChapter;
+    return engine::runSingletons().get<GameManagerStatics>().currentChapter;
 }
 
 void GameManager::describe(engine::meta::TypeBuilder<GameManager>& t) {

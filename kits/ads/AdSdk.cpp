@@ -1,6 +1,10 @@
 #include "kits/ads/AdSdk.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Records.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
+#include "engine/time/Time.h"
 #include "engine/tween/TweenManager.h"
 #include "kits/ads/AdsRecords.h"
 
@@ -18,15 +22,14 @@ const char* text(bool b) {
 }
 
 void record(std::string name, std::vector<std::string> args, const std::string& line) {
-    engine::Engine& e = engine::run();
-    e.records().add(
-        {std::string(recordChannel), std::move(name), std::move(args), e.time().frameCount});
-    e.log().info("ads: " + line);
+    engine::runRecords().add({std::string(recordChannel), std::move(name), std::move(args),
+                              engine::runTime().frameCount});
+    engine::runLog().info("ads: " + line);
 }
 } // namespace
 
 AdSdk& AdSdk::Instance() {
-    return engine::run().singletons().get<AdSdk>();
+    return engine::runSingletons().get<AdSdk>();
 }
 
 void AdSdk::initialize(bool consent) {
@@ -45,7 +48,7 @@ void AdSdk::initialize(bool consent) {
 }
 
 void AdSdk::raiseInitialized() {
-    engine::run().log().info("ads: initialization succeeded");
+    engine::runLog().info("ads: initialization succeeded");
     initEvent_.raise();
 }
 
@@ -66,7 +69,7 @@ void AdSdk::hideBanner() {
 
 bool AdSdk::rewardedReadyNow() {
     if (!rewardedReady_ && rewardedReadyAt_ &&
-        engine::run().time().realtime + timeSlack >= *rewardedReadyAt_) {
+        engine::runTime().realtime + timeSlack >= *rewardedReadyAt_) {
         rewardedReady_ = true;
         rewardedReadyAt_.reset();
     }
@@ -90,7 +93,7 @@ void AdSdk::showRewardedVideo(int placement) {
 void AdSdk::loadRewardedVideo(int placement) {
     // A ready video stays ready and a load in flight keeps its time.
     if (!rewardedReadyNow() && !rewardedReadyAt_ && settings_.rewardedLoadDelay >= 0)
-        rewardedReadyAt_ = engine::run().time().realtime + settings_.rewardedLoadDelay;
+        rewardedReadyAt_ = engine::runTime().realtime + settings_.rewardedLoadDelay;
     record("rewardedLoad", {std::to_string(placement)},
            "load rewarded video " + std::to_string(placement));
 }
@@ -103,11 +106,11 @@ void AdSdk::hideNativeAd(int placement) {
 void AdSdk::setRewardedReady(bool ready) {
     rewardedReady_ = ready;
     rewardedReadyAt_.reset();
-    engine::run().log().info(std::string("ads: rewarded video ") + (ready ? "ready" : "none"));
+    engine::runLog().info(std::string("ads: rewarded video ") + (ready ? "ready" : "none"));
 }
 
 void AdSdk::completeRewardedVideo() {
-    engine::run().log().info("ads: rewarded video completed");
+    engine::runLog().info("ads: rewarded video completed");
     completedEvent_.raise();
 }
 

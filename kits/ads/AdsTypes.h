@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace kits::ads {
 // Registers the ad SDK stand-in ("AdSdk") for scenarios and the console.

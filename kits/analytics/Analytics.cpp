@@ -1,14 +1,17 @@
 #include "kits/analytics/Analytics.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Records.h"
+#include "engine/loop/Run.h"
+#include "engine/time/Time.h"
 #include "kits/analytics/AnalyticsRecords.h"
 
 namespace kits::analytics {
 
 void Analytics::logDesignEvent(const std::string& name) {
-    engine::Engine& e = engine::run();
-    e.records().add({std::string(recordChannel), "designEvent", {name}, e.time().frameCount});
-    e.log().info("analytics: design event " + name);
+    engine::runRecords().add(
+        {std::string(recordChannel), "designEvent", {name}, engine::runTime().frameCount});
+    engine::runLog().info("analytics: design event " + name);
 }
 
 } // namespace kits::analytics

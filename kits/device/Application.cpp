@@ -16,7 +16,7 @@ std::string_view platformName(Platform platform) {
 }
 
 AppSettings& Application::settings() {
-    return engine::run().singletons().get<AppSettings>();
+    return engine::runSingletons().get<AppSettings>();
 }
 
 void Application::openURL(const std::string& url) {

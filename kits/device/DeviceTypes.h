@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace kits::device {
 // Registers the device stand-in: "Device" and the "DevicePlatform" enumeration.

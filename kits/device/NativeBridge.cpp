@@ -1,6 +1,9 @@
 #include "kits/device/NativeBridge.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Records.h"
+#include "engine/loop/Run.h"
+#include "engine/time/Time.h"
 #include "kits/device/DeviceRecords.h"
 
 namespace kits::device {
@@ -13,11 +16,9 @@ void NativeBridge::callStatic(const std::string& className, const std::string& m
     for (std::size_t i = 0; i < args.size(); ++i)
         line += (i ? ", " : "") + args[i];
     line += ")";
-
-    engine::Engine& e = engine::run();
-    e.records().add(
-        {std::string(recordChannel), "callStatic", std::move(recorded), e.time().frameCount});
-    e.log().info(line);
+    engine::runRecords().add({std::string(recordChannel), "callStatic", std::move(recorded),
+                              engine::runTime().frameCount});
+    engine::runLog().info(line);
 }
 
 } // namespace kits::device

@@ -5,16 +5,13 @@
 // reaches `range` units from its centre each way; a marker beyond that sits on the map's
 // edge in its direction, so a target far off is still shown, and which way it lies.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace kits::minimap {
 

@@ -1,8 +1,9 @@
 #include "kits/path/PathMover.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 
 #include <glm/geometric.hpp>
 
@@ -37,7 +38,7 @@ void PathMover::describe(engine::meta::TypeBuilder<PathMover>& t) {
 void PathMover::update() {
     if (paused_ || finished_ || speed <= 0.f)
         return;
-    float step = speed * static_cast<float>(engine::run().time().deltaTime);
+    float step = speed * static_cast<float>(engine::runTime().deltaTime);
     for (int i = 0; i < maxPointsPerFrame && !finished_; ++i) {
         engine::GameObject* point = target();
         if (!point)

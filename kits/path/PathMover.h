@@ -4,15 +4,12 @@
 // over when `loop` is set, otherwise it stops there. Pause holds it where it stands until
 // Resume; waypoints that no longer exist are passed over.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <vector>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace kits::path {
 

@@ -15,14 +15,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <optional>
 
 namespace kits::shooter {
-
-class Damageable;
-class EnemyCharacter;
-class PlayerCharacter;
 
 enum class HitReceiver { None, Enemy, Player, DeathSequence, Other };
 

@@ -1,12 +1,13 @@
 #include "kits/shooter/EnemyAI.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "kits/shooter/EnemyAttack.h"
 #include "kits/shooter/EnemyCharacter.h"
 #include "kits/shooter/GroundWalk.h"
@@ -156,7 +157,7 @@ void EnemyAI::update() {
     face(position, goal);
     // The clock runs standing too, so a player on the edge of the reach, stepping in and out
     // of it, brings no plan every frame.
-    const float dt = engine::run().time().deltaTime;
+    const float dt = engine::runTime().deltaTime;
     sincePlan_ += dt;
     sinceQueueLook_ += dt;
     const float distance = vehicles::groundDistance(position, goal);

@@ -13,23 +13,14 @@
 // body kinematic while it stands (see standStill); one without a body, or with a body the
 // game made kinematic, is left where it is.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 #include "kits/vehicles/RouteFollower.h"
 
-namespace engine {
-class Rigidbody;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
-
 namespace kits::shooter {
-
-class EnemyAttack;
-class EnemyCharacter;
-class PlayerCharacter;
 
 class EnemyAI : public engine::Component {
   public:

@@ -1,12 +1,13 @@
 #include "kits/shooter/EnemyAttack.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Queries.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/time/Time.h"
 #include "kits/shooter/EnemyAI.h"
 #include "kits/shooter/EnemyCharacter.h"
 #include "kits/shooter/GroundWalk.h"
@@ -83,7 +84,7 @@ void EnemyAttack::update() {
     const float distance = glm::length(player->transform().position() - transform().position());
     if (distance > range)
         return;
-    sinceLastBlow_ += engine::run().time().deltaTime;
+    sinceLastBlow_ += engine::runTime().deltaTime;
     if (sinceLastBlow_ < interval)
         return;
     // No blow through a building: the player behind a wall is out of the line of fire. The

@@ -4,17 +4,13 @@
 // No blow goes through a building; a shot (not a melee blow) goes through no other solid
 // body either, such as a stopped vehicle between the gunman and the player.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
+#include "kits/KitsFwd.h"
 
 namespace kits::shooter {
-
-class EnemyAI;
 
 class EnemyAttack : public engine::Component {
   public:

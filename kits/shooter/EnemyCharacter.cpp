@@ -1,6 +1,7 @@
 #include "kits/shooter/EnemyCharacter.h"
 
 #include "engine/meta/TypeBuilder.h"
+#include "engine/scene/World.h"
 #include "kits/shooter/EnemyAI.h"
 #include "kits/shooter/EnemyAttack.h"
 #include "kits/shooter/NpcRegistry.h"

@@ -3,17 +3,13 @@
 // gangster still riding its vehicle) it takes no damage. Running out of hit points kills
 // the enemy once; a death as a ragdoll is reported once per character as well.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
+#include "kits/KitsFwd.h"
 
 namespace kits::shooter {
-
-class NpcRegistry;
 
 class EnemyCharacter : public engine::Component {
   public:

@@ -3,11 +3,8 @@
 // a horizontal velocity toward a point, the vertical part left to gravity, so the physics
 // steps move the walker and hold it at solid colliders (sliding along a wall met at a slant).
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
-
-namespace engine {
-class Rigidbody;
-}
 
 namespace kits::shooter {
 

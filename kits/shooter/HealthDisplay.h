@@ -2,16 +2,12 @@
 // The on-screen hit points: follows the player character each frame (the first one in the
 // scene when none is set).
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
+#include "kits/KitsFwd.h"
 
 namespace kits::shooter {
-
-class PlayerCharacter;
 
 class HealthDisplay : public engine::Component {
   public:

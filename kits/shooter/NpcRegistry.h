@@ -2,19 +2,14 @@
 // The scene's list of live enemy characters, and the player they fight: enemies that start
 // without a player of their own take this one.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <vector>
 
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-
 namespace kits::shooter {
-
-class EnemyCharacter;
-class PlayerCharacter;
 
 class NpcRegistry : public engine::Component {
   public:

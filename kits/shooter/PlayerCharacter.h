@@ -2,18 +2,12 @@
 // The on-foot player of the shooter kit: hit points, death, the restarting flag the input
 // layer checks, and the crosshair image the crosshair probe colours.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-namespace engine::ui {
-class Image;
-}
 
 namespace kits::shooter {
 

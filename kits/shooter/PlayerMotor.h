@@ -12,18 +12,12 @@
 // on once it may move again. Switching the motor off (the player leaves foot for a vehicle)
 // stops the body and ends the walk, so coming back on foot elsewhere starts no old walk.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "kits/vehicles/RouteFollower.h"
 
 #include <optional>
-
-namespace engine {
-class Rigidbody;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
 
 namespace kits::shooter {
 

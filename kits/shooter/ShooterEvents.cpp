@@ -1,11 +1,12 @@
 #include "kits/shooter/ShooterEvents.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
+#include "engine/loop/Singletons.h"
 
 namespace kits::shooter {
 
 ShooterEvents& ShooterEvents::current() {
-    return engine::run().singletons().get<ShooterEvents>();
+    return engine::runSingletons().get<ShooterEvents>();
 }
 
 } // namespace kits::shooter

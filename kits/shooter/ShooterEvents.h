@@ -4,11 +4,8 @@
 // cannot name the game's classes, so the game connects here and keeps the connections; the
 // hub belongs to the run (engine singletons), so a restart starts with no listeners.
 
+#include "engine/EngineFwd.h"
 #include "kits/shooter/Signal.h"
-
-namespace engine {
-class GameObject;
-}
 
 namespace kits::shooter {
 

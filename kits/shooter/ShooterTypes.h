@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace kits::shooter {
 // The first-person shooter kit's components: player character and its headless motor, weapon

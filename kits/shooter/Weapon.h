@@ -2,6 +2,7 @@
 // One gun of the player's weapon rack: whether the player owns it, its cartridges (magazine
 // and spare), and the shot: a ray from the camera whose hit goes through applyHit (Damage.h).
 
+#include "engine/EngineFwd.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -9,10 +10,6 @@
 
 #include <optional>
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace kits::shooter {
 

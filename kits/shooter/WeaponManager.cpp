@@ -1,6 +1,7 @@
 #include "kits/shooter/WeaponManager.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
 #include "kits/shooter/Weapon.h"
@@ -23,10 +24,10 @@ void WeaponManager::describe(engine::meta::TypeBuilder<WeaponManager>& t) {
 }
 
 void WeaponManager::start() {
-    engine::Engine& e = engine::run();
-    const int slot = isSniperLevel ? kSniperSlot : e.prefs().getInt(kStoredSlotKey, kDefaultSlot);
+    const int slot =
+        isSniperLevel ? kSniperSlot : engine::runPrefs().getInt(kStoredSlotKey, kDefaultSlot);
     if (!SelectWeapon(slot))
-        e.log().warning("shooter: no weapon in slot " + std::to_string(slot));
+        engine::runLog().warning("shooter: no weapon in slot " + std::to_string(slot));
 }
 
 bool WeaponManager::SelectWeapon(int slot) {

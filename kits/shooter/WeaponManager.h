@@ -3,20 +3,16 @@
 // equips the level's first weapon: slot 6 in a sniper level, otherwise the slot the weapon
 // screen stored, and marks it owned.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <string_view>
 #include <vector>
 
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-
 namespace kits::shooter {
-
-class Weapon;
 
 class WeaponManager : public engine::Component {
   public:

@@ -5,14 +5,11 @@
 // hidden control never leaves the player running. A control may drive one axis only (a
 // steering wheel, a pedal): an empty axis name is no axis.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <string>
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace kits::touch {
 

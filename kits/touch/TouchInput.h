@@ -13,15 +13,13 @@
 // scenario commands refuse a name no visible control publishes, as a finger cannot touch a
 // control that is not there.
 
+#include "engine/EngineFwd.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace engine {
-class Engine;
-}
 
 namespace kits::touch {
 

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine::meta {
-class Registry;
-}
+#include "engine/EngineFwd.h"
 
 namespace kits::touch {
 

@@ -1,8 +1,9 @@
 #include "kits/vehicles/AIDriver.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/time/Time.h"
 #include "kits/vehicles/Steering.h"
 #include "kits/vehicles/VehicleController.h"
 
@@ -102,7 +103,7 @@ DriveInput AIDriver::unstuck(DriveInput wanted, bool frozen, float speed) {
     const engine::Vec3 here = transform().position();
     const float moved = groundDistance(here, lastPosition_);
     lastPosition_ = here;
-    const float dt = engine::run().time().deltaTime;
+    const float dt = engine::runTime().deltaTime;
     if (frozen) { // held by the game, not by a wall
         stuckFor_ = backingOff_ = escapeLeft_ = 0.f;
         return wanted;

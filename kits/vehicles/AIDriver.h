@@ -18,21 +18,17 @@
 // Disabling the driver (or Stop) lets go of the controls; the controller then slows the
 // vehicle to a halt. Stop is final for this driver.
 
+#include "engine/EngineFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 #include "kits/vehicles/RouteFollower.h"
 #include "kits/vehicles/Steering.h"
 
 #include <vector>
 
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
-
 namespace kits::vehicles {
-
-class VehicleController;
 
 class AIDriver : public engine::Component {
   public:

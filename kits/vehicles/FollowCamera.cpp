@@ -1,7 +1,8 @@
 #include "kits/vehicles/FollowCamera.h"
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
+#include "engine/time/Time.h"
 
 #include <cmath>
 
@@ -34,7 +35,7 @@ void FollowCamera::lateUpdate() {
     if (!followed)
         return;
     const engine::Vec3 goal = desiredPosition();
-    const float dt = engine::run().time().deltaTime;
+    const float dt = engine::runTime().deltaTime;
     const bool join = joined_.get() != followed || smoothSpeed <= 0.f;
     joined_ = followed;
     if (join) {

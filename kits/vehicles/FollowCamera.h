@@ -5,14 +5,11 @@
 // `smoothSpeed` is how quickly the gap closes (per second); 0 or less snaps. A newly
 // followed target is joined at once, so switching vehicles never sweeps across the level.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-
-namespace engine::meta {
-template <class T> class TypeBuilder;
-}
 
 namespace kits::vehicles {
 

@@ -4,18 +4,12 @@
 // it for a route: onto a lane, along the lanes to the road point nearest to the goal, then on
 // to the goal itself, the whole way as short as the lanes allow.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <limits>
 #include <vector>
-
-namespace engine {
-class World;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
 
 namespace kits::vehicles {
 

@@ -5,14 +5,11 @@
 // from the nearest road point, then on to the goal). With no road graph in the scene it is
 // always the straight way.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 
 #include <cstddef>
 #include <vector>
-
-namespace engine {
-class World;
-}
 
 namespace kits::vehicles {
 

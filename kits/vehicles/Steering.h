@@ -2,11 +2,8 @@
 // How a driver without hands on the controls (the AI driver, driveTo) heads for a point: the
 // throttle and steering a player would give. Distances are measured on the ground plane.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
-
-namespace engine {
-class Transform;
-}
 
 namespace kits::vehicles {
 

@@ -1,10 +1,11 @@
 #include "kits/vehicles/VehicleController.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/loop/Engine.h"
+#include "engine/loop/Run.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
 #include "kits/vehicles/Steering.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void VehicleController::update() {
         speed_ = 0.f;
         return;
     }
-    const float dt = engine::run().time().deltaTime;
+    const float dt = engine::runTime().deltaTime;
     if (dt <= 0.f)
         return;
     if (destination_) {

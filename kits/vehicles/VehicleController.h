@@ -15,18 +15,12 @@
 // Engine sounds are the AudioSources in the vehicle's children: started when the controller
 // is enabled, stopped when it is disabled.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "kits/vehicles/RouteFollower.h"
 
 #include <optional>
-
-namespace engine {
-class Rigidbody;
-namespace meta {
-template <class T> class TypeBuilder;
-}
-} // namespace engine
 
 namespace kits::vehicles {
 

@@ -2,8 +2,10 @@
 // The OpenAL side of the audio output: the device and context, one buffer per rendered clip
 // and a fixed pool of sources. Nothing outside view/audio names OpenAL.
 
+#include "engine/EngineFwd.h"
 #include "engine/audio/synth/Synth.h"
 #include "engine/scene/Ref.h"
+#include "kits/KitsFwd.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -13,20 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace engine {
-class GameObject;
-}
-
 namespace engine::audio {
-class AudioSource;
 namespace synth {
 struct SoundInfo;
 }
 } // namespace engine::audio
-
-namespace kits::vehicles {
-class VehicleController;
-}
 
 namespace view::audio {
 

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/presentation/SoundManager.h"

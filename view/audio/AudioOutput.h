@@ -19,6 +19,7 @@
 // PURSUIT_AUDIO_TRACE=FILE writes a line per voice started, stopped, paused and resumed,
 // timed by the device's clock in seconds (what a test of a recording lines up with).
 
+#include "engine/EngineFwd.h"
 #include "engine/audio/synth/SoundBank.h"
 #include "engine/scene/Ref.h"
 #include "view/audio/WorldCues.h"
@@ -32,15 +33,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-namespace engine {
-class Engine;
-namespace audio {
-class AudioListener;
-class AudioSource;
-class AudioSystem;
-} // namespace audio
-} // namespace engine
 
 namespace view::audio {
 

@@ -6,31 +6,15 @@
 // empty magazine), the player's footsteps, the player or an enemy hit, a vehicle stopped
 // dead (a crash), a helicopter's rotor while it flies and its explosion when it falls.
 
+#include "engine/EngineFwd.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
+#include "game/GameFwd.h"
+#include "kits/KitsFwd.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Engine;
-class GameObject;
-} // namespace engine
-
-namespace game {
-class FootInputDriver;
-class HelicopterHealthScript;
-} // namespace game
-
-namespace kits::vehicles {
-class VehicleController;
-}
-
-namespace kits::shooter {
-class EnemyCharacter;
-class PlayerCharacter;
-} // namespace kits::shooter
 
 namespace view::audio {
 

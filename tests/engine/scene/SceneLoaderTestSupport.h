@@ -8,6 +8,7 @@
 #include "engine/meta/Registry.h"
 #include "engine/meta/TypeBuilder.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Event.h"
 #include "engine/scene/SceneLoader.h"
 
 #include <gmock/gmock.h>

@@ -2,6 +2,7 @@
 // An engine with the interface widgets registered, a component whose operations bindings can
 // reach, and shortcuts to build a small interface by hand.
 
+#include "engine/scene/Event.h"
 #include "engine/ui/UiTypes.h"
 #include "tests/engine/support/EngineFixture.h"
 
