@@ -43,7 +43,7 @@ void PageScript::afterFrame(double delta) {
     if (stillWaiting(delta))
         return;
     const auto ready = [&] {
-        return !ended_ && waitFrames_ <= 0 && waitSeconds_ <= 0.0 && until_.empty();
+        return !ended_ && waitFrames_ <= 0 && waitSeconds_ <= 0.0 && !until_.waiting();
     };
     while (ready() && next_ < lines_.size())
         if (!line(lines_[next_++]))
@@ -59,41 +59,17 @@ bool PageScript::fail(const std::string& why) {
 }
 
 bool PageScript::startUntil(const std::string& text) {
-    const std::size_t from = text.find("until") + 5, within = text.rfind(" within ");
-    const std::vector<std::string> after =
-        within == std::string::npos ? std::vector<std::string>{} : words(text.substr(within + 8));
-    std::string why;
-    const std::optional<double> limit =
-        after.size() == 1 ? window::scriptWait(after.front(), &why) : std::nullopt;
-    if (within == std::string::npos || within < from || !limit)
-        return fail("until QUERY OP VALUE within 10s");
     const scenario::Runner runner(scenario::RunOptions{std::nullopt, app_.settings().contentRoot});
-    const scenario::Script s = runner.prepare("expect " + text.substr(from, within - from), file_);
-    if (!s.errors.empty())
-        return fail(s.errors.front());
-    until_ = s.commands;
-    untilLine_ = text;
-    untilLeft_ = *limit;
-    return true;
+    std::string error;
+    return until_.start(text, runner, file_, error) || fail(error);
 }
 
 bool PageScript::stillWaiting(double delta) {
-    if (until_.empty())
-        return false;
-    std::string detail;
-    for (const scenario::Command& c : until_)
-        if (scenario::Outcome o = session_.run(c); !o.ok)
-            detail = o.detail;
-    if (detail.empty()) {
-        until_.clear();
-        return false;
-    }
-    untilLeft_ -= delta;
-    if (untilLeft_ > 0)
-        return true;
-    until_.clear();
-    fail(untilLine_ + ": " + detail);
-    return true;
+    std::string failure;
+    const bool waiting = until_.step(session_, delta, failure);
+    if (!failure.empty())
+        fail(failure);
+    return waiting;
 }
 
 bool PageScript::line(const std::string& raw) {

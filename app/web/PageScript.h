@@ -8,6 +8,7 @@
 // for the test to look at and touch.
 
 #include "app/scenario/Commands.h"
+#include "app/window/ScriptUntil.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -48,9 +49,7 @@ class PageScript {
     std::size_t next_ = 0;
     int waitFrames_ = 0;
     double waitSeconds_ = 0.0;
-    std::vector<scenario::Command> until_; // the condition waited for, if any
-    std::string untilLine_;
-    double untilLeft_ = 0.0;
+    window::ScriptUntil until_; // the condition waited for, if any
     bool ended_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "app/window/InputMap.h"
 #include "app/window/LookHold.h"
 #include "app/window/ScriptNumbers.h"
+#include "app/window/ScriptUntil.h"
 #include "app/window/SdlBackend.h"
 #include "app/window/WorldView.h"
 #include "game/level/LevelManager.h"
@@ -208,9 +209,7 @@ class Window {
     int waitFrames_ = 0;
     double waitSeconds_ = 0.0;
     std::vector<SDL_Event> nextFrameEvents_; // a click's release, a key tap's release
-    std::vector<scenario::Command> until_;   // the condition being waited for, if any
-    std::string untilLine_;
-    double untilLeft_ = 0.0;
+    ScriptUntil until_;                      // the condition being waited for, if any
     int status_ = exitOk;
 };
 
@@ -715,53 +714,25 @@ bool Window::scriptLine(const std::string& raw) {
     return true;
 }
 
-// `until QUERY OP VALUE within 10s`: the frames run on in real time (the keys held stay held)
-// until what the player watches for holds, as a player steers until the bay is reached.
 bool Window::startUntil(const std::string& line) {
-    const std::size_t from = line.find("until") + 5, within = line.rfind(" within ");
-    const std::vector<std::string> after =
-        within == std::string::npos ? std::vector<std::string>{} : words(line.substr(within + 8));
-    std::string why;
-    const std::optional<double> limit =
-        after.size() == 1 ? scriptWait(after.front(), &why) : std::nullopt;
-    if (within == std::string::npos || within < from || !limit) {
-        err_ << options_.script << ":" << nextLine_ << ": until QUERY OP VALUE within 10s\n";
-        status_ = exitFailed;
-        return false;
-    }
     const scenario::Runner runner(scenario::RunOptions{std::nullopt, app_.settings().contentRoot});
-    const scenario::Script s =
-        runner.prepare("expect " + line.substr(from, within - from), options_.script);
-    if (!s.errors.empty()) {
-        err_ << options_.script << ":" << nextLine_ << ": " << s.errors.front() << "\n";
-        status_ = exitFailed;
-        return false;
-    }
-    until_ = s.commands;
-    untilLine_ = line;
-    untilLeft_ = *limit;
-    return true;
+    std::string error;
+    if (until_.start(line, runner, options_.script, error))
+        return true;
+    err_ << options_.script << ":" << nextLine_ << ": " << error << "\n";
+    status_ = exitFailed;
+    return false;
 }
 
 bool Window::stillWaiting(double delta) {
-    if (until_.empty())
-        return false;
-    std::string detail;
-    for (const scenario::Command& c : until_)
-        if (scenario::Outcome o = session_.run(c); !o.ok)
-            detail = o.detail;
-    if (detail.empty()) {
-        until_.clear();
-        return false;
+    std::string failure;
+    const bool waiting = until_.step(session_, delta, failure);
+    if (!failure.empty()) {
+        err_ << options_.script << ":" << nextLine_ << ": " << failure << "\n";
+        status_ = exitFailed;
+        running_ = false;
     }
-    untilLeft_ -= delta;
-    if (untilLeft_ > 0)
-        return true;
-    err_ << options_.script << ":" << nextLine_ << ": " << untilLine_ << ": " << detail << "\n";
-    status_ = exitFailed;
-    until_.clear();
-    running_ = false;
-    return true;
+    return waiting;
 }
 
 int Window::run() {
@@ -801,7 +772,7 @@ int Window::run() {
             if (waitFrames_ > 0)
                 --waitFrames_;
             const bool waiting = stillWaiting(delta);
-            auto ready = [&] { return waitFrames_ <= 0 && waitSeconds_ <= 0 && until_.empty(); };
+            auto ready = [&] { return waitFrames_ <= 0 && waitSeconds_ <= 0 && !until_.waiting(); };
             while (running_ && !waiting && ready() && nextLine_ < script_.size())
                 if (!scriptLine(script_[nextLine_++]))
                     running_ = false;
