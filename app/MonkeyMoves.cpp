@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/scenario/PressHit.h"
 #include "app/scenario/ScriptAst.h"
+#include "engine/core/Hash.h"
 #include "engine/meta/TypeInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -69,10 +70,7 @@ template <class T> std::vector<std::pair<std::string, const T*>> namedComponents
 } // namespace
 
 std::uint64_t MonkeyRandom::next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return engine::mixBits(state_ += 0x9e3779b97f4a7c15ULL);
 }
 
 double MonkeyRandom::between(double lo, double hi, double step) {

@@ -1,5 +1,7 @@
 #include "engine/physics/BroadPhase.h"
 
+#include "engine/core/Hash.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,15 +10,6 @@ namespace engine::physics {
 namespace {
 
 constexpr std::int64_t kMaxCellsPerProxy = 64;
-
-// splitmix64's finaliser: neighbouring cells land in unrelated buckets.
-std::uint64_t mix(std::uint64_t v) {
-    v ^= v >> 30;
-    v *= 0xbf58476d1ce4e5b9ULL;
-    v ^= v >> 27;
-    v *= 0x94d049bb133111ebULL;
-    return v ^ (v >> 31);
-}
 
 bool wanted(const Proxy& a, const Proxy& b) {
     return (a.seeks || b.seeks) && a.bounds.overlaps(b.bounds);
@@ -52,7 +45,7 @@ BroadPhase::CellSpan BroadPhase::spanOf(const Aabb& b) const {
 
 std::uint32_t BroadPhase::bucketOf(std::uint64_t cell) const {
     const std::uint64_t mask = bucketStart_.size() - 2; // a power of two buckets, plus an end
-    return static_cast<std::uint32_t>(mix(cell) & mask);
+    return static_cast<std::uint32_t>(mixBits(cell) & mask);
 }
 
 void BroadPhase::fillBuckets(std::span<const Proxy> proxies) {

@@ -1,5 +1,7 @@
 #include "engine/physics/SceneryGrid.h"
 
+#include "engine/core/Hash.h"
+
 #include <cmath>
 
 namespace engine::physics {
@@ -7,15 +9,6 @@ namespace engine::physics {
 namespace {
 
 constexpr std::int64_t kMaxCellsPerItem = 64;
-
-// splitmix64's finaliser: neighbouring cells land in unrelated places of the table.
-std::uint64_t mix(std::uint64_t v) {
-    v ^= v >> 30;
-    v *= 0xbf58476d1ce4e5b9ULL;
-    v ^= v >> 27;
-    v *= 0x94d049bb133111ebULL;
-    return v ^ (v >> 31);
-}
 
 bool inSpan(std::int32_t x, std::int32_t z, std::int32_t x0, std::int32_t x1, std::int32_t z0,
             std::int32_t z1) {
@@ -44,7 +37,7 @@ const std::vector<std::uint32_t>* SceneryGrid::cell(std::int32_t x, std::int32_t
         return nullptr;
     const std::uint64_t key = packCell(x, z);
     const std::size_t mask = keys_.size() - 1;
-    for (std::size_t at = mix(key) & mask;; at = (at + 1) & mask) {
+    for (std::size_t at = mixBits(key) & mask;; at = (at + 1) & mask) {
         if (slots_[at] == kNoCell)
             return nullptr;
         if (keys_[at] == key)
@@ -59,7 +52,7 @@ void SceneryGrid::growTable() {
     for (std::size_t i = 0; i < keys_.size(); ++i) {
         if (slots_[i] == kNoCell)
             continue;
-        std::size_t at = mix(keys_[i]) & (size - 1);
+        std::size_t at = mixBits(keys_[i]) & (size - 1);
         while (slots[at] != kNoCell)
             at = (at + 1) & (size - 1);
         keys[at] = keys_[i];
@@ -74,7 +67,7 @@ std::vector<std::uint32_t>& SceneryGrid::cellForWriting(std::int32_t x, std::int
         growTable(); // at most half full
     const std::uint64_t key = packCell(x, z);
     const std::size_t mask = keys_.size() - 1;
-    std::size_t at = mix(key) & mask;
+    std::size_t at = mixBits(key) & mask;
     for (; slots_[at] != kNoCell; at = (at + 1) & mask)
         if (keys_[at] == key)
             return lists_[slots_[at]];
