@@ -18,8 +18,6 @@
 namespace app::window {
 
 namespace {
-constexpr int kWhitePatch = 4; // pixels square at the texture's corner
-constexpr int kPadding = 1;
 
 // clang-format off
 // Draws the glyph on the page's scratch canvas; its cell in device pixels and its advance in
@@ -49,20 +47,6 @@ GlyphAtlas::GlyphAtlas(view::Overlay& overlay, std::string fontFile)
 
 GlyphAtlas::~GlyphAtlas() {
     overlay_.destroyTexture(texture_);
-}
-
-void GlyphAtlas::reset() {
-    glyphs_.clear();
-    const std::vector<std::uint8_t> white(kWhitePatch * kWhitePatch * 4, 255);
-    overlay_.updateTexture(texture_, 0, 0, kWhitePatch, kWhitePatch, white.data());
-    x_ = kWhitePatch + kPadding;
-    y_ = 0;
-    row_ = kWhitePatch;
-    wasReset_ = true;
-}
-
-bool GlyphAtlas::takeReset() {
-    return std::exchange(wasReset_, false);
 }
 
 TTF_Font* GlyphAtlas::font(int) {
@@ -98,27 +82,14 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(std::uint32_t codepoint, int pixels) 
     g.advance = static_cast<int>(std::lround(metrics[2] / 64.f));
     const int w = metrics[0], h = metrics[1];
     if (drawn && w > 0 && h > 0) {
-        if (x_ + w + kPadding > kSize) { // the next shelf
-            x_ = 0;
-            y_ += row_ + kPadding;
-            row_ = 0;
-        }
-        if (y_ + h > kSize || w > kSize) {
-            reset(); // full: start afresh
-            if (y_ + h > kSize || w > kSize)
-                return nullptr;
-        }
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
                                        4);
         pageGlyphCopy(rgba.data());
-        overlay_.updateTexture(texture_, x_, y_, w, h, rgba.data());
+        if (!store(w, h, rgba.data(), g))
+            return nullptr;
         const float r = static_cast<float>(ratio) / 100.f;
         g.width = static_cast<int>(std::lround(static_cast<float>(w) / r));
         g.height = lineHeight(pixels);
-        g.uvMin = {static_cast<float>(x_) / kSize, static_cast<float>(y_) / kSize};
-        g.uvMax = {static_cast<float>(x_ + w) / kSize, static_cast<float>(y_ + h) / kSize};
-        x_ += w + kPadding;
-        row_ = std::max(row_, h);
     }
     return &glyphs_.emplace(key, g).first->second;
 }

@@ -19,7 +19,8 @@ target_compile_definitions(pursuit_app PUBLIC PURSUIT_CONTENT_DIR="/content")
 # interface over it, the glyphs drawn by the page in its font (GlyphAtlasWeb.cpp) instead of
 # SDL2_ttf. Without the view the page draws the map on a 2D canvas only.
 if(TARGET pursuit_view)
-  list(APPEND WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window/GlBackend.cpp)
+  list(APPEND WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/window/GlBackend.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/window/GlyphShelf.cpp)
 else()
   list(REMOVE_ITEM WEB_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/web/GlyphAtlasWeb.cpp
        ${CMAKE_CURRENT_SOURCE_DIR}/web/WebGlLoader.cpp)

@@ -10,11 +10,6 @@
 
 namespace app::window {
 
-namespace {
-constexpr int kWhitePatch = 4; // pixels square at the texture's corner
-constexpr int kPadding = 1;
-} // namespace
-
 GlyphAtlas::GlyphAtlas(view::Overlay& overlay, std::string fontFile)
     : overlay_(overlay), fontFile_(std::move(fontFile)) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -35,20 +30,6 @@ GlyphAtlas::~GlyphAtlas() {
     for (auto& [size, f] : fonts_)
         if (f)
             TTF_CloseFont(f);
-}
-
-void GlyphAtlas::reset() {
-    glyphs_.clear();
-    const std::vector<std::uint8_t> white(kWhitePatch * kWhitePatch * 4, 255);
-    overlay_.updateTexture(texture_, 0, 0, kWhitePatch, kWhitePatch, white.data());
-    x_ = kWhitePatch + kPadding;
-    y_ = 0;
-    row_ = kWhitePatch;
-    wasReset_ = true;
-}
-
-bool GlyphAtlas::takeReset() {
-    return std::exchange(wasReset_, false);
 }
 
 TTF_Font* GlyphAtlas::font(int pixels) {
@@ -88,31 +69,16 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(std::uint32_t codepoint, int pixels) 
     if (rendered)
         SDL_FreeSurface(rendered);
     if (rgba) {
-        if (x_ + rgba->w + kPadding > kSize) { // the next shelf
-            x_ = 0;
-            y_ += row_ + kPadding;
-            row_ = 0;
-        }
-        if (y_ + rgba->h > kSize || rgba->w > kSize) {
-            reset(); // full: start afresh
-            if (y_ + rgba->h > kSize || rgba->w > kSize) {
-                SDL_FreeSurface(rgba);
-                return nullptr;
-            }
-        }
         std::vector<std::uint8_t> pixelsRgba(static_cast<std::size_t>(rgba->w * rgba->h * 4));
         for (int y = 0; y < rgba->h; ++y)
             std::copy_n(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
                         rgba->w * 4, pixelsRgba.data() + static_cast<std::size_t>(y * rgba->w * 4));
-        overlay_.updateTexture(texture_, x_, y_, rgba->w, rgba->h, pixelsRgba.data());
+        const bool stored = store(rgba->w, rgba->h, pixelsRgba.data(), g);
         g.width = rgba->w;
         g.height = rgba->h;
-        g.uvMin = {static_cast<float>(x_) / kSize, static_cast<float>(y_) / kSize};
-        g.uvMax = {static_cast<float>(x_ + rgba->w) / kSize,
-                   static_cast<float>(y_ + rgba->h) / kSize};
-        x_ += rgba->w + kPadding;
-        row_ = std::max(row_, rgba->h);
         SDL_FreeSurface(rgba);
+        if (!stored)
+            return nullptr;
     }
     return &glyphs_.emplace(key, g).first->second;
 }

@@ -49,7 +49,12 @@ class GlyphAtlas {
     bool takeReset();
 
   private:
+    static constexpr int kWhitePatch = 4; // pixels square at the texture's corner
+    static constexpr int kPadding = 2;    // texels between glyphs: each one's frame
     void reset();
+    // Puts a glyph's `w` x `h` RGBA pixels on the texture and its place into `g`; false when
+    // it cannot fit even a fresh texture.
+    bool store(int w, int h, const std::uint8_t* rgba, Glyph& g);
 
     view::Overlay& overlay_;
     std::string fontFile_;
