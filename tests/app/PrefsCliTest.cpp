@@ -148,17 +148,24 @@ TEST_F(PrefsCliTest, ASecondGameOnAStoreInUseSaysSoAndExitsWithTwo) {
     ASSERT_EQ(
         pursuit("play --prefs " + store + content_, "set GameData.Coins 5000\\nquit\\n").status, 0);
     // The first game sits at its prompt until the test lets it go (no fixed time: a loaded
-    // machine may take seconds to start it).
-    const fs::path release = dir_ / "release-first";
-    const std::string first =
-        "(while [ ! -e '" + release.string() + "' ]; do sleep 0.05; done; printf 'quit\\n') | " +
-        std::string(PURSUIT_BINARY) + " play --prefs " + store + content_ + " > /dev/null 2>&1 &";
+    // machine may take seconds to start it). The second is tried only once the first has shown
+    // its prompt, so holds the store: an earlier try could take the store from it.
+    const fs::path release = dir_ / "release-first", shown = dir_ / "first-out";
+    const std::string first = "(while [ ! -e '" + release.string() +
+                              "' ]; do sleep 0.05; done; printf 'quit\\n') | " +
+                              std::string(PURSUIT_BINARY) + " play --prefs " + store + content_ +
+                              " > '" + shown.string() + "' 2>&1 &";
     ASSERT_EQ(std::system(first.c_str()), 0);
-    Ran second{};
-    for (int i = 0; i < 400 && second.status != 2; ++i) {
+    const auto prompted = [&] {
+        std::ifstream in(shown);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find("Pursuit at a text prompt") != std::string::npos;
+    };
+    for (int i = 0; i < 1200 && !prompted(); ++i)
         ::usleep(50'000);
-        second = pursuit("play --prefs " + store + content_, "set GameData.Coins 1100\\nquit\\n");
-    }
+    ASSERT_TRUE(prompted()) << "the first game never came to its prompt";
+    const Ran second =
+        pursuit("play --prefs " + store + content_, "set GameData.Coins 1100\\nquit\\n");
     std::ofstream(release).put('\n');
     EXPECT_EQ(second.status, 2) << second.out;
     EXPECT_EQ(second.out.rfind("prefs: " + store + " is in use by another Pursuit", 0), 0u)
