@@ -1069,6 +1069,15 @@ def played_clips(tab):
     return json.loads(tab.evaluate("JSON.stringify(JSON.parse(Module.ccall('web_played_clips', 'string', [], [])))"))
 
 
+def clips_and_starts(tab):
+    """The game's plays and the browser's starts read in one go, between two frames (read one
+    after the other, a frame in between may start a clip the first read did not see)."""
+    both = json.loads(tab.evaluate(
+        "JSON.stringify({clips: JSON.parse(Module.ccall('web_played_clips', 'string', [], [])),"
+        " starts: pursuitAudio.starts})"))
+    return both["clips"], both["starts"]
+
+
 def line_up(starts, clips):
     """The browser's starts and the game's plays side by side: (the starts as clip names, the
     plays they answer, the looping clips' names). Each buffer takes the name of the play it first answers; the looping
@@ -1116,7 +1125,7 @@ def audio():
         clicks = played_clips(tab).count("click")
         press(tab, "Day 1", touch=True)
         tab.pump(1.0)
-        clips, starts = played_clips(tab), audio_starts(tab)
+        clips, starts = clips_and_starts(tab)
         check(clips.count("click") > clicks, "the Day 1 tap played no click: %s" % clips)
         order, played, looping = line_up(starts, clips)
         check(order == played, "the browser started %s, the game played %s" % (order, played))
