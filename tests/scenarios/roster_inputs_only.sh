@@ -1,12 +1,12 @@
 #!/bin/sh
-# Every roster level is won by what a player's hands can do. In each level's scenario the
+# Every roster scenario plays a level by what a player's hands can do. In each one the
 # set-up (the lines before its first input) only sets values, stores prefs, unlocks levels and
 # loads; from the first press, touch, pointer, key or autoplay on, nothing is called, set,
 # moved, triggered, damaged or killed. Prints each offending line; exits 1 if there is one.
 dir=${1:?usage: roster_inputs_only.sh ROSTER_DIR}
 status=0
 found=0
-for f in "$dir"/ch[0-9]*_*.scn; do
+for f in "$dir"/*.scn; do
     [ -e "$f" ] || continue
     found=1
     awk -v file="$f" '
