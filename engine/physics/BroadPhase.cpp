@@ -18,11 +18,7 @@ bool wanted(const Proxy& a, const Proxy& b) {
 } // namespace
 
 std::int32_t BroadPhase::cellOf(float v) const {
-    const float c = std::floor(v / cell_);
-    if (std::isnan(c))
-        return 0;
-    constexpr float kLimit = 1.0e9f; // far beyond any scene; keeps the cast defined
-    return static_cast<std::int32_t>(std::clamp(c, -kLimit, kLimit));
+    return gridCell(v, cell_);
 }
 
 void BroadPhase::chooseCellSize(std::span<const Proxy> proxies) {

@@ -257,4 +257,12 @@ bool rayMayHit(const Aabb& bounds, Vec3 origin, Vec3 direction, float maxDistanc
     return true;
 }
 
+std::int32_t gridCell(float v, float cell) {
+    const float c = std::floor(v / cell);
+    if (std::isnan(c))
+        return 0;
+    constexpr float kLimit = 1.0e9f;
+    return static_cast<std::int32_t>(std::clamp(c, -kLimit, kLimit));
+}
+
 } // namespace engine::physics

@@ -16,6 +16,10 @@ namespace engine::physics {
 
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+// The grid cell holding coordinate `v` for cells `cell` wide: a NaN falls in cell 0 and a
+// coordinate far beyond any scene is clamped, so the cast stays defined.
+std::int32_t gridCell(float v, float cell);
+
 struct Aabb {
     Vec3 min{0.f};
     Vec3 max{0.f};

@@ -18,11 +18,7 @@ bool inSpan(std::int32_t x, std::int32_t z, std::int32_t x0, std::int32_t x1, st
 } // namespace
 
 std::int32_t SceneryGrid::cellOf(float v) const {
-    const float c = std::floor(v / cell_);
-    if (std::isnan(c))
-        return 0;
-    constexpr float kLimit = 1.0e9f; // far beyond any scene; keeps the cast defined
-    return static_cast<std::int32_t>(std::clamp(c, -kLimit, kLimit));
+    return gridCell(v, cell_);
 }
 
 SceneryGrid::Span SceneryGrid::spanOf(const Aabb& b) const {
